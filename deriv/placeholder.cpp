@@ -1,0 +1,1 @@
+// Placeholder; the derivative engine replaces it.

@@ -1,0 +1,1 @@
+// Placeholder; the evaluator replaces it.

@@ -1,0 +1,38 @@
+// The two ways the program can run: in a window (SDL) or headless (input
+// from a script, screens into memory). The rest of the program never asks
+// which one runs; the graphics, console, keyboard and mouse code call the
+// backend only through this interface.
+#pragma once
+
+#include <string>
+
+enum class ScreenMode { Text, Graphics };
+enum class PollMode { Peek, Block };
+
+struct Backend {
+  virtual ~Backend() = default;
+  // A graphics start: false with an error text when the display cannot be
+  // opened.
+  virtual bool openGraphics(std::string& error) = 0;
+  // The keyboard queue is empty. Peek: deliver what input has arrived (the
+  // window pumps its events and idles briefly; headless applies its next
+  // script line) and return. Block: return only once a key is queued.
+  virtual void pollInput(PollMode mode) = 0;
+  virtual void delay(int ms) = 0;
+  virtual void tone(int hz) = 0;
+  virtual void silence() = 0;
+  // Called often during long drawing work so that the window can present
+  // progressively and stay responsive. Must be cheap.
+  virtual void drawingProgress() {}
+  // Milliseconds since the backend started (virtual time headless).
+  virtual long long now() = 0;
+};
+
+Backend& backend();
+void setBackend(Backend* backend);
+
+ScreenMode screenMode();
+void setScreenMode(ScreenMode mode);
+
+// Cheap: counts calls and hands over to the backend every few thousand.
+void drawingHeartbeat();

@@ -1,0 +1,21 @@
+// Keyboard: a queue of key codes (see keys.h) filled by the running backend.
+// readKey blocks until a key is there; keyPressed answers at once. Neither
+// can fail; the backend may end the program (see program_exit.h) while they
+// wait, for instance when the window is closed.
+#pragma once
+
+#include <cstdint>
+
+std::uint8_t readKey();
+bool keyPressed();
+void flushKeys();         // reads keys while one is waiting
+// Auto-repeat: the default is 500 ms delay and about 10 keys/s; the fast
+// setting is 250 ms delay and 30 keys/s.
+void setTypematicFast();
+bool typematicFast();
+
+// Used by the backends.
+void pushKey(std::uint8_t code);
+void pushExtendedKey(std::uint8_t scanCode);
+bool keyQueueEmpty();
+void clearKeyQueue();

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Grafelio needs to build, run and test.
+# As root it runs apt-get; otherwise it prints the exact command and fails.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libsdl2-dev libpng-dev zlib1g-dev
+  libgtest-dev libbenchmark-dev libmuparser-dev
+  console-setup-linux hershey-fonts-data
+  xvfb xdotool x11-apps imagemagick
+)
+if [[ "${1:-}" == "--run-only" ]]; then
+  packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
+            libgtest-dev console-setup-linux hershey-fonts-data)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -eq 0 ]]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "Grafelio needs these packages; install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit and scenario tests, the
+# window tests under Xvfb, then the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+jobs=$(nproc)
+fuzz_seconds=${GRAFELIO_FUZZ_SECONDS:-60}
+
+echo "== build (warnings as errors)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAFELIO_WERROR=ON >/dev/null
+cmake --build build -j "$jobs"
+echo "== tests"
+ctest --test-dir build -j "$jobs" --output-on-failure
+
+echo "== build with sanitizers (clang)"
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DGRAFELIO_WERROR=ON -DGRAFELIO_SANITIZE=ON -DGRAFELIO_FUZZ=ON -DGRAFELIO_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+echo "== tests with sanitizers"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan -j "$jobs" --output-on-failure -E '^window\.'
+
+echo "== fuzzing, ${fuzz_seconds}s per target"
+pids=()
+for target in build-asan/*_fuzz; do
+  [[ -x "$target" ]] || continue
+  name=$(basename "$target")
+  corpus=fuzz/corpus/${name%_fuzz}
+  mkdir -p "$corpus" build-asan/fuzz-work/"$name"
+  "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+    build-asan/fuzz-work/"$name" "$corpus" >build-asan/"$name".log 2>&1 &
+  pids+=("$!:$name")
+done
+failed=0
+for entry in "${pids[@]}"; do
+  pid=${entry%%:*}; name=${entry#*:}
+  if wait "$pid"; then
+    echo "$name: $(grep -m1 'stat::number_of_executed_units' build-asan/"$name".log || echo done)"
+  else
+    echo "$name: FAILED"; tail -40 build-asan/"$name".log; failed=1
+  fi
+done
+[[ $failed -eq 0 ]]
+echo "all tests passed"
