@@ -1,0 +1,21 @@
+// The command-line forms besides the window: each takes the arguments after
+// its name and answers the exit code (2 for bad arguments, with a one-line
+// message on standard error).
+#pragma once
+
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::string>;
+
+int scriptCommand(const Args& args);     // script FILE [--shots DIR]
+int evalCommand(const Args& args);       // eval [EXPR [X]]
+int plotCommand(const Args& args);       // plot EXPR --png FILE [options]
+int deriveCommand(const Args& args);     // derive [--raw] [EXPR]
+int integrateCommand(const Args& args);  // integrate EXPR A B
+int windowCommand(const Args& args);     // no arguments: the window
+
+// The function text as the function entry would store it: blanks removed,
+// upper case. False with a message when a character is refused or the text
+// is longer than 40 characters.
+bool normaliseExpression(const std::string& text, std::string& expr, std::string& error);

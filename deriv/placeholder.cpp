@@ -1,1 +1,0 @@
-// Placeholder; the derivative engine replaces it.

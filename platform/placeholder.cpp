@@ -1,1 +1,0 @@
-// Placeholder; the platform layer replaces it.

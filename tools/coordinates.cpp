@@ -1,0 +1,4 @@
+// Stub: replaced by the coordinate readout.
+#include "tools/coordinates.h"
+void readCoordinates() {}
+std::string coordinateText(double) { return "0.00"; }
