@@ -13,4 +13,4 @@ void HeadlessBackend::silence() {}
 long long HeadlessBackend::now() { return clockMs_; }
 bool HeadlessBackend::applyNextLine() { return false; }
 void HeadlessBackend::takeShot(const std::string&) {}
-int runHeadless(const std::string&, HeadlessBackend&, int (*program)()) { return program(); }
+int runHeadless(HeadlessBackend&, int (*program)(), std::string&) { return program(); }

@@ -69,6 +69,8 @@ class HeadlessBackend : public Backend {
   std::string pendingText_;  // rest of a "type" line
 };
 
-// Runs fn (normally the whole program) with a headless backend on script;
-// answers the exit code. Globals of the platform layer are reset first.
-int runHeadless(const std::string& script, HeadlessBackend& backend, int (*program)());
+// Runs program (normally the whole program) on backend, whose script is
+// already loaded; answers the exit code. The platform layer's state (screens,
+// key queue, mouse, screen mode) is reset first. A ProgramExit ends the run
+// with its code, and its message is left in message.
+int runHeadless(HeadlessBackend& backend, int (*program)(), std::string& message);

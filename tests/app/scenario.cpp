@@ -1,0 +1,58 @@
+#include "tests/app/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/main_program.h"
+#include "app/state.h"
+
+ScenarioResult runScenario(const std::string& script) { return runScenario(script, runProgram); }
+
+ScenarioResult runScenario(const std::string& script, int (*program)()) {
+  ScenarioResult result;
+  HeadlessBackend backend;
+  std::string error;
+  if (!backend.loadScript(script, error)) {
+    ADD_FAILURE() << "bad script: " << error;
+    return result;
+  }
+  resetGlobals();
+  result.exitCode = runHeadless(backend, program, result.message);
+  result.shots = backend.shots();
+  result.tones = backend.tones();
+  result.graphicsStarts = backend.graphicsStarts();
+  return result;
+}
+
+std::string shotRow(const Shot& shot, int row) {
+  std::istringstream lines(shot.text);
+  std::string line;
+  for (int i = 1; i <= row && std::getline(lines, line); ++i) {
+    if (i == row) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      return line;
+    }
+  }
+  return {};
+}
+
+int shotAttr(const Shot& shot, int column, int row) {
+  const std::size_t rowStart = static_cast<std::size_t>(row - 1) * (80 * 2 + 1);
+  const std::string hex = shot.attr.substr(rowStart + static_cast<std::size_t>(column - 1) * 2, 2);
+  return std::stoi(hex, nullptr, 16);
+}
+
+int shotPixel(const Shot& shot, int x, int y) {
+  return shot.image.pixels.at(static_cast<std::size_t>(y) * shot.image.width + x);
+}
+
+const Shot& shotNamed(const ScenarioResult& result, const std::string& name) {
+  static const Shot empty;
+  auto it = result.shots.find(name);
+  if (it == result.shots.end()) {
+    ADD_FAILURE() << "no shot named " << name;
+    return empty;
+  }
+  return it->second;
+}
