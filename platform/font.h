@@ -10,8 +10,10 @@ const std::uint8_t* glyph8x8(std::uint8_t cp437);   // 8 rows
 const std::uint8_t* glyph8x16(std::uint8_t cp437);  // 16 rows
 
 // A Hershey glyph: its left and right bounds and a list of points in font
-// units (y downwards, 0 at the middle). A point with penUp true starts a new
-// stroke at the next point.
+// units (y downwards, 0 at the middle). Consecutive points of a stroke are
+// joined by lines; a point with penUp true is the last of its stroke, so the
+// next point starts a new stroke. The last point of a glyph always has penUp.
+// A glyph without strokes (the space) has count 0.
 struct StrokePoint {
   std::int8_t x, y;
   bool penUp;
