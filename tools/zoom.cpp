@@ -1,8 +1,262 @@
-// Stub: replaced by the zoom.
 #include "tools/zoom.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/main_program.h"
 #include "app/state.h"
-void zoomView() { menuChoice = 2; }
-void updateRubberBand(int, int, int, int, BandPixelList&, int&, int&) {}
-void askZoomConditions(double&, double&, double&, double, double) {}
-void askSteps(double&, double&, double, double) {}
-void askPrecision(double&) {}
+#include "expr/number_text.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "plot/plotter.h"
+#include "ui/menu.h"
+#include "ui/mouse.h"
+
+namespace {
+
+const std::string kCorner1Prompt =
+    toCp437("Posiziona il vertice in alto a sinistra del rettangolo da ingrandire");
+const std::string kCorner2Prompt =
+    toCp437("Posiziona il vertice in basso a destra del rettangolo da ingrandire");
+const std::string kQuestion = toCp437("Vuoi cambiare le condizioni");
+const std::string kYesLabel = toCp437("F2 Si");
+const std::string kNoLabel = toCp437("F3 No");
+const std::string kStepXPrompt = toCp437("Quale passo x vuoi: ");
+const std::string kStepYPrompt = toCp437("Quale passo y vuoi: ");
+const std::string kPrecisionPrompt = toCp437("Quale precisione vuoi: ");
+
+// Screen pixel of the plot area's centre, and the size the rectangle is
+// stretched to.
+constexpr int kCentreColumn = 321, kCentreRow = 250;
+constexpr double kPlotWidth = 630, kPlotHeight = 470;
+
+// The cursor moves by 4 pixels and stays within columns 21..625 and rows
+// 22..454.
+constexpr int kCursorStep = 4;
+constexpr int kLeftLimit = 23, kRightLimit = 623, kTopLimit = 23, kBottomLimit = 453;
+
+// The yes/no bar's buttons, as faces and hit areas on rows 0..8.
+constexpr int kYesLeft = 240, kYesRight = 284;
+constexpr int kNoLeft = 300, kNoRight = 344;
+constexpr int kButtonBottom = 8;
+constexpr int kFaceColor = 7, kInkColor = 0;
+constexpr std::uint8_t kAnswerYes = 1, kAnswerNo = 2;
+constexpr int kMouseHomeX = 320, kMouseHomeY = 240;
+
+// The number entry: positions 1..7 of an 8-character field; the character
+// at position i echoes at x = 8 * i + 200.
+constexpr int kFieldCapacity = 8;
+constexpr int kEchoOrigin = 200;
+
+constexpr int kLit = 15;
+
+void drawCross(int px, int py) {
+  if (cursorImage.bytes.empty()) return;
+  putImage(px - 3, py - 3, cursorImage.bytes.data(), PutMode::Xor);
+}
+
+// Arrow scan codes and the capitals "H", "K", "M", "P" share their codes,
+// so both move the cursor; the 0 before a scan code moves nothing.
+void moveCursor(std::uint8_t key, int& px, int& py) {
+  switch (key) {
+    case kScanLeft:
+      if (px > kLeftLimit) px -= kCursorStep;
+      break;
+    case kScanRight:
+      if (px < kRightLimit) px += kCursorStep;
+      break;
+    case kScanUp:
+      if (py > kTopLimit) py -= kCursorStep;
+      break;
+    case kScanDown:
+      if (py < kBottomLimit) py += kCursorStep;
+      break;
+    default:
+      break;
+  }
+}
+
+void flatButton(int x1, int x2, const std::string& text) {
+  setColor(kFaceColor);
+  setFillStyleSolid(kFaceColor);
+  bar(x1, 0, x2, kButtonBottom);
+  rectangle(x1, 0, x2, kButtonBottom);
+  setColor(kInkColor);
+  setTextStyle(TextFont::Default, TextDirection::Horizontal, 0);
+  outTextXY(x1 + 2, 1, text);
+}
+
+bool isEchoed(char ch) { return ch == '.' || (ch >= '0' && ch <= '9'); }
+
+// Reads one number on the status row after prompt: only digits and "." are
+// kept (other keys are overwritten by the next one); Enter or the seventh
+// character ends the text. A text that is not a number is asked again.
+double readStatusNumber(const std::string& prompt) {
+  for (;;) {
+    std::string field(kFieldCapacity + 1, ' ');  // positions 1..8 are used
+    showStatus(prompt);
+    graphDefaults();
+    int i = 1;
+    do {
+      const char ch = static_cast<char>(readKey());
+      field[static_cast<std::size_t>(i)] = ch;
+      if (isEchoed(ch)) {
+        outTextXY(8 * i + kEchoOrigin, 0, std::string(1, ch));
+        ++i;
+      }
+    } while (field[static_cast<std::size_t>(i)] != static_cast<char>(kKeyEnter) &&
+             i < kFieldCapacity);
+    double value = 0;
+    if (textToReal(std::string_view(field).substr(1, static_cast<std::size_t>(i - 1)), value)) {
+      return value;
+    }
+  }
+}
+
+}  // namespace
+
+ZoomRectangleView zoomRectangleView(int x1, int y1, int x2, int y2, double baseScale) {
+  ZoomRectangleView view{};
+  view.minX = (x1 - kCentreColumn) / baseScale;
+  view.maxX = (x2 - kCentreColumn) / baseScale;
+  view.centerX = ((x1 + x2) / 2.0 - kCentreColumn) / baseScale;
+  view.centerY = (kCentreRow - (y1 + y2) / 2.0) / baseScale;
+  view.scaleX = kPlotWidth / (std::abs(x1 - x2) / baseScale);
+  view.scaleY = kPlotHeight / (std::abs(y1 - y2) / baseScale);
+  return view;
+}
+
+void updateRubberBand(int x1, int y1, int x, int y, BandPixelList& list, int& prevX, int& prevY) {
+  if (prevX != kNoRubberBand) {
+    setColor(0);
+    rectangle(x1, y1, prevX, prevY);
+  }
+  setColor(kLit);
+  while (!list.empty()) {
+    putPixel(list.front().x, list.front().y, kLit);
+    list.pop_front();
+  }
+  auto save = [&list](int px, int py) {
+    if (getPixel(px, py) != 0) {
+      list.push_front(BandPixel{static_cast<std::int16_t>(px), static_cast<std::int16_t>(py)});
+    }
+  };
+  for (int i = x1; i <= x; ++i) {
+    save(i, y1);
+    save(i, y);
+  }
+  for (int j = y1; j <= y; ++j) {
+    save(x1, j);
+    save(x, j);
+  }
+  setColor(kLit);
+  rectangle(x1, y1, x, y);
+  prevX = x;
+  prevY = y;
+}
+
+void askSteps(double& stepX, double& stepY, double scaleX, double scaleY) {
+  do {
+    stepX = readStatusNumber(kStepXPrompt);
+  } while (!(stepX * scaleX > 3));
+  do {
+    stepY = readStatusNumber(kStepYPrompt);
+  } while (!(stepY * scaleY > 3));
+}
+
+void askPrecision(double& precision) {
+  do {
+    precision = readStatusNumber(kPrecisionPrompt);
+  } while (!(precision > 0.00001 && precision < 1));
+}
+
+void askZoomConditions(double& stepX, double& stepY, double& precision, double scaleX,
+                       double scaleY) {
+  showStatus(kQuestion);
+  mouseReset();
+  mouseSetPos(kMouseHomeX, kMouseHomeY);
+  mouseShow();
+  graphDefaults();
+  flatButton(kYesLeft, kYesRight, kYesLabel);
+  flatButton(kNoLeft, kNoRight, kNoLabel);
+  flushKeys();
+  bool answered = false;
+  while (!answered) {
+    if (keyPressed()) {
+      readFunctionKey();
+      if (menuChoice == kAnswerYes || menuChoice == kAnswerNo) {
+        mouseHide();
+        answered = true;
+      }
+    }
+    // Looked at in the key's pass too: a press on a button decides over it.
+    int x = 0, y = 0;
+    mouseReadPress(x, y);
+    if (y <= kButtonBottom) {
+      if (x >= kYesLeft && x <= kYesRight) {
+        menuChoice = kAnswerYes;
+        answered = true;
+        // A pressed face reaches 5 pixels right of its x2 argument, one
+        // beyond the flat face.
+        drawPressedButton(kYesLeft, kYesRight - 4, kYesLabel);
+      } else if (x >= kNoLeft && x <= kNoRight) {
+        menuChoice = kAnswerNo;
+        answered = true;
+        drawPressedButton(kNoLeft, kNoRight - 4, kNoLabel);
+      }
+    }
+  }
+  if (menuChoice == kAnswerYes) {
+    askSteps(stepX, stepY, scaleX, scaleY);
+    askPrecision(precision);
+  } else {
+    stepX = baseSettings.stepX;
+    stepY = baseSettings.stepY;
+    precision = baseSettings.precision;
+  }
+}
+
+void zoomView() {
+  showStatus(kCorner1Prompt);
+  graphDefaults();
+  int px = kCentreColumn, py = kCentreRow;
+  drawCross(px, py);
+  BandPixelList band;
+  int prevX = kNoRubberBand, prevY = 0;
+  bool secondCorner = false;
+  int x1 = 0, y1 = 0;
+  for (;;) {
+    const std::uint8_t key = readKey();
+    drawCross(px, py);
+    moveCursor(key, px, py);
+    if (secondCorner) {
+      // Only an up or a left move can cross corner 1's row or column.
+      if (px < x1 || py < y1) {
+        if (key == kScanUp) py += kCursorStep;
+        if (key == kScanLeft) px += kCursorStep;
+      }
+      updateRubberBand(x1, y1, px, py, band, prevX, prevY);
+    }
+    drawCross(px, py);
+    if (key != kKeyEnter) continue;
+    if (!secondCorner) {
+      showStatus(kCorner2Prompt);
+      graphDefaults();
+      x1 = px;
+      y1 = py;
+      secondCorner = true;
+    } else if (px != x1 && py != y1) {
+      break;
+    }
+  }
+  const int x2 = px, y2 = py;
+
+  const ZoomRectangleView view = zoomRectangleView(x1, y1, x2, y2, baseSettings.scale);
+  double stepX = 0, stepY = 0, precision = 0;
+  askZoomConditions(stepX, stepY, precision, view.scaleX, view.scaleY);
+  setPlotView(view.minX, view.maxX, precision, view.scaleX, view.scaleY, view.centerX,
+              view.centerY, stepX, stepY, plotState);
+  if (plotFunction(plotState)) newFunction();
+}

@@ -1,17 +1,40 @@
-// "F2 Zoom": a rectangle marked with the cross-hair becomes the new view.
+// "F2 Zoom": a rectangle marked with the cross-hair becomes the new view,
+// with optional new grid steps and trace precision typed on the status row.
+// Nothing here can fail: keys out of range do nothing, bad numbers are asked
+// again, and a view that cannot be plotted goes to a new function entry.
 #pragma once
 
 #include <cstdint>
 #include <forward_list>
 
+// One lit pixel that the rubber band covers, in screen coordinates.
 struct BandPixel {
   std::int16_t x, y;
 };
 using BandPixelList = std::forward_list<BandPixel>;  // newest first
 
+// prevX of the rubber band before its first rectangle.
+inline constexpr int kNoRubberBand = -32768;
+
+// The view a rectangle of screen pixels (x1, y1)-(x2, y2) gives when read
+// with the base mapping: centre (0, 0) at pixel (321, 250), baseScale pixels
+// per unit on both axes; the rectangle is stretched to 630 x 470 pixels.
+struct ZoomRectangleView {
+  double minX, maxX, centerX, centerY, scaleX, scaleY;
+};
+ZoomRectangleView zoomRectangleView(int x1, int y1, int x2, int y2, double baseScale);
+
 void zoomView();
+// Blackens the rectangle (x1, y1)-(prevX, prevY), lights again the pixels of
+// list, saves the lit pixels under (x1, y1)-(x, y) into list and draws that
+// rectangle in white. Screen coordinates: the caller has the full-screen
+// viewport set.
 void updateRubberBand(int x1, int y1, int x, int y, BandPixelList& list, int& prevX, int& prevY);
+// The yes/no bar; leaves menuChoice at 1 (new values typed) or 2 (the base
+// steps and precision).
 void askZoomConditions(double& stepX, double& stepY, double& precision, double scaleX,
                        double scaleY);
+// Each step is asked until marks would lie more than 3 pixels apart.
 void askSteps(double& stepX, double& stepY, double scaleX, double scaleY);
+// Asked until 0.00001 < precision < 1.
 void askPrecision(double& precision);

@@ -1,13 +1,218 @@
-// Stub: replaced by the menu bars.
 #include "ui/menu.h"
+
+#include <algorithm>
+#include <cstddef>
+
 #include "app/state.h"
-const Menu& mainMenu() { static Menu m; return m; }
-const Menu& zoomMenu() { static Menu m; return m; }
-void readFunctionKey() { menuChoice = 0; }
-void drawRaisedButton(int, int, const std::string&) {}
-void drawPressedButton(int, int, const std::string&) {}
-void drawPressedExit() {}
-void drawMenuBar(int, int, const std::vector<std::uint8_t>&, const std::vector<std::string>&) {}
-void readMainMenu() { menuChoice = 0; }
-void readZoomMenu() { menuChoice = 0; }
-void showStatus(const std::string&) {}
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "ui/mouse.h"
+
+namespace {
+
+// The labels of both bars, entry 0 first.
+constexpr const char* kMainLabels[] = {"F1 Exit",      "F2 Zoom",     "F3 Coordinate",
+                                       "F4 Inserisci", "F5 Parametri", "F6 Derivata",
+                                       "F7 Integrale"};
+constexpr const char* kZoomLabels[] = {"F1 Exit", "F2 Coordinate", "F3 Integrale",
+                                       "F4 Parametri", "F5 funzione Originale"};
+
+// The entry of each menu whose parameter box leaves the bar standing, so the
+// next call of the same menu does not draw it again.
+constexpr std::uint8_t kMainParameterEntry = 4;
+constexpr std::uint8_t kZoomParameterEntry = 3;
+
+constexpr int kFaceColor = 7;
+constexpr int kInkColor = 0;
+constexpr int kCharWidth = 8;
+
+// Top row: a face spans its label width plus 4 pixels; the next face starts
+// 16 pixels after the label width.
+constexpr int kTopRowBottom = 8;
+constexpr int kFaceExtra = 4;
+constexpr int kButtonAdvance = 16;
+
+// The exit button in the bottom-right corner. Its hit area reaches two rows
+// below the face.
+constexpr int kExitLeft = 573, kExitTop = 471, kExitRight = 630, kExitBottom = 478;
+constexpr int kExitHitLeft = 575, kExitHitRight = 630;
+constexpr int kExitHitTop = 471, kExitHitBottom = 480;
+
+constexpr int kPressedDelayMs = 200;
+constexpr int kPressedExitDelayMs = 500;
+
+constexpr int kStatusRight = 630, kStatusBottom = 9;
+
+constexpr int kMouseHomeX = 320, kMouseHomeY = 240;
+
+template <std::size_t N>
+Menu makeMenu(const char* const (&labels)[N]) {
+  Menu menu;
+  for (const char* label : labels) {
+    menu.labels.push_back(toCp437(label));
+    menu.widths.push_back(static_cast<std::uint8_t>(menu.labels.back().size() * kCharWidth));
+  }
+  return menu;
+}
+
+void useDefaultFont() { setTextStyle(TextFont::Default, TextDirection::Horizontal, 0); }
+
+// A face in the button colour, with the outline in the same colour, as the
+// flat bar draws its buttons.
+void flatFace(int x1, int y1, int x2, int y2) {
+  setColor(kFaceColor);
+  setFillStyleSolid(kFaceColor);
+  bar(x1, y1, x2, y2);
+  rectangle(x1, y1, x2, y2);
+}
+
+void label(int x, int y, const std::string& text) {
+  setColor(kInkColor);
+  useDefaultFont();
+  outTextXY(x, y, text);
+}
+
+// Waits for a choice on the bar of menu. A key chooses only when it gives
+// an entry of this menu; F-keys beyond it leave the menu waiting.
+void readMenu(const Menu& menu, std::uint8_t parameterEntry) {
+  const int last = static_cast<int>(menu.labels.size()) - 1;
+  if (menuChoice != parameterEntry) drawMenuBar(0, last, menu.widths, menu.labels);
+  flushKeys();
+  bool chosen = false;
+  while (!chosen) {
+    if (keyPressed()) {
+      readFunctionKey();
+      if (menuChoice <= last) {
+        chosen = true;
+        mouseHide();
+      }
+    }
+    // Looked at in the key's pass too: a press on a button decides over it.
+    int x = 0, y = 0;
+    mouseReadPress(x, y);
+    if (y >= kExitHitTop && y <= kExitHitBottom) {
+      if (x >= kExitHitLeft && x <= kExitHitRight) {
+        menuChoice = 0;
+        chosen = true;
+        drawPressedExit();
+      }
+    } else if (y <= kTopRowBottom) {
+      const int entry = menuEntryAt(menu, x);
+      if (entry > 0) {
+        menuChoice = static_cast<std::uint8_t>(entry);
+        chosen = true;
+        const int x1 = menuButtonLeft(menu, entry);
+        const int x2 = x1 + menu.widths[static_cast<std::size_t>(entry)];
+        const std::string& text = menu.labels[static_cast<std::size_t>(entry)];
+        drawPressedButton(x1, x2, text);
+        if (entry == parameterEntry) drawRaisedButton(x1, x2, text);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+const Menu& mainMenu() {
+  static const Menu menu = makeMenu(kMainLabels);
+  return menu;
+}
+
+const Menu& zoomMenu() {
+  static const Menu menu = makeMenu(kZoomLabels);
+  return menu;
+}
+
+int menuButtonLeft(const Menu& menu, int entry) {
+  int x = 0;
+  for (int i = 1; i < entry && i < static_cast<int>(menu.widths.size()); ++i) {
+    x += menu.widths[static_cast<std::size_t>(i)] + kButtonAdvance;
+  }
+  return x;
+}
+
+int menuEntryAt(const Menu& menu, int x) {
+  int x1 = 0;
+  for (std::size_t i = 1; i < menu.widths.size(); ++i) {
+    if (x > x1 && x < x1 + menu.widths[i]) return static_cast<int>(i);
+    x1 += menu.widths[i] + kButtonAdvance;
+  }
+  return 0;
+}
+
+void readFunctionKey() {
+  for (;;) {
+    if (readKey() != kKeyExtended) continue;
+    const std::uint8_t scan = readKey();
+    if (scan >= kScanF1 && scan <= kScanF7) {
+      menuChoice = static_cast<std::uint8_t>(scan - kScanF1);
+      return;
+    }
+  }
+}
+
+void drawRaisedButton(int x1, int x2, const std::string& text) {
+  setColor(kFaceColor);
+  setFillStyleSolid(kFaceColor);
+  bar(x1, 0, x2 + kFaceExtra, kTopRowBottom);
+  label(x1 + 2, 1, text);
+  setColor(kInkColor);
+  line(x2 + 5, 1, x2 + 5, 9);
+  line(x1 + 1, 9, x2 + 5, 9);
+}
+
+void drawPressedButton(int x1, int x2, const std::string& text) {
+  mouseHide();
+  flatFace(x1 + 1, 1, x2 + 5, 9);
+  label(x1 + 3, 2, text);
+  setColor(kInkColor);
+  line(x1, 0, x1, kTopRowBottom);
+  line(x1, 0, x2 + kFaceExtra, 0);
+  delayMs(kPressedDelayMs);
+}
+
+void drawPressedExit() {
+  mouseHide();
+  flatFace(kExitLeft + 1, kExitTop + 1, kExitRight + 1, kExitBottom + 1);
+  label(kExitLeft + 3, kExitTop + 1, mainMenu().labels[0]);
+  setColor(kInkColor);
+  line(kExitLeft, kExitTop, kExitLeft, kExitBottom + 1);
+  line(kExitLeft, kExitTop, kExitRight, kExitTop);
+  delayMs(kPressedExitDelayMs);
+}
+
+void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,
+                 const std::vector<std::string>& labels) {
+  showStatus("");
+  mouseReset();
+  mouseSetPos(kMouseHomeX, kMouseHomeY);
+  mouseShow();
+  graphDefaults();
+  flatFace(kExitLeft, kExitTop, kExitRight, kExitBottom);
+  if (!labels.empty()) label(kExitLeft + 2, kExitTop, labels[0]);
+  const int end = std::min({last, static_cast<int>(widths.size()) - 1,
+                            static_cast<int>(labels.size()) - 1});
+  int x = 0;
+  for (int i = first + 1; i <= end; ++i) {
+    const int width = widths[static_cast<std::size_t>(i)];
+    flatFace(x, 0, x + width + kFaceExtra, kTopRowBottom);
+    label(x + 2, 1, labels[static_cast<std::size_t>(i)]);
+    x += width + kButtonAdvance;
+  }
+}
+
+void readMainMenu() { readMenu(mainMenu(), kMainParameterEntry); }
+
+void readZoomMenu() { readMenu(zoomMenu(), kZoomParameterEntry); }
+
+void showStatus(const std::string& message) {
+  const ViewportSettings saved = getViewSettings();
+  graphDefaults();
+  setViewport(0, 0, kStatusRight, kStatusBottom, true);
+  clearViewport();
+  outTextXY(1, 0, message);
+  setViewport(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
+}

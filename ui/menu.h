@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// One menu: entry 0 is the exit item (bottom-right button), entries 1 on
+// are the top-row buttons, left to right. Labels are code page 437; each
+// width is the label's length times 8 pixels.
 struct Menu {
   std::vector<std::string> labels;
   std::vector<std::uint8_t> widths;
@@ -14,14 +17,31 @@ struct Menu {
 const Menu& mainMenu();
 const Menu& zoomMenu();
 
+// Waits for F1..F7 (other keys are read and dropped) and stores 0..6 in
+// menuChoice. The mouse is not looked at while it waits.
 void readFunctionKey();
 void drawRaisedButton(int x1, int x2, const std::string& label);
+// Hides the mouse and waits 200 ms after drawing.
 void drawPressedButton(int x1, int x2, const std::string& label);
+// Hides the mouse and waits 500 ms after drawing.
 void drawPressedExit();
+// Clears the status row, resets and shows the mouse at the screen centre and
+// draws the flat bar: entries first+1..last on the top row, entry 0 as the
+// exit button. Leaves the full-screen viewport and drawing colour 0.
 void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,
                  const std::vector<std::string>& labels);
+// Each draws its bar unless the previous choice was its own parameter box
+// (4 in the main menu, 3 in the zoom menu), empties the keyboard buffer and
+// waits for a function key or a press on a button; a press seen in the same
+// pass as a key decides over the key.
 void readMainMenu();
 void readZoomMenu();
+// The top-row entry whose hit area holds the screen column x (the open
+// interval between a face's left edge and that edge plus the label width),
+// or 0 when there is none. Only meaningful on rows 0..8.
+int menuEntryAt(const Menu& menu, int x);
+// Left edge of a top-row entry's face (entries 1 on).
+int menuButtonLeft(const Menu& menu, int entry);
 // Writes message (code page 437) on the status row (0, 0)-(630, 9); leaves the
 // graphics settings at their defaults, the viewport as it was.
 void showStatus(const std::string& message);
