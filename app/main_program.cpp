@@ -1,5 +1,138 @@
-// Stub: replaced by the main program.
 #include "app/main_program.h"
-void resetView() {}
-void newFunction() {}
-int runProgram() { return 0; }
+
+#include "app/startup.h"
+#include "app/state.h"
+#include "deriv/derivative_display.h"
+#include "entry/function_entry.h"
+#include "entry/parameter_entry.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "plot/plotter.h"
+#include "tools/coordinates.h"
+#include "tools/integral.h"
+#include "tools/parameter_box.h"
+#include "tools/zoom.h"
+#include "ui/menu.h"
+
+namespace {
+
+const char* const kChangeQuestion = "vuoi cambiare parametri (S): ";
+constexpr int kQuestionColumn = 1;
+constexpr int kQuestionRow = 9;
+constexpr int kSettingsColumn = 3;
+constexpr int kSettingsRow = 10;
+
+// Main menu choices (function key number minus one).
+constexpr std::uint8_t kMainExit = 0;
+constexpr std::uint8_t kMainZoom = 1;
+constexpr std::uint8_t kMainCoordinates = 2;
+constexpr std::uint8_t kMainNewFunction = 3;
+constexpr std::uint8_t kMainParameters = 4;
+constexpr std::uint8_t kMainDerivative = 5;
+constexpr std::uint8_t kMainIntegral = 6;
+
+// Zoom menu choices.
+constexpr std::uint8_t kZoomCoordinates = 1;
+constexpr std::uint8_t kZoomIntegral = 2;
+constexpr std::uint8_t kZoomParameters = 3;
+constexpr std::uint8_t kZoomOriginal = 4;
+
+// The base view, then the plot; false when the expression could not be read
+// (the error report has then been shown and the text screen is active).
+bool plotBaseView() {
+  setPlotView(baseSettings.minX, baseSettings.maxX, baseSettings.precision, baseSettings.scale,
+              baseSettings.scale, 0, 0, baseSettings.stepX, baseSettings.stepY, plotState);
+  return !plotFunction(plotState);
+}
+
+// Function entry, the base parameters (changed on "S") and a fresh graphics
+// start: everything of a new function before its plot.
+void enterFunctionAndSettings() {
+  enterFunction(plotState.expr);
+  showBaseSettings(kSettingsColumn, kSettingsRow);
+  gotoXY(kQuestionColumn, kQuestionRow);
+  writeText(toCp437(kChangeQuestion));
+  const std::uint8_t answer = readKey();
+  if (answer == 'S' || answer == 's') enterParameters(kSettingsColumn, kSettingsRow);
+  startGraphics();
+}
+
+void runZoomLoop() {
+  do {
+    readZoomMenu();
+    switch (menuChoice) {
+      case kZoomCoordinates:
+        readCoordinates();
+        break;
+      case kZoomIntegral:
+        integrate();
+        resetView();
+        break;
+      case kZoomParameters:
+        showParameterBox(plotState);
+        break;
+      case kZoomOriginal:
+        resetView();
+        break;
+      default:
+        break;
+    }
+  } while (menuChoice == kZoomCoordinates || menuChoice == kZoomParameters);
+  // Keeps the main loop going and makes the main menu draw its bar.
+  menuChoice = kMainZoom;
+}
+
+}  // namespace
+
+// Both routines loop instead of calling each other, so that any number of
+// plot failures in a row leaves the stack as it was.
+void resetView() {
+  if (!plotBaseView()) newFunction();
+}
+
+void newFunction() {
+  do {
+    enterFunctionAndSettings();
+  } while (!plotBaseView());
+}
+
+int runProgram() {
+  registerLinkedGraphics();
+  startGraphics();
+  makeCursorImage();
+  showTitle();
+  setKeyboardRate();
+  newFunction();
+  do {
+    readMainMenu();
+    switch (menuChoice) {
+      case kMainZoom:
+        zoomView();
+        runZoomLoop();
+        break;
+      case kMainCoordinates:
+        readCoordinates();
+        break;
+      case kMainNewFunction:
+        newFunction();
+        break;
+      case kMainParameters:
+        showParameterBox(plotState);
+        break;
+      case kMainDerivative:
+        showDerivative();
+        break;
+      case kMainIntegral:
+        integrate();
+        resetView();
+        break;
+      default:
+        break;
+    }
+  } while (menuChoice != kMainExit);
+  cursorImage = CursorImage{};
+  closeGraph();
+  return 0;
+}

@@ -5,9 +5,15 @@
 
 #include <string>
 
+// Leaves graphics, lets the user type the function; expr receives it without
+// blanks and in upper case.
 void enterFunction(std::string& expr);
 void drawFunctionBox();
+// Reads a non-empty line of accepted characters, at most maxLength, echoed
+// from (column, row). With helpAllowed, F1 opens the help box.
 void editLine(std::string& text, int maxLength, int column, int row, bool helpAllowed);
 void showSymbolHelp(int column, int row);
+// Whether the line editor takes ch (tested in upper case).
 bool acceptedChar(char ch);
+// The help box's explanation (UTF-8) for a request, in any case.
 std::string helpText(const std::string& request);

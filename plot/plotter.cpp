@@ -1,8 +1,172 @@
-// Stub: replaced by the plotter.
 #include "plot/plotter.h"
-std::optional<int> plotColumn(double, const PlotState&) { return std::nullopt; }
-std::optional<int> plotRow(double, const PlotState&) { return std::nullopt; }
-bool plotFunction(const PlotState&) { return false; }
-void drawAxes(double, double, double, double, double, double) {}
-void reportExpressionError(const std::string&) {}
-int expressionErrorPosition(const std::string&) { return 1; }
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "expr/evaluator.h"
+#include "expr/number_text.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+const char* const kWaitMessage = "Attendere il tracciamento...";
+const char* const kFunctionLabel = "Funzione: ";
+const char* const kErrorHeading = "Errore nel determinare l'espressione nella posizione ";
+const char* const kPressKey = "Premere un tasto...";
+
+// The plot area, in screen pixels, and the origin of the mapping inside it.
+constexpr int kPlotLeft = 1;
+constexpr int kPlotTop = 10;
+constexpr int kPlotRight = 635;
+constexpr int kPlotBottom = 470;
+constexpr int kPlotOriginColumn = 320;
+constexpr int kPlotOriginRow = 240;
+
+constexpr int kErrorColor = 12 + kBlink;
+constexpr int kPointColor = 15;
+
+// The error scan knows these single characters, "SQRT", "LN", and any three
+// letters found in the list of names.
+constexpr std::string_view kKnownCharacters = "()*+-./0123456789X^";
+constexpr std::string_view kKnownNames = "ESP,TAN,ARCTAN,COS,SIN,SQR,SQRT,ABS";
+
+// Screen positions are 16-bit values; anything outside that range (or not a
+// number at all) lies far outside the plot area and is left out rather than
+// wrapped around onto it.
+std::optional<int> screenPosition(double value) {
+  if (!(value >= INT16_MIN && value <= INT16_MAX)) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+void drawLine(double x1, double y1, double x2, double y2) {
+  const auto sx1 = screenPosition(x1), sy1 = screenPosition(y1);
+  const auto sx2 = screenPosition(x2), sy2 = screenPosition(y2);
+  if (sx1 && sy1 && sx2 && sy2) line(*sx1, *sy1, *sx2, *sy2);
+}
+
+// Marks on one side of the origin, i = 0..count. The counters are bytes; the
+// views the program sets keep them far below 255. -1: no marks at all.
+int markCount(double extent, double step, double scale) {
+  const double n = roundHalfAway(extent / step / scale);
+  if (!(n >= 0)) return -1;
+  return n > 255 ? 255 : static_cast<int>(n);
+}
+
+}  // namespace
+
+std::optional<int> plotColumn(double x, const PlotState& state) {
+  return screenPosition(roundHalfAway((x - state.centerX) * state.scaleX) + kPlotOriginColumn);
+}
+
+std::optional<int> plotRow(double y, const PlotState& state) {
+  return screenPosition(kPlotOriginRow - roundHalfAway((y - state.centerY) * state.scaleY));
+}
+
+bool plotFunction(const PlotState& state) {
+  clearDevice();
+  graphDefaults();
+  outTextXY(1, 0, toCp437(kWaitMessage));
+  outTextXY(1, 472, toCp437(kFunctionLabel) + state.expr);
+  rectangle(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom);
+  setViewport(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, true);
+  drawAxes(state.scaleX, state.scaleY, state.stepX, state.stepY, state.centerX, state.centerY);
+
+  bool failed = false;
+  double x = state.minX + state.precision / 2;
+  for (;;) {
+    bool defined = true;
+    bool divisionByZero = false;
+    const double previous = x;
+    x += state.precision;
+    const std::string text = substituteX(state.expr, formatReal(x, 17));
+    const double y = evaluate(text, failed, defined, divisionByZero);
+    if (failed) {
+      reportExpressionError(state.expr);
+    } else if (defined) {
+      const auto column = plotColumn(x, state);
+      const auto row = plotRow(y, state);
+      if (column && row) putPixel(*column, *row, kPointColor);
+    }
+    // Long stretches of undefined points draw nothing; the window must stay
+    // alive through them too.
+    drawingHeartbeat();
+    // A step that no longer moves x (zero, negative or lost in rounding)
+    // would trace forever.
+    if (failed || !(x <= state.maxX) || !(x > previous)) break;
+  }
+  return failed;
+}
+
+void drawAxes(double scaleX, double scaleY, double stepX, double stepY, double centerX,
+              double centerY) {
+  const auto cX = screenPosition(roundHalfAway(centerX * scaleX));
+  const auto cY = screenPosition(roundHalfAway(centerY * scaleY));
+  const double axisRow = cY ? kPlotOriginRow + *cY : NAN;
+  const double axisColumn = cX ? kPlotOriginColumn - *cX : NAN;
+
+  drawLine(0, axisRow, 635, axisRow);
+  drawLine(axisColumn, 0, axisColumn, 475);
+
+  const int nX = markCount(getMaxX(), stepX, scaleX);
+  for (int side = -1; side <= 1; side += 2) {
+    for (int i = 0; i <= nX; ++i) {
+      const auto d = screenPosition(roundHalfAway(i * stepX * scaleX));
+      if (!d) continue;
+      const double column = axisColumn + side * *d;
+      drawLine(column, axisRow - 2, column, axisRow + 2);
+    }
+  }
+  const int nY = markCount(getMaxY(), stepY, scaleY);
+  for (int side = -1; side <= 1; side += 2) {
+    for (int i = 0; i <= nY; ++i) {
+      const auto d = screenPosition(roundHalfAway(i * stepY * scaleY));
+      if (!d) continue;
+      const double row = axisRow + side * *d;
+      drawLine(axisColumn + 2, row, axisColumn - 2, row);
+    }
+  }
+}
+
+void reportExpressionError(const std::string& expr) {
+  closeGraph();
+  const int position = expressionErrorPosition(expr);
+  writeText(toCp437(kErrorHeading));
+  writeInt(position);
+  writeText(":");
+  writeLn();
+  const std::uint8_t normal = textAttr();
+  for (std::size_t i = 0; i < expr.size(); ++i) {
+    if (static_cast<int>(i) + 1 == position) textColor(kErrorColor);
+    writeChar(expr[i]);
+  }
+  setTextAttr(normal);
+  writeLn();
+  writeText(toCp437(kPressKey));
+  readKey();
+}
+
+// scan -> { known character | "SQRT" | "LN" | three letters of a name }
+int expressionErrorPosition(const std::string& expr) {
+  const std::string_view text = expr;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::string_view rest = text.substr(i);
+    if (kKnownCharacters.find(rest.front()) != std::string_view::npos) {
+      i += 1;
+    } else if (rest.starts_with("SQRT")) {
+      i += 4;
+    } else if (rest.starts_with("LN")) {
+      i += 2;
+    } else if (rest.size() >= 3 && kKnownNames.find(rest.substr(0, 3)) != std::string_view::npos) {
+      i += 3;
+    } else {
+      break;
+    }
+  }
+  return static_cast<int>(i) + 1;
+}
