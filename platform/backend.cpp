@@ -1,9 +1,48 @@
-// Stub: replaced by the real backend registry.
 #include "platform/backend.h"
-static Backend* current = nullptr;
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+struct StandInBackend : Backend {
+  bool openGraphics(std::string&) override { return true; }
+  void pollInput(PollMode) override { throw ProgramExit{3, "no input: no backend is set"}; }
+  void delay(int) override {}
+  void tone(int) override {}
+  void silence() override {}
+  long long now() override { return 0; }
+};
+
+StandInBackend standIn;
+Backend* current = &standIn;
+ScreenMode mode = ScreenMode::Text;
+unsigned heartbeats = 0;
+
+// Drawing calls between two hand-overs; the window checks its clock on each,
+// so this only has to be small against the calls made in 1/30 s.
+constexpr unsigned kHeartbeatPeriod = 4096;
+
+}  // namespace
+
 Backend& backend() { return *current; }
-void setBackend(Backend* b) { current = b; }
-static ScreenMode mode = ScreenMode::Text;
+void setBackend(Backend* b) { current = b ? b : &standIn; }
+
 ScreenMode screenMode() { return mode; }
 void setScreenMode(ScreenMode m) { mode = m; }
-void drawingHeartbeat() {}
+
+void drawingHeartbeat() {
+  if (++heartbeats % kHeartbeatPeriod == 0) current->drawingProgress();
+}
+
+void resetPlatform() {
+  resetTextScreen();
+  resetGraphics();
+  resetKeyboard();
+  resetMouseDriver();
+  mode = ScreenMode::Text;
+  heartbeats = 0;
+}

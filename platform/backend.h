@@ -1,7 +1,8 @@
 // The two ways the program can run: in a window (SDL) or headless (input
 // from a script, screens into memory). The rest of the program never asks
 // which one runs; the graphics, console, keyboard and mouse code call the
-// backend only through this interface.
+// backend only through this interface. Backends report the end of the
+// program by throwing ProgramExit (program_exit.h).
 #pragma once
 
 #include <string>
@@ -28,6 +29,10 @@ struct Backend {
   virtual long long now() = 0;
 };
 
+// The current backend. Until one is set (and after setBackend(nullptr)) a
+// stand-in answers: graphics start, time stands still, and any wait for input
+// ends the program with exit code 3, so that a test that reads a key by
+// mistake fails instead of hanging.
 Backend& backend();
 void setBackend(Backend* backend);
 
@@ -36,3 +41,8 @@ void setScreenMode(ScreenMode mode);
 
 // Cheap: counts calls and hands over to the backend every few thousand.
 void drawingHeartbeat();
+
+// Every part of the platform layer as at program start: blank text screen
+// and framebuffer, graphics closed, default colours and styles, empty key
+// queue with the default repeat, mouse reset, text screen shown.
+void resetPlatform();

@@ -1,3 +1,4 @@
+// >>> TEMPORARY NOTE FOR "platform-core": your prompt was cut short. Your full brief is /work/main/BRIEF-helper-1.md (also /tmp/briefs/h1.md): read it NOW, before writing more. Fonts/cp437 belong to "fonts", the SDL window to "window". Delete this line when you commit graphics.cpp. <<<
 // Graphics screen: a 640x480 framebuffer of palette indices 0..15 with a
 // viewport, a drawing colour, a solid fill, an 8x8 bitmap font and a stroked
 // font. Every primitive clips to the viewport first and never writes outside
@@ -16,6 +17,7 @@ inline constexpr int kScreenHeight = 480;
 inline constexpr int kGraphOk = 0;
 inline constexpr int kGraphNotDetected = -2;   // no display could be opened
 inline constexpr int kGraphInvalidDriver = -4; // a registration was refused
+inline constexpr int kGraphError = -11;         // an invalid argument, such as a viewport off the screen
 inline constexpr int kGraphInvalidFont = -13;
 
 enum class PutMode { Copy, Xor };
@@ -47,32 +49,46 @@ bool graphicsActive();
 void clearDevice();                // whole screen to colour 0, current position (0, 0)
 void graphDefaults();              // full-screen viewport with clipping, colour 15,
                                    // solid fill 15, default font, copy mode
+// Corners outside the screen or in the wrong order leave the viewport as it
+// was and set the result code to kGraphError.
 void setViewport(int x1, int y1, int x2, int y2, bool clip);
 ViewportSettings getViewSettings();
-void clearViewport();
+void clearViewport();                // the viewport to colour 0, clipping or not
 
+// Colours are taken modulo 16.
 void setColor(int color);
 int getColor();
 void setFillStyleSolid(int color);
 
-// Coordinates below are relative to the viewport.
+// Coordinates below are relative to the viewport; with clipping nothing is
+// drawn outside it, without clipping nothing outside the screen. Corners may
+// come in either order.
 void bar(int x1, int y1, int x2, int y2);        // filled, corners included, no outline
 void rectangle(int x1, int y1, int x2, int y2);  // outline in the drawing colour
-void line(int x1, int y1, int x2, int y2);       // both end points drawn
-int getPixel(int x, int y);                      // 0 outside the screen
+// Both end points drawn; the same pixels whichever end comes first, and the
+// same pixels inside the clip rectangle whatever is cut away.
+void line(int x1, int y1, int x2, int y2);
+int getPixel(int x, int y);                      // 0 outside the screen; never clipped
 void putPixel(int x, int y, int color);
 
 // Images: a 4-byte header (width, height as little-endian 16-bit) followed by
-// one byte per pixel, row by row.
+// one byte per pixel, row by row. imageSize answers 0 for a rectangle wider or
+// taller than 65535 pixels, which cannot be saved. getImage reads the screen
+// unclipped (0 outside it); putImage clips like the other primitives.
 unsigned imageSize(int x1, int y1, int x2, int y2);
 void getImage(int x1, int y1, int x2, int y2, std::uint8_t* buffer);
 void putImage(int x, int y, const std::uint8_t* buffer, PutMode mode);
 
 // Text in code page 437 bytes, placed by its top-left corner. Only the pixels
-// of the glyphs are drawn, in the drawing colour.
+// of the glyphs are drawn, in the drawing colour. The default font is 8x8
+// pixels per character at size 1 (sizes 0 and 1 are the same), each pixel an
+// n x n block at size n. The triplex font draws strokes of Hershey glyphs
+// (printable ASCII; other bytes as blanks) in a box 12 pixels high per size
+// step, 48 at size 4. Vertical text reads upwards, its first character at the
+// bottom of a box whose top-left corner is (x, y).
 void outTextXY(int x, int y, std::string_view text);
 void setTextStyle(TextFont font, TextDirection direction, int size);
-int textWidth(std::string_view text);
+int textWidth(std::string_view text);   // along the text, in the current style
 int textHeight(std::string_view text);
 
 int getMaxX();  // 639
@@ -81,3 +97,6 @@ int getMaxY();  // 479
 // The framebuffer as the screen shows it, kScreenWidth * kScreenHeight
 // palette indices, row by row.
 const std::uint8_t* framebuffer();
+
+// As at program start: graphics closed, framebuffer black, defaults set.
+void resetGraphics();

@@ -1,16 +1,275 @@
-// Stub: replaced by the real headless backend.
 #include "platform/headless_backend.h"
-bool HeadlessBackend::loadScript(const std::string&, std::string&) { return true; }
-void HeadlessBackend::setShotFolder(const std::string& f) { shotFolder_ = f; }
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "platform/mouse_driver.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+constexpr const char* kScriptEnded = "script ended while waiting for input";
+
+struct KeyName {
+  const char* name;
+  std::uint8_t code;
+  bool extended;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"F1", kScanF1, true},      {"F2", kScanF2, true},       {"F3", kScanF3, true},
+    {"F4", kScanF4, true},      {"F5", kScanF5, true},       {"F6", kScanF6, true},
+    {"F7", kScanF7, true},      {"F8", kScanF8, true},       {"F9", kScanF9, true},
+    {"F10", kScanF10, true},    {"Enter", kKeyEnter, false}, {"Backspace", kKeyBackspace, false},
+    {"Esc", kKeyEsc, false},    {"Tab", kKeyTab, false},     {"Up", kScanUp, true},
+    {"Down", kScanDown, true},  {"Left", kScanLeft, true},   {"Right", kScanRight, true},
+    {"Home", kScanHome, true},  {"End", kScanEnd, true},     {"PgUp", kScanPgUp, true},
+    {"PgDn", kScanPgDn, true},  {"Ins", kScanIns, true},     {"Del", kScanDel, true},
+};
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool parseInt(std::string_view text, int low, int high, int& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && value >= low && value <= high;
+}
+
+// Splits "X Y" into two numbers within the screen.
+bool parsePoint(std::string_view text, int& x, int& y) {
+  const std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return false;
+  return parseInt(text.substr(0, blank), 0, kScreenWidth - 1, x) &&
+         parseInt(text.substr(blank + 1), 0, kScreenHeight - 1, y);
+}
+
+bool validShotName(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '.';
+  });
+}
+
+// The UTF-8 text in code page 437; false when a character has no such form.
+bool typedText(std::string_view utf8, std::string& cp437) {
+  cp437 = toCp437(utf8);
+  // A '?' that was not typed marks a character that could not be converted.
+  return std::count(cp437.begin(), cp437.end(), '?') == std::count(utf8.begin(), utf8.end(), '?');
+}
+
+std::string hexByte(std::uint8_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[value >> 4], kDigits[value & 0x0F]};
+}
+
+}  // namespace
+
+bool HeadlessBackend::loadScript(const std::string& script, std::string& error) {
+  const std::string folder = shotFolder_;
+  *this = HeadlessBackend{};
+  shotFolder_ = folder;
+  std::istringstream in(script);
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string_view text = raw;
+    const auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(number) + ": " + why;
+      lines_.clear();
+      failingStarts_.clear();
+      return false;
+    };
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos || text[first] == '#') continue;
+    text.remove_prefix(first);
+    const std::size_t blank = text.find(' ');
+    const std::string_view command = text.substr(0, blank);
+    const std::string_view argument =
+        blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+
+    Line line{};
+    if (command == "type" || command == "ahead") {
+      line.kind = command == "type" ? Line::Kind::Type : Line::Kind::Ahead;
+      if (argument.empty()) return fail(std::string(command) + " needs a text");
+      if (!typedText(argument, line.text))
+        return fail("a character of '" + std::string(argument) + "' cannot be typed");
+    } else if (command == "key" || command == "ahead-key") {
+      line.kind = command == "key" ? Line::Kind::Key : Line::Kind::AheadKey;
+      const auto* found = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
+                                       [&](const KeyName& k) { return sameLetters(k.name, argument); });
+      if (found == std::end(kKeyNames)) return fail("unknown key '" + std::string(argument) + "'");
+      line.code = found->code;
+      line.extended = found->extended;
+    } else if (command == "click" || command == "rclick") {
+      line.kind = command == "click" ? Line::Kind::Click : Line::Kind::RightClick;
+      if (!parsePoint(argument, line.x, line.y))
+        return fail(std::string(command) + " needs X Y within 0..639 and 0..479");
+    } else if (command == "wait") {
+      line.kind = Line::Kind::Wait;
+      if (!parseInt(argument, 0, 1 << 30, line.ms)) return fail("wait needs milliseconds");
+    } else if (command == "shot") {
+      line.kind = Line::Kind::Shot;
+      if (!validShotName(argument))
+        return fail("shot needs a name of letters, digits, '_', '-' and '.'");
+      line.text = std::string(argument);
+    } else if (command == "fail-graphics") {
+      int start;
+      if (!parseInt(argument, 1, 1 << 30, start)) return fail("fail-graphics needs a start number from 1");
+      failingStarts_.push_back(start);
+      continue;
+    } else {
+      return fail("unknown command '" + std::string(command) + "'");
+    }
+    lines_.push_back(std::move(line));
+  }
+  return true;
+}
+
+void HeadlessBackend::setShotFolder(const std::string& folder) { shotFolder_ = folder; }
+
 const std::map<std::string, Shot>& HeadlessBackend::shots() const { return shots_; }
 const std::vector<ToneEvent>& HeadlessBackend::tones() const { return tones_; }
 int HeadlessBackend::graphicsStarts() const { return starts_; }
-bool HeadlessBackend::openGraphics(std::string&) { return true; }
-void HeadlessBackend::pollInput(PollMode) {}
-void HeadlessBackend::delay(int) {}
-void HeadlessBackend::tone(int) {}
-void HeadlessBackend::silence() {}
+std::size_t HeadlessBackend::linesLeft() const { return lines_.size() - next_; }
+
+bool HeadlessBackend::openGraphics(std::string& error) {
+  ++starts_;
+  if (std::find(failingStarts_.begin(), failingStarts_.end(), starts_) != failingStarts_.end()) {
+    error = "graphics start " + std::to_string(starts_) + " fails by the script";
+    return false;
+  }
+  return true;
+}
+
+void HeadlessBackend::pollInput(PollMode mode) {
+  for (;;) {
+    if (!pendingText_.empty()) {
+      pushKey(static_cast<std::uint8_t>(pendingText_.front()));
+      pendingText_.erase(0, 1);
+      if (pendingText_.empty()) applyAheadLines();
+      return;
+    }
+    switch (applyNextLine()) {
+      case Applied::Nothing: throw ProgramExit{3, kScriptEnded};
+      case Applied::Keys: return;
+      case Applied::Pointer:
+        if (mode == PollMode::Peek) return;
+        break;
+      case Applied::Passive: break;
+    }
+  }
+}
+
+void HeadlessBackend::delay(int ms) { clockMs_ += std::max(0, ms); }
+void HeadlessBackend::tone(int hz) { tones_.push_back({clockMs_, hz}); }
+void HeadlessBackend::silence() { tones_.push_back({clockMs_, 0}); }
 long long HeadlessBackend::now() { return clockMs_; }
-bool HeadlessBackend::applyNextLine() { return false; }
-void HeadlessBackend::takeShot(const std::string&) {}
-int runHeadless(HeadlessBackend&, int (*program)(), std::string&) { return program(); }
+
+HeadlessBackend::Applied HeadlessBackend::applyNextLine() {
+  if (next_ >= lines_.size()) return Applied::Nothing;
+  const Line& line = lines_[next_++];
+  switch (line.kind) {
+    case Line::Kind::Type:
+      pendingText_ = line.text;
+      return Applied::Passive;
+    case Line::Kind::Key:
+    case Line::Kind::Ahead:
+    case Line::Kind::AheadKey:
+      pushLineKeys(line);
+      applyAheadLines();
+      return Applied::Keys;
+    case Line::Kind::Click:
+      recordLeftPress(line.x, line.y);
+      applyAheadLines();
+      return Applied::Pointer;
+    case Line::Kind::RightClick:
+      setMousePointerPosition(line.x, line.y);
+      applyAheadLines();
+      return Applied::Pointer;
+    case Line::Kind::Wait:
+      clockMs_ += line.ms;
+      return Applied::Passive;
+    case Line::Kind::Shot:
+      takeShot(line.text);
+      return Applied::Passive;
+  }
+  return Applied::Passive;
+}
+
+void HeadlessBackend::applyAheadLines() {
+  while (next_ < lines_.size() && (lines_[next_].kind == Line::Kind::Ahead ||
+                                   lines_[next_].kind == Line::Kind::AheadKey))
+    pushLineKeys(lines_[next_++]);
+}
+
+void HeadlessBackend::pushLineKeys(const Line& line) {
+  if (line.kind == Line::Kind::Ahead) {
+    for (char ch : line.text) pushKey(static_cast<std::uint8_t>(ch));
+  } else if (line.extended) {
+    pushExtendedKey(line.code);
+  } else {
+    pushKey(line.code);
+  }
+}
+
+void HeadlessBackend::takeShot(const std::string& name) {
+  Shot shot;
+  shot.image = renderCurrentScreen(true);
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string cells;
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const TextCell& cell = textCell(column, row);
+      cells += static_cast<char>(cell.ch);
+      shot.attr += hexByte(cell.attr);
+    }
+    shot.text += cp437ToUtf8(cells) + '\n';
+    shot.attr += '\n';
+  }
+  if (!shotFolder_.empty()) {
+    const std::filesystem::path base = std::filesystem::path(shotFolder_) / name;
+    std::error_code ignored;
+    std::filesystem::create_directories(shotFolder_, ignored);
+    const auto writeText = [](const std::filesystem::path& path, const std::string& contents) {
+      std::ofstream out(path, std::ios::binary);
+      out << contents;
+      return static_cast<bool>(out.flush());
+    };
+    const std::string png = base.string() + ".png";
+    if (!writePng(png, shot.image)) throw ProgramExit{2, "cannot write " + png};
+    for (const auto& [suffix, contents] : {std::pair{".txt", &shot.text}, std::pair{".attr", &shot.attr}}) {
+      const std::string path = base.string() + suffix;
+      if (!writeText(path, *contents)) throw ProgramExit{2, "cannot write " + path};
+    }
+  }
+  shots_[name] = std::move(shot);
+}
+
+int runHeadless(HeadlessBackend& backend, const std::function<int()>& program, std::string& message) {
+  Backend& previous = ::backend();
+  resetPlatform();
+  setBackend(&backend);
+  int code;
+  try {
+    backend.applyAheadLines();
+    code = program();
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+    message = exit.message;
+  }
+  setBackend(&previous);
+  return code;
+}

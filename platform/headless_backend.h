@@ -3,20 +3,31 @@
 // real time; tones are logged. Script lines:
 //   type TEXT        characters, one delivered each time the program polls
 //   key NAME         F1..F10 Enter Backspace Esc Tab Up Down Left Right Home
-//                    End PgUp PgDn Ins Del
+//                    End PgUp PgDn Ins Del (any letter case)
 //   click X Y        left press at a screen pixel; rclick X Y: right press
-//   wait MS          the user waits
+//   wait MS          the user waits: the clock moves on by MS
 //   shot NAME        NAME.png, NAME.txt (25 rows, UTF-8), NAME.attr (hex)
 //   fail-graphics N  the Nth graphics start fails
 //   ahead TEXT / ahead-key NAME   keys put into the buffer at once
 //   # comment
-// A line takes effect when the program has caught up: when it polls the
-// keyboard and finds it empty, or blocks reading a key. When the program
-// waits after the last line, it ends with exit code 3 and the message
-// "script ended while waiting for input". A malformed script is refused by
-// loadScript with a message naming the line.
+// TEXT is everything after the one blank that follows the command, blanks
+// included, in UTF-8; it must have a code page 437 form. A line takes effect
+// when the program has caught up: when it polls the keyboard and finds it
+// empty, or blocks reading a key. Such a poll goes through the lines until it
+// has delivered one input (a character, a key, a click); a blocked read goes
+// on until a key is queued. Waits and shots are no input: a poll takes them
+// and goes on. Ahead lines take effect together with the input line before
+// them (at the start for leading ones), so their keys are already waiting
+// when the program goes on. fail-graphics lines count wherever they stand,
+// and every graphics start of the run counts. When the program waits after
+// the last line, it ends with exit code 3 and the message "script ended while
+// waiting for input". A malformed script is refused by loadScript with a
+// message naming the line; a shot that cannot be written ends the run with
+// exit code 2 and a message naming the file.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,21 +41,25 @@ struct ToneEvent {
 };
 
 struct Shot {
-  IndexedImage image;
-  std::string text;  // 25 rows of UTF-8, each ending with '\n'
-  std::string attr;  // 25 rows of 80 two-digit hex attributes
+  IndexedImage image;  // lit phase of blinking cells; no mouse pointer or text cursor
+  std::string text;    // 25 rows of UTF-8, each ending with '\n'
+  std::string attr;    // 25 rows of 80 two-digit hex attributes, each ending with '\n'
 };
 
 class HeadlessBackend : public Backend {
  public:
-  // Parses the script; false with a message (naming the line) on a bad line.
+  // Parses the script and starts afresh (no shots, tones or starts yet);
+  // false with a message (naming the line) on a bad line.
   bool loadScript(const std::string& script, std::string& error);
-  // Shots are kept in memory; with a folder they are also written there.
+  // Shots are kept in memory; with a folder they are also written there (the
+  // folder is made when missing).
   void setShotFolder(const std::string& folder);
 
   const std::map<std::string, Shot>& shots() const;
   const std::vector<ToneEvent>& tones() const;
   int graphicsStarts() const;
+  // Script lines not yet taken: more than 0 when the program ended early.
+  std::size_t linesLeft() const;
 
   bool openGraphics(std::string& error) override;
   void pollInput(PollMode mode) override;
@@ -53,12 +68,25 @@ class HeadlessBackend : public Backend {
   void silence() override;
   long long now() override;
 
- private:
-  struct Line;
-  bool applyNextLine();  // false at the end of the script
-  void takeShot(const std::string& name);
+  struct Line {
+    enum class Kind { Type, Key, Click, RightClick, Wait, Shot, Ahead, AheadKey };
+    Kind kind;
+    std::string text;       // Type and Ahead: code page 437; Shot: the name
+    std::uint8_t code = 0;  // Key and AheadKey: the character or scan code
+    bool extended = false;  // Key and AheadKey: code is a scan code
+    int x = 0, y = 0;       // Click and RightClick
+    int ms = 0;             // Wait
+  };
 
-  std::vector<std::string> lines_;
+ private:
+  enum class Applied { Nothing, Passive, Pointer, Keys };
+  Applied applyNextLine();
+  void applyAheadLines();
+  void pushLineKeys(const Line& line);
+  void takeShot(const std::string& name);
+  friend int runHeadless(HeadlessBackend&, const std::function<int()>&, std::string&);
+
+  std::vector<Line> lines_;
   std::size_t next_ = 0;
   std::vector<int> failingStarts_;
   int starts_ = 0;
@@ -71,6 +99,7 @@ class HeadlessBackend : public Backend {
 
 // Runs program (normally the whole program) on backend, whose script is
 // already loaded; answers the exit code. The platform layer's state (screens,
-// key queue, mouse, screen mode) is reset first. A ProgramExit ends the run
-// with its code, and its message is left in message.
-int runHeadless(HeadlessBackend& backend, int (*program)(), std::string& message);
+// key queue, mouse, screen mode) is reset first, and the backend that was set
+// before is set again at the end. A ProgramExit ends the run with its code,
+// and its message is left in message.
+int runHeadless(HeadlessBackend& backend, const std::function<int()>& program, std::string& message);

@@ -1,11 +1,48 @@
-// Stub: replaced by the real keyboard.
 #include "platform/keyboard.h"
-std::uint8_t readKey() { return 13; }
-bool keyPressed() { return false; }
-void flushKeys() {}
-void setTypematicFast() {}
-bool typematicFast() { return false; }
-void pushKey(std::uint8_t) {}
-void pushExtendedKey(std::uint8_t) {}
-bool keyQueueEmpty() { return true; }
-void clearKeyQueue() {}
+
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/keys.h"
+
+namespace {
+
+std::deque<std::uint8_t> queue;
+bool fastRepeat = false;
+
+}  // namespace
+
+std::uint8_t readKey() {
+  while (queue.empty()) backend().pollInput(PollMode::Block);
+  const std::uint8_t code = queue.front();
+  queue.pop_front();
+  return code;
+}
+
+bool keyPressed() {
+  if (!queue.empty()) return true;
+  backend().pollInput(PollMode::Peek);
+  return false;
+}
+
+void flushKeys() {
+  while (keyPressed()) readKey();
+}
+
+void setTypematicFast() { fastRepeat = true; }
+bool typematicFast() { return fastRepeat; }
+
+void pushKey(std::uint8_t code) { queue.push_back(code); }
+
+void pushExtendedKey(std::uint8_t scanCode) {
+  queue.push_back(kKeyExtended);
+  queue.push_back(scanCode);
+}
+
+bool keyQueueEmpty() { return queue.empty(); }
+void clearKeyQueue() { queue.clear(); }
+
+void resetKeyboard() {
+  queue.clear();
+  fastRepeat = false;
+}

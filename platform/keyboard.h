@@ -7,6 +7,9 @@
 #include <cstdint>
 
 std::uint8_t readKey();
+// When no key is waiting, the backend is given a chance to deliver input,
+// which the next call reports: so emptying the buffer takes only the keys
+// that were there before, never one that arrives while it runs.
 bool keyPressed();
 void flushKeys();         // reads keys while one is waiting
 // Auto-repeat: the default is 500 ms delay and about 10 keys/s; the fast
@@ -19,3 +22,5 @@ void pushKey(std::uint8_t code);
 void pushExtendedKey(std::uint8_t scanCode);
 bool keyQueueEmpty();
 void clearKeyQueue();
+// Empty queue and the default repeat, as at program start.
+void resetKeyboard();

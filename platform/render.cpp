@@ -1,7 +1,159 @@
-// Stub: replaced by the real renderer.
 #include "platform/render.h"
-const std::array<Rgb, 16>& palette() { static std::array<Rgb, 16> p{}; return p; }
-IndexedImage renderTextScreen(bool) { return {}; }
-IndexedImage renderGraphicsScreen() { return {}; }
-IndexedImage renderCurrentScreen(bool) { return {}; }
-bool writePng(const std::string&, const IndexedImage&) { return false; }
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/mouse_driver.h"
+
+namespace {
+
+constexpr int kCellWidth = 8, kCellHeight = 16;
+
+// The pointer arrow: '#' its white face, 'X' its black outline.
+constexpr const char* kPointer[] = {
+    "X          ", "XX         ", "X#X        ", "X##X       ", "X###X      ", "X####X     ",
+    "X#####X    ", "X######X   ", "X#######X  ", "X########X ", "X#####XXXXX", "X##X##X    ",
+    "X#X X##X   ", "XX  X##X   ", "X    X##X  ", "     X##X  ", "      XX   ",
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+const std::array<Rgb, 16>& palette() {
+  static const std::array<Rgb, 16> colours{{
+      {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+      {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+  }};
+  return colours;
+}
+
+IndexedImage renderTextScreen(bool blinkLit) {
+  IndexedImage image{kTextColumns * kCellWidth, kTextRows * kCellHeight, {}};
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const TextCell& cell = textCell(column, row);
+      const std::uint8_t fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
+      const bool showGlyph = blinkLit || !(cell.attr & kBlink);
+      const std::uint8_t* glyph = glyph8x16(cell.ch);
+      for (int y = 0; y < kCellHeight; ++y) {
+        std::uint8_t* out = &image.pixels[static_cast<std::size_t>((row - 1) * kCellHeight + y) *
+                                              image.width +
+                                          (column - 1) * kCellWidth];
+        for (int x = 0; x < kCellWidth; ++x)
+          out[x] = showGlyph && (glyph[y] & (0x80 >> x)) ? fg : bg;
+      }
+    }
+  }
+  return image;
+}
+
+IndexedImage renderGraphicsScreen() {
+  const std::uint8_t* fb = framebuffer();
+  return {kScreenWidth, kScreenHeight, std::vector<std::uint8_t>(fb, fb + kScreenWidth * kScreenHeight)};
+}
+
+IndexedImage renderCurrentScreen(bool blinkLit) {
+  return screenMode() == ScreenMode::Graphics ? renderGraphicsScreen() : renderTextScreen(blinkLit);
+}
+
+void drawTextCursor(IndexedImage& textScreen) {
+  if (textScreen.width != kTextColumns * kCellWidth || textScreen.height != kTextRows * kCellHeight)
+    return;
+  const int column = whereX(), row = whereY();
+  const std::uint8_t fg = textCell(column, row).attr & 0x0F;
+  for (int y = kCellHeight - 2; y < kCellHeight; ++y)
+    for (int x = 0; x < kCellWidth; ++x)
+      textScreen.pixels[static_cast<std::size_t>((row - 1) * kCellHeight + y) * textScreen.width +
+                        (column - 1) * kCellWidth + x] = fg;
+}
+
+void drawMousePointer(IndexedImage& graphicsScreen) {
+  if (!mousePointerVisible() || screenMode() != ScreenMode::Graphics) return;
+  int px, py;
+  mousePointerPosition(px, py);
+  for (int y = 0; y < static_cast<int>(std::size(kPointer)); ++y) {
+    for (int x = 0; kPointer[y][x]; ++x) {
+      const char shape = kPointer[y][x];
+      const int sx = px + x, sy = py + y;
+      if (shape == ' ' || sx >= graphicsScreen.width || sy >= graphicsScreen.height) continue;
+      graphicsScreen.pixels[static_cast<std::size_t>(sy) * graphicsScreen.width + sx] =
+          shape == '#' ? 15 : 0;
+    }
+  }
+}
+
+bool writePng(const std::string& path, const IndexedImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
+    return false;
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, image.width, image.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = {palette()[i].r, palette()[i].g, palette()[i].b};
+  png_set_PLTE(png, info, colours, 16);
+  png_write_info(png, info);
+  png_set_packing(png);  // one byte per pixel in, four bits per pixel out
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(png, &image.pixels[static_cast<std::size_t>(y) * image.width]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0;
+}
+
+bool readPng(const std::string& path, IndexedImage& image) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  // Declared before setjmp: a libpng error jumps back over everything after
+  // it, and these must still be destroyed on the way out.
+  IndexedImage result;
+  std::vector<png_bytep> rows;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) > 8) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_packing(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  result.width = static_cast<int>(png_get_image_width(png, info));
+  result.height = static_cast<int>(png_get_image_height(png, info));
+  result.pixels.resize(static_cast<std::size_t>(result.width) * result.height);
+  for (int y = 0; y < result.height; ++y)
+    rows.push_back(&result.pixels[static_cast<std::size_t>(y) * result.width]);
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  image = std::move(result);
+  return true;
+}

@@ -1,11 +1,12 @@
 // Turns what the screen shows into palette indices: the graphics framebuffer
 // (640x480) or the text screen drawn in 8x16 cells (640x400), and the RGB
 // values of the 16 colours. Used for the window, for shots and for tests.
+// Only the PNG calls can fail, and they say so by answering false.
 #pragma once
 
 #include <array>
-#include <string>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Rgb {
@@ -24,5 +25,17 @@ IndexedImage renderTextScreen(bool blinkLit);
 IndexedImage renderGraphicsScreen();
 IndexedImage renderCurrentScreen(bool blinkLit);
 
-// Writes an indexed PNG; false when the file cannot be written.
+// Overlays for the window, never part of the screen's own contents (getPixel
+// and shots do not see them). The text cursor is the bottom two pixel rows of
+// the cursor's cell in that cell's foreground colour; the mouse pointer is an
+// arrow with its tip on the pointer position, drawn only while the driver
+// shows it and only on the graphics screen.
+void drawTextCursor(IndexedImage& textScreen);
+void drawMousePointer(IndexedImage& graphicsScreen);
+
+// Writes an indexed PNG with the 16-colour palette; false when the file
+// cannot be written.
 bool writePng(const std::string& path, const IndexedImage& image);
+// Reads an indexed (palette) PNG as it is stored; false when the file cannot
+// be read or is not an indexed PNG of at most 8 bits per pixel.
+bool readPng(const std::string& path, IndexedImage& image);
