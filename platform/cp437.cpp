@@ -31,13 +31,19 @@ const std::array<ReverseEntry, 256>& reverseTable() {
 long decodeUtf8(std::string_view s, std::size_t& at) {
   const auto lead = static_cast<unsigned char>(s[at++]);
   if (lead < 0x80) return lead;
-  int extra;
-  char32_t cp;
-  char32_t least;
-  if ((lead & 0xE0) == 0xC0) extra = 1, cp = lead & 0x1F, least = 0x80;
-  else if ((lead & 0xF0) == 0xE0) extra = 2, cp = lead & 0x0F, least = 0x800;
-  else if ((lead & 0xF8) == 0xF0) extra = 3, cp = lead & 0x07, least = 0x10000;
-  else return -1;
+  // Continuation bytes, payload bits of the lead byte, and the smallest code
+  // point that needs this length (anything below is an overlong form).
+  int extra = 0;
+  char32_t cp = 0, least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, cp = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, cp = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, cp = lead & 0x07, least = 0x10000;
+  } else {
+    return -1;
+  }
   std::size_t next = at;
   for (int i = 0; i < extra; ++i, ++next) {
     if (next >= s.size() || (static_cast<unsigned char>(s[next]) & 0xC0) != 0x80) return -1;
@@ -68,7 +74,9 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t ch) { return kCp437ToUnicode[ch]; }
+char32_t cp437ToUnicode(std::uint8_t ch) {
+  return kCp437ToUnicode[ch];
+}
 
 int unicodeToCp437(char32_t codePoint) {
   const auto& table = reverseTable();

@@ -91,8 +91,10 @@ void parsePsf1(PsfFont& font, const std::vector<std::uint8_t>& d) {
       if (value == 0xFFFF) break;
       // Sequences (a base character with combining marks) name no single
       // code point, so they are skipped.
-      if (value == 0xFFFE) inSequence = true;
-      else if (!inSequence) addMapping(font, value, g);
+      if (value == 0xFFFE)
+        inSequence = true;
+      else if (!inSequence)
+        addMapping(font, value, g);
     }
   }
 }
@@ -103,10 +105,15 @@ char32_t decodeUtf8(const PsfFont& font, const std::vector<std::uint8_t>& d, std
   int extra = 0;
   char32_t cp = 0;
   if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) extra = 1, cp = lead & 0x1F;
-  else if ((lead & 0xF0) == 0xE0) extra = 2, cp = lead & 0x0F;
-  else if ((lead & 0xF8) == 0xF0) extra = 3, cp = lead & 0x07;
-  else throw GenError(font.name + ": bad UTF-8 in the Unicode table");
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, cp = lead & 0x07;
+  } else {
+    throw GenError(font.name + ": bad UTF-8 in the Unicode table");
+  }
   for (int i = 0; i < extra; ++i) {
     if (at >= d.size() || (d[at] & 0xC0) != 0x80)
       throw GenError(font.name + ": bad UTF-8 in the Unicode table");
@@ -153,10 +160,12 @@ PsfFont loadPsf(const std::string& path, unsigned expectedHeight) {
   PsfFont font;
   font.name = path;
   const std::vector<std::uint8_t> d = readGzFile(path);
-  if (d.size() >= 2 && d[0] == 0x36 && d[1] == 0x04) parsePsf1(font, d);
+  if (d.size() >= 2 && d[0] == 0x36 && d[1] == 0x04)
+    parsePsf1(font, d);
   else if (d.size() >= 4 && d[0] == 0x72 && d[1] == 0xB5 && d[2] == 0x4A && d[3] == 0x86)
     parsePsf2(font, d);
-  else throw GenError(path + ": not a PSF font");
+  else
+    throw GenError(path + ": not a PSF font");
   if (font.height != expectedHeight)
     throw GenError(path + ": glyphs are " + std::to_string(font.height) + " rows, expected " +
                    std::to_string(expectedHeight));
@@ -245,8 +254,8 @@ std::vector<HersheyGlyph> loadJhf(const std::string& path) {
         if (!glyph.points.empty()) glyph.points.back().penUp = true;
         continue;
       }
-      glyph.points.push_back({hersheyValue(record[at], where), hersheyValue(record[at + 1], where),
-                              false});
+      glyph.points.push_back(
+          {hersheyValue(record[at], where), hersheyValue(record[at + 1], where), false});
     }
     if (!glyph.points.empty()) glyph.points.back().penUp = true;
     glyphs.push_back(std::move(glyph));
@@ -392,8 +401,8 @@ void generate(char** argv) {
     out += (b % 8 == 0 ? "  " : " ") + std::string(text) + (b % 8 == 7 ? "\n" : "");
   }
   out += "};\n\n";
-  const BitmapReport report8 = emitBitmaps(out, "kGlyphs8x8", 8, unicode,
-                                           {primary8, fallback8, &primary16, &fallback16});
+  const BitmapReport report8 =
+      emitBitmaps(out, "kGlyphs8x8", 8, unicode, {primary8, fallback8, &primary16, &fallback16});
   const BitmapReport report16 =
       emitBitmaps(out, "kGlyphs8x16", 16, unicode, {primary16, fallback16});
   emitTriplex(out, triplex);
