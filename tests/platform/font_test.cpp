@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -302,7 +303,8 @@ struct GeneratorRun {
 };
 
 GeneratorRun runGenerator(const Inputs& in, const std::string& name) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("grafelio_fontgen_" + name);
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       ("grafelio_fontgen_" + std::to_string(getpid()) + "_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string files[] = {"p8.psf", "p16.psf", "f8.psf", "f16.psf", "triplex.jhf"};
