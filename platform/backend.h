@@ -19,6 +19,10 @@ struct Backend {
   // window pumps its events and idles briefly; headless applies its next
   // script line) and return. Block: return only once a key is queued.
   virtual void pollInput(PollMode mode) = 0;
+  // The keyboard buffer is about to be emptied: move input that has already
+  // arrived into it, without waiting (the window pumps its events). This is
+  // no poll: headless, the script does not move on.
+  virtual void gatherInput() {}
   virtual void delay(int ms) = 0;
   virtual void tone(int hz) = 0;
   virtual void silence() = 0;

@@ -26,7 +26,8 @@ bool keyPressed() {
 }
 
 void flushKeys() {
-  while (keyPressed()) readKey();
+  backend().gatherInput();
+  queue.clear();
 }
 
 void setTypematicFast() { fastRepeat = true; }

@@ -8,10 +8,11 @@
 
 std::uint8_t readKey();
 // When no key is waiting, the backend is given a chance to deliver input,
-// which the next call reports: so emptying the buffer takes only the keys
-// that were there before, never one that arrives while it runs.
+// which the next call reports.
 bool keyPressed();
-void flushKeys();         // reads keys while one is waiting
+// Discards the keys that are waiting, without giving the backend a poll: a
+// headless script's next key is never delivered only to be thrown away.
+void flushKeys();
 // Auto-repeat: the default is 500 ms delay and about 10 keys/s; the fast
 // setting is 250 ms delay and 30 keys/s.
 void setTypematicFast();

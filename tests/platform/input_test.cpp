@@ -127,6 +127,41 @@ TEST_F(InputTest, AScriptedKeyWaitsUntilTheProgramFindsTheBufferEmpty) {
   EXPECT_EQ(read, (std::vector<int>{'a', 0, 0x3C}));
 }
 
+TEST_F(InputTest, FlushesInARowDoNotEatTheNextScriptedKey) {
+  // A title screen: empty the buffer, wait for a key, empty it again; then
+  // an entry line that empties the buffer before it reads.
+  int read = -1;
+  const ScriptRun run = runScript("key Enter\ntype s", [&] {
+    flushKeys();
+    while (!keyPressed()) {
+    }
+    flushKeys();
+    flushKeys();
+    read = readKey();
+    return 0;
+  });
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(read, 's');
+}
+
+TEST_F(InputTest, AFlushFirstGathersTheInputThatHasArrived) {
+  struct Gathering : HeadlessBackend {
+    void gatherInput() override {
+      pushKey('g');
+      ++gathered;
+    }
+    int gathered = 0;
+  } backend;
+  bool waitingAfter = true;
+  runScript("", [&] {
+    flushKeys();
+    waitingAfter = !keyQueueEmpty();
+    return 0;
+  }, &backend);
+  EXPECT_EQ(backend.gathered, 1);
+  EXPECT_FALSE(waitingAfter);
+}
+
 TEST_F(InputTest, KeyPressedReportsAKeyOnlyOnTheCallAfterItsDelivery) {
   std::vector<bool> answers;
   runScript("type ab", [&] {
