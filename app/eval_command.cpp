@@ -1,4 +1,53 @@
-// Stub: replaced by the eval command.
+// grafelio eval [EXPR [X]]: the evaluator's answer for EXPR as one line,
+// "VALUE SYNTAX DEFINED DIVZERO" (the value with %.17g, the flags as 0/1).
+// With X, every X of EXPR is first replaced by the plotter's number text of
+// X; with no EXPR, each line of standard input is one expression. The text is
+// taken as typed: the evaluator reads lower-case letters as capitals, but
+// only a capital X is replaced.
 #include <cstdio>
+#include <iostream>
+#include <string>
+
 #include "app/commands.h"
-int evalCommand(const Args&) { std::fputs("grafelio: eval is not available yet\n", stderr); return 2; }
+#include "expr/evaluator.h"
+#include "expr/number_text.h"
+
+namespace {
+
+const char* const kUsage = "usage: grafelio eval [EXPR [X]]";
+
+void printAnswer(const std::string& text) {
+  bool syntaxError = false;
+  bool defined = true;
+  bool divisionByZero = false;
+  const double value = evaluate(text, syntaxError, defined, divisionByZero);
+  std::printf("%.17g %d %d %d\n", value, syntaxError ? 1 : 0, defined ? 1 : 0,
+              divisionByZero ? 1 : 0);
+}
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "grafelio: eval: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int evalCommand(const Args& args) {
+  if (args.size() > 2) return refuse(kUsage);
+  if (args.empty()) {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      printAnswer(line);
+    }
+    return 0;
+  }
+  if (args.size() == 1) {
+    printAnswer(args[0]);
+    return 0;
+  }
+  double x = 0;
+  if (!textToReal(args[1], x)) return refuse("X '" + args[1] + "' is not a number");
+  printAnswer(substituteX(args[0], formatReal(x, 17)));
+  return 0;
+}

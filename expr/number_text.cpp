@@ -1,8 +1,292 @@
-// Stub: replaced by the number texts.
 #include "expr/number_text.h"
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-std::string formatReal(double, int) { return " 0.0000000000E+00"; }
-std::string formatReal(double, int, int) { return "0"; }
-std::string substituteX(std::string_view text, std::string_view) { return std::string(text); }
-bool textToReal(std::string_view, double& value) { value = 0; return false; }
-double roundHalfAway(double v) { return std::round(v); }
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kElevenDigitsLow = 10000000000ULL;    // 1E10
+constexpr std::uint64_t kElevenDigitsHigh = 100000000000ULL;  // 1E11
+constexpr int kMaxExponentDigitsValue = 10000;                // saturation while reading
+
+// The shortest decimal that reads back as the value: digits d1 d2 ... dn
+// (no leading zero) worth d1.d2...dn * 10^exponent.
+struct ShortestDecimal {
+  char digits[24];
+  int count;
+  int exponent;
+};
+
+ShortestDecimal shortestDecimal(double magnitude) {
+  char text[40];
+  const auto result =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+  ShortestDecimal decimal{};
+  const char* p = text;
+  for (; p < result.ptr && *p != 'e'; ++p)
+    if (*p != '.') decimal.digits[decimal.count++] = *p;
+  int exponent = 0;
+  for (const char* q = p + 2; q < result.ptr; ++q) exponent = exponent * 10 + (*q - '0');
+  decimal.exponent = p[1] == '-' ? -exponent : exponent;
+  return decimal;
+}
+
+// The first keep digits of the decimal, rounded half away from zero, as an
+// integer; keep is at most 18.
+std::uint64_t roundedDigits(const ShortestDecimal& decimal, int keep) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < keep; ++i)
+    value = value * 10 + static_cast<std::uint64_t>(i < decimal.count ? decimal.digits[i] - '0' : 0);
+  if (keep >= 0 && keep < decimal.count && decimal.digits[keep] >= '5') ++value;
+  return value;
+}
+
+// The scaled value is exact to a few units in its last place, and so is the
+// shortest decimal of the value. Unless it lies that close to a half, the
+// rounding of the scaled value is the rounding of the shortest decimal.
+bool clearOfAHalf(double scaled) {
+  const double fraction = scaled - std::floor(scaled);
+  return std::fabs(fraction - 0.5) > scaled * 0x1p-46;
+}
+
+// Writes the decimal digits of value, most significant first, and returns
+// their number (at least one).
+int writeDigits(char* out, std::uint64_t value) {
+  char reversed[20];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  return count;
+}
+
+void padInFront(std::string& out, int width, std::size_t length) {
+  out.clear();
+  if (width > 0 && static_cast<std::size_t>(width) > length)
+    out.append(static_cast<std::size_t>(width) - length, ' ');
+}
+
+bool writeNonFinite(std::string& out, double value, int width) {
+  if (std::isfinite(value)) return false;
+  const std::string_view text = std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF";
+  padInFront(out, width, text.size());
+  out += text;
+  return true;
+}
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The value rounded to 11 significant digits: digits * 10^(exponent - 10),
+// digits in [1E10, 1E11).
+void elevenDigits(double magnitude, std::uint64_t& digits, int& exponent) {
+  int estimate = static_cast<int>(std::floor(std::log10(magnitude)));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int shift = 10 - estimate;
+    if (shift < -22 || shift > 22) break;
+    // One operation with an exact power of ten, so one rounding error.
+    const double scaled = shift >= 0 ? magnitude * kPow10[shift] : magnitude / kPow10[-shift];
+    // log10 may be one off near a power of ten.
+    if (scaled >= 1e11) {
+      ++estimate;
+      continue;
+    }
+    if (scaled < 1e10) {
+      --estimate;
+      continue;
+    }
+    if (!clearOfAHalf(scaled)) break;
+    // Below 2^52 adding a half is exact, so this is rounding half away.
+    digits = static_cast<std::uint64_t>(scaled + 0.5);
+    exponent = estimate;
+    if (digits == kElevenDigitsHigh) {
+      digits = kElevenDigitsLow;
+      ++exponent;
+    }
+    return;
+  }
+  const ShortestDecimal decimal = shortestDecimal(magnitude);
+  digits = roundedDigits(decimal, 11);
+  exponent = decimal.exponent;
+  if (digits == kElevenDigitsHigh) {
+    digits = kElevenDigitsLow;
+    ++exponent;
+  }
+}
+
+// The digits of the decimal rounded half away to the given decimals, in
+// units of 10^-decimals, without leading zeros (but at least one digit).
+std::string fixedDigits(const ShortestDecimal& decimal, int decimals) {
+  // The digits worth 10^-decimals or more.
+  const int keep = decimal.exponent + decimals + 1;
+  if (keep <= 0) return keep == 0 && decimal.digits[0] >= '5' ? "1" : "0";
+  std::string digits(decimal.digits, static_cast<std::size_t>(std::min(keep, decimal.count)));
+  if (keep > decimal.count) digits.append(static_cast<std::size_t>(keep - decimal.count), '0');
+  if (keep < decimal.count && decimal.digits[keep] >= '5') {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+}  // namespace
+
+void formatRealInto(std::string& out, double value, int width) {
+  if (writeNonFinite(out, value, width)) return;
+  std::uint64_t digits = 0;  // eleven digits, the first one not 0 unless the value is 0
+  int exponent = 0;
+  if (value != 0) elevenDigits(std::fabs(value), digits, exponent);
+  char text[24];
+  char* p = text;
+  *p++ = value < 0 ? '-' : ' ';
+  char eleven[11];
+  for (int i = 10; i >= 0; --i) {
+    eleven[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  *p++ = eleven[0];
+  *p++ = '.';
+  for (int i = 1; i <= 10; ++i) *p++ = eleven[i];
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  int magnitude = std::abs(exponent);
+  if (magnitude >= 100) {
+    *p++ = static_cast<char>('0' + magnitude / 100);
+    magnitude %= 100;
+  }
+  *p++ = static_cast<char>('0' + magnitude / 10);
+  *p++ = static_cast<char>('0' + magnitude % 10);
+  const std::size_t length = static_cast<std::size_t>(p - text);
+  padInFront(out, width, length);
+  out.append(text, length);
+}
+
+void formatRealInto(std::string& out, double value, int width, int decimals) {
+  if (writeNonFinite(out, value, width)) return;
+  if (decimals < 0) decimals = 0;
+  // The magnitude in units of 10^-decimals, rounded, as decimal digits.
+  const double magnitude = std::fabs(value);
+  char fastDigits[24];
+  std::string slowDigits;
+  std::string_view digits;
+  if (decimals < static_cast<int>(std::size(kPow10)) && magnitude * kPow10[decimals] < 1e15 &&
+      clearOfAHalf(magnitude * kPow10[decimals])) {
+    // Below 2^52 adding a half is exact, so this is rounding half away.
+    const auto units = static_cast<std::uint64_t>(magnitude * kPow10[decimals] + 0.5);
+    digits = std::string_view(fastDigits, static_cast<std::size_t>(writeDigits(fastDigits, units)));
+  } else {
+    slowDigits = fixedDigits(shortestDecimal(magnitude), decimals);
+    digits = slowDigits;
+  }
+  const std::size_t count = digits.size();
+  const std::size_t places = static_cast<std::size_t>(decimals);
+  const std::size_t leadingZeros = count <= places ? places + 1 - count : 0;
+  const bool negative = value < 0 && digits.find_first_not_of('0') != std::string_view::npos;
+  const std::size_t length = (negative ? 1 : 0) + leadingZeros + count + (places > 0 ? 1 : 0);
+  padInFront(out, width, length);
+  out.reserve(out.size() + length);
+  if (negative) out += '-';
+  out.append(leadingZeros, '0');
+  out += digits;
+  if (places > 0) out.insert(out.size() - places, 1, '.');
+}
+
+std::string formatReal(double value, int width) {
+  std::string text;
+  formatRealInto(text, value, width);
+  return text;
+}
+
+std::string formatReal(double value, int width, int decimals) {
+  std::string text;
+  formatRealInto(text, value, width, decimals);
+  return text;
+}
+
+void substituteXInto(std::string& out, std::string_view text, std::string_view numberText) {
+  if (!numberText.empty() && numberText.front() == ' ') numberText.remove_prefix(1);
+  // Two signs in a row would make the evaluator stop at the second one, so a
+  // negative number goes in as a group: "-X", "2*-X" and "X^-X" stay valid.
+  const bool group = !numberText.empty() && numberText.front() == '-';
+  out.clear();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t x = text.find('X', start);
+    if (x == std::string_view::npos) break;
+    out.append(text, start, x - start);
+    if (group) out += '(';
+    out += numberText;
+    if (group) out += ')';
+    start = x + 1;
+  }
+  out.append(text, start);
+}
+
+std::string substituteX(std::string_view text, std::string_view numberText) {
+  std::string result;
+  substituteXInto(result, text, numberText);
+  return result;
+}
+
+bool numberTokenValue(std::string_view token, double& value) {
+  value = 0;
+  const std::size_t n = token.size();
+  std::size_t i = 0;
+  std::size_t mantissaDigits = 0;
+  while (i < n && isDigit(token[i])) ++i, ++mantissaDigits;
+  if (i < n && token[i] == '.') {
+    ++i;
+    while (i < n && isDigit(token[i])) ++i, ++mantissaDigits;
+  }
+  if (mantissaDigits == 0) return false;
+  int exponent = 0;
+  if (i < n && (token[i] == 'E' || token[i] == 'e')) {
+    ++i;
+    bool negative = false;
+    if (i < n && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+    const std::size_t first = i;
+    while (i < n && isDigit(token[i])) {
+      if (exponent < kMaxExponentDigitsValue) exponent = exponent * 10 + (token[i] - '0');
+      ++i;
+    }
+    if (i == first) return false;
+    if (negative) exponent = -exponent;
+  }
+  if (i != n || exponent < -63 || exponent > 63) return false;
+  double converted = 0;
+  const auto result = std::from_chars(token.data(), token.data() + n, converted);
+  if (result.ec != std::errc() || result.ptr != token.data() + n) return false;
+  if (converted != 0 && (converted < kRealMin || converted > kRealMax)) return false;
+  value = converted;
+  return true;
+}
+
+bool textToReal(std::string_view text, double& value) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  double magnitude = 0;
+  if (!numberTokenValue(text.substr(i), magnitude)) {
+    value = 0;
+    return false;
+  }
+  value = negative && magnitude != 0 ? -magnitude : magnitude;
+  return true;
+}
+
+double roundHalfAway(double value) { return std::round(value); }

@@ -1,0 +1,271 @@
+#include "expr/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+  std::string text;
+  double value;
+  bool syntaxError;
+  bool defined;
+  bool divisionByZero;
+};
+
+struct Answer {
+  double value;
+  bool syntaxError;
+  bool defined;
+  bool divisionByZero;
+};
+
+Answer run(const std::string& text) {
+  Answer answer{0, false, true, false};
+  answer.value = evaluate(text, answer.syntaxError, answer.defined, answer.divisionByZero);
+  return answer;
+}
+
+void expectCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE("text: \"" + c.text + "\"");
+    const Answer answer = run(c.text);
+    EXPECT_TRUE(std::isfinite(answer.value));
+    EXPECT_NEAR(answer.value, c.value, 1e-12 * std::fmax(1.0, std::fabs(c.value)));
+    EXPECT_EQ(answer.syntaxError, c.syntaxError);
+    EXPECT_EQ(answer.defined, c.defined);
+    EXPECT_EQ(answer.divisionByZero, c.divisionByZero);
+  }
+}
+
+constexpr bool ok = false;      // syntaxError
+constexpr bool bad = true;
+constexpr bool def = true;      // defined
+constexpr bool undef = false;
+constexpr bool nodiv = false;   // divisionByZero
+constexpr bool div0 = true;
+
+std::string repeated(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+TEST(Evaluator, GrammarAndPrecedence) {
+  expectCases({
+      {"8-3-2", 3, ok, def, nodiv},
+      {"1+2*3", 7, ok, def, nodiv},
+      {"(1+2)*3", 9, ok, def, nodiv},
+      {"12/4/3", 1, ok, def, nodiv},
+      {"2^3^2", 64, ok, def, nodiv},
+      {"-2^2", 4, ok, def, nodiv},
+      {"2^-1", 0.5, ok, def, nodiv},
+      {"2*-3", -6, ok, def, nodiv},
+      {"2--3", 5, ok, def, nodiv},
+      {"-3*-2", 6, ok, def, nodiv},
+      {"sin(1)", std::sin(1.0), ok, def, nodiv},
+      {"SIN(1)", std::sin(1.0), ok, def, nodiv},
+      {".5*2", 1, ok, def, nodiv},
+      {"2*.5", 1, ok, def, nodiv},
+      {".", 0, ok, def, nodiv},
+      {"+3", 3, ok, def, nodiv},
+      {"(1+2", 3, ok, def, nodiv},
+      {"((2*(1+2", 6, ok, def, nodiv},
+      {"SIN1", std::sin(1.0), ok, def, nodiv},
+      {"SINSIN1", std::sin(std::sin(1.0)), ok, def, nodiv},
+      {"SIN(1)^2+COS(1)^2", 1, ok, def, nodiv},
+      {"2e2", 200, ok, def, nodiv},
+  });
+}
+
+TEST(Evaluator, SyntaxErrors) {
+  expectCases({
+      // Reading stops at a character no rule takes; the value read so far stands.
+      {"(1+2))", 3, bad, def, nodiv},
+      {"1 + 2", 1, bad, def, nodiv},
+      {"X+1", 0, bad, def, nodiv},
+      {"2SIN(1)", 2, bad, def, nodiv},
+      {"2(3)", 2, bad, def, nodiv},
+      {"2X", 2, bad, def, nodiv},
+      {"1\r+5", 1, bad, def, nodiv},  // a carriage return is not the end
+      {"++3", 3, bad, def, nodiv},
+      // A missing or unreadable operand is an error and counts as 0.
+      {"", 0, bad, def, nodiv},
+      {"2+", 2, bad, def, nodiv},
+      {"2**3", 0, bad, def, nodiv},
+      {"--1.5", -1.5, bad, def, nodiv},
+      {"(+3)", 3, bad, def, nodiv},
+      {"SIN-1", -1, bad, def, nodiv},
+      {"2*+3", 3, bad, def, nodiv},
+      {"ABS", 0, bad, def, nodiv},
+      {"-", 0, bad, def, nodiv},
+      {"()", 0, bad, def, nodiv},
+      // The domain rules still apply to what was read before the error.
+      {"LN(0)+", 0, bad, undef, nodiv},
+      // An unreadable divisor counts as a zero divisor.
+      {"6/", 6, bad, def, div0},
+  });
+}
+
+TEST(Evaluator, NumberTokens) {
+  expectCases({
+      {"1.0000000000E+00", 1, ok, def, nodiv},
+      {"-5.0000000000E-01", -0.5, ok, def, nodiv},
+      {"2.5000000000E+02", 250, ok, def, nodiv},
+      {"2E2", 200, ok, def, nodiv},
+      {"2E+1", 20, ok, def, nodiv},
+      {"1E12*1E-12", 1, ok, def, nodiv},
+      {".5", 0.5, ok, def, nodiv},
+      {"5.", 5, ok, def, nodiv},
+      // Tokens of the wrong form are 0, without a flag.
+      {"1.2.3", 0, ok, def, nodiv},
+      {"2E", 0, ok, def, nodiv},
+      {"2E+", 0, ok, def, nodiv},
+      {"1+2E+", 1, ok, def, nodiv},
+      {"2E.5", 0, ok, def, nodiv},
+      {"1E5.5", 0, ok, def, nodiv},
+      // The exponent runs over any one character after E, then digits.
+      {"3+1EX2", 3, ok, def, nodiv},
+      // Exponents outside -63..63 and values outside the real type's range.
+      {"1E64+1", 1, ok, def, nodiv},
+      {"1E-64+1", 1, ok, def, nodiv},
+      {"1E63+1", 1, ok, def, nodiv},
+      {"1E-38*1E38", 1, ok, def, nodiv},
+      {"0.3E-38*1E38", 0.3, ok, def, nodiv},
+      {"0.2E-38*1E38", 0, ok, def, nodiv},
+      {"1E-39*1E38", 0, ok, def, nodiv},
+      {"1E39/1E37", 0, ok, def, nodiv},
+      {"0.17E39/1E38", 1.7, ok, def, nodiv},
+      {"0.0000E-63", 0, ok, def, nodiv},
+  });
+}
+
+TEST(Evaluator, DivisionByZero) {
+  expectCases({
+      {"6/0", 6, ok, def, div0},
+      {"6/0*2", 12, ok, def, div0},
+      {"6/(1-1)", 6, ok, def, div0},
+      {"6/-0", 6, ok, def, div0},
+      // The division inside TAN and COTAN is no "/".
+      {"COTAN(0)", 0, ok, undef, nodiv},
+  });
+}
+
+TEST(Evaluator, Functions) {
+  expectCases({
+      {"ABS(-3)", 3, ok, def, nodiv},
+      {"ABS-3", -3, bad, def, nodiv},  // ABS of a missing operand, minus 3
+      {"SQRT(16)", 4, ok, def, nodiv},
+      {"SQRT16", 4, ok, def, nodiv},
+      {"SQRTSQRT16", 2, ok, def, nodiv},
+      {"SQR(-3)", 9, ok, def, nodiv},
+      {"SQR3", 9, ok, def, nodiv},
+      {"COS(0)", 1, ok, def, nodiv},
+      {"TAN(1)", std::sin(1.0) / std::cos(1.0), ok, def, nodiv},
+      {"TAN(0)", 0, ok, def, nodiv},
+      {"COTAN(1)", std::cos(1.0) / std::sin(1.0), ok, def, nodiv},
+      {"cotan(0.5)", std::cos(0.5) / std::sin(0.5), ok, def, nodiv},
+      {"ARCTAN(1)", std::atan(1.0), ok, def, nodiv},
+      {"LN(1)", 0, ok, def, nodiv},
+      {"LN(ESP(2))", 2, ok, def, nodiv},
+      {"ESP(1)", std::exp(1.0), ok, def, nodiv},
+      {"ESP(5)", std::exp(5.0), ok, def, nodiv},
+      {"ESP(-9.99)", std::exp(-9.99), ok, def, nodiv},
+      // Domain rules: the argument stands in place of the value.
+      {"SQRT(-4)", -4, ok, undef, nodiv},
+      {"LN(0)", 0, ok, undef, nodiv},
+      {"LN(-2)", -2, ok, undef, nodiv},
+      {"ESP(10)", 10, ok, undef, nodiv},
+      {"ESP(-10)", -10, ok, undef, nodiv},
+      // Passes the ESP rule, but 21807.3 is above 480.
+      {"ESP(9.99)", std::exp(9.99), ok, undef, nodiv},
+      {"COSIN1", 1, bad, def, nodiv},  // COS of a missing operand
+  });
+}
+
+TEST(Evaluator, MagnitudeLimit) {
+  expectCases({
+      {"480", 480, ok, def, nodiv},
+      {"-480", -480, ok, def, nodiv},
+      {"480.01", 480.01, ok, undef, nodiv},
+      {"-480.01", -480.01, ok, undef, nodiv},
+      {"2E5", 2e5, ok, undef, nodiv},
+  });
+}
+
+TEST(Evaluator, PowerRule) {
+  expectCases({
+      {"2^200", 2, ok, undef, nodiv},
+      {"2^122", std::pow(2.0, 122), ok, undef, nodiv},  // 84.6 passes; the value is above 480
+      {"0.5^-200", 0.5, ok, undef, nodiv},
+      {"(-2)^3", -8, ok, def, nodiv},
+      {"(-2)^2", 4, ok, def, nodiv},
+      {"(-8)^(1/3)", -2, ok, def, nodiv},
+      {"(-4)^0.5", 2, ok, undef, nodiv},
+      {"(-2)^2.5", -std::pow(2.0, 2.5), ok, def, nodiv},
+      {"(-2)^0", 1, ok, undef, nodiv},
+      {"(-2)^-1", 0.5, ok, undef, nodiv},
+      {"0^0", 0, ok, def, nodiv},
+      {"0^-1", 0, ok, def, nodiv},
+      {"2^0.5", std::sqrt(2.0), ok, def, nodiv},
+      // The parity test holds for integers beyond 32 bits.
+      {"(-1)^2147483648", 1, ok, def, nodiv},
+      {"(-1)^2147483649", -1, ok, def, nodiv},
+      {"(-1)^4294967297", -1, ok, def, nodiv},
+      {"(-1)^-3000000.001", -1, ok, def, nodiv},
+      {"(-1)^-3000000.002", 1, ok, undef, nodiv},
+      {"(-1)^1E38", 1, ok, def, nodiv},
+      {"(-1)^-1E38", 1, ok, undef, nodiv},
+  });
+}
+
+TEST(Evaluator, ResultsThatAreNotFiniteAreUndefined) {
+  const std::string big = "SQR(SQR(SQR(1E38)))*1E4";  // 1E308
+  expectCases({
+      {"SQR(SQR(SQR(SQR(1E38))))", 1e304, ok, undef, nodiv},
+      {big + "+" + big, 1e308, ok, undef, nodiv},
+      {"-" + big + "-" + big, -1e308, ok, undef, nodiv},
+      {big + "*10", 1e308, ok, undef, nodiv},
+      {"SQR(SQR(SQR(1E38)))/1E-38", 1e304, ok, undef, nodiv},
+      // The step is skipped and reading goes on.
+      {big + "*10*0+1", 1, ok, undef, nodiv},
+      {"COTAN(0)+1", 1, ok, undef, nodiv},
+      {"COTAN(-0)", 0, ok, undef, nodiv},
+  });
+}
+
+TEST(Evaluator, FlagsBelongToTheCaller) {
+  bool syntaxError = true;
+  bool defined = false;
+  bool divisionByZero = true;
+  EXPECT_EQ(evaluate("1+1", syntaxError, defined, divisionByZero), 2);
+  EXPECT_FALSE(syntaxError);    // written by every call
+  EXPECT_FALSE(defined);        // only ever cleared
+  EXPECT_TRUE(divisionByZero);  // only ever set
+}
+
+TEST(Evaluator, NestingIsBoundedWithoutExhaustingTheStack) {
+  const int limit = kMaxNestingDepth;
+  expectCases({
+      {repeated("(", limit) + "2" + repeated(")", limit), 2, ok, def, nodiv},
+      {repeated("(", limit + 1) + "2" + repeated(")", limit + 1), 0, bad, def, nodiv},
+      {repeated("ABS", limit) + "2", 2, ok, def, nodiv},
+      {repeated("ABS", limit + 1) + "2", 0, bad, def, nodiv},
+      {repeated("-(", limit) + "2", 2, ok, def, nodiv},
+      {repeated("(", 200000), 0, bad, def, nodiv},
+      {repeated("SIN", 200000) + "1", 0, bad, def, nodiv},
+      {repeated("-(", 200000) + "1", 0, bad, def, nodiv},
+  });
+}
+
+TEST(Evaluator, LongTextsAreReadWhole) {
+  // Far beyond 255 characters, as after substituting many number texts.
+  std::string text = "1";
+  for (int i = 0; i < 100; ++i) text += "+(-1.0000000000E+00)*(-1.0000000000E+00)";
+  expectCases({{text, 101, ok, def, nodiv}});
+}
+
+}  // namespace
