@@ -1,4 +1,52 @@
-// Stub: replaced by the window command.
+// grafelio with no arguments: the program in a window. When it ends with an
+// error, the text screen is also printed on standard error, since the window
+// (if there ever was one) is gone by then.
 #include <cstdio>
+#include <memory>
+#include <string>
+
 #include "app/commands.h"
-int windowCommand(const Args&) { std::fputs("grafelio: window is not available yet\n", stderr); return 2; }
+#include "app/main_program.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/program_exit.h"
+#include "platform/window_backend.h"
+
+namespace {
+
+void printTextScreen(std::FILE* out) {
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string text;
+    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(textCell(column, row).ch);
+    const std::size_t end = text.find_last_not_of(" \0", std::string::npos, 2);
+    if (end == std::string::npos) continue;
+    text.resize(end + 1);
+    std::fprintf(out, "%s\n", cp437ToUtf8(text).c_str());
+  }
+}
+
+}  // namespace
+
+int windowCommand(const Args& args) {
+  if (!args.empty()) {
+    std::fprintf(stderr, "grafelio: the window takes no arguments (try grafelio --help)\n");
+    return 2;
+  }
+  std::unique_ptr<Backend> window = makeWindowBackend();
+  resetPlatform();
+  setBackend(window.get());
+  int code = 0;
+  std::string message;
+  try {
+    code = runProgram();
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+    message = exit.message;
+  }
+  setBackend(nullptr);
+  window.reset();
+  if (code != 0) printTextScreen(stderr);
+  if (!message.empty()) std::fprintf(stderr, "grafelio: %s\n", message.c_str());
+  return code;
+}

@@ -1,3 +1,789 @@
-// Stub: replaced by the SDL window backend.
 #include "platform/window_backend.h"
-std::unique_ptr<Backend> makeWindowBackend() { return nullptr; }
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "platform/mouse_driver.h"
+#include "platform/program_exit.h"
+#include "platform/render.h"
+
+namespace {
+
+constexpr char kTitle[] = "Grafelio";
+constexpr char kSavedTitle[] = "Grafelio — saved ";
+constexpr char kNotSavedTitle[] = "Grafelio — could not save ";
+constexpr char kNoVideoDevice[] = "No available video device";
+constexpr char kNoWindowExit[] = "no window to read the keyboard from: ";
+
+constexpr int kTextHeight = kTextRows * 16;  // the 8x16 cells of the text screen
+
+constexpr int kPresentIntervalMs = 16;   // at most about 60 presents a second
+constexpr int kDrawingPresentMs = 33;    // long drawing shows at least 30 times a second
+constexpr int kPeekWaitMs = 10;          // a program polling in a loop sleeps this long
+constexpr int kLongestWaitMs = 250;      // waits look at the clock at least this often
+constexpr int kBlinkPhaseMs = 267;       // VGA blink: lit 267 ms, off 267 ms
+constexpr int kCaptureTitleMs = 3000;
+// Key repeat as the keyboard is set: delay, then interval between repeats.
+constexpr int kRepeatDelayMs = 500, kRepeatIntervalMs = 100;          // about 10 keys a second
+constexpr int kFastRepeatDelayMs = 250, kFastRepeatIntervalMs = 33;   // 30 keys a second
+constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
+
+constexpr int kToneSampleRate = 44100;
+constexpr Sint16 kToneAmplitude = 6000;  // a square wave is loud; keep it well below full scale
+
+// The sound of tone(): a square wave at hz, silence at 0. The audio thread
+// reads hz and owns the phase.
+struct ToneGenerator {
+  std::atomic<int> hz{0};
+  int sampleRate = kToneSampleRate;
+  double phase = 0;
+};
+
+void fillTone(void* user, Uint8* stream, int length) {
+  auto* tone = static_cast<ToneGenerator*>(user);
+  auto* samples = reinterpret_cast<Sint16*>(stream);
+  const int count = length / static_cast<int>(sizeof(Sint16));
+  const int hz = tone->hz.load(std::memory_order_relaxed);
+  if (hz <= 0) {
+    std::memset(stream, 0, static_cast<std::size_t>(length));
+    return;
+  }
+  const double step = static_cast<double>(hz) / tone->sampleRate;
+  for (int i = 0; i < count; ++i) {
+    samples[i] = tone->phase < 0.5 ? kToneAmplitude : static_cast<Sint16>(-kToneAmplitude);
+    tone->phase += step;
+    tone->phase -= std::floor(tone->phase);
+  }
+}
+
+std::string extended(std::uint8_t scanCode) { return std::string{static_cast<char>(kKeyExtended), static_cast<char>(scanCode)}; }
+
+// The codes a key delivers by itself (not through text input): control keys
+// and the extended keys. Empty for every other key.
+std::string keyCodes(SDL_Keycode key, Uint16 modifiers) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return std::string(1, static_cast<char>(kKeyEnter));
+    case SDLK_BACKSPACE: return std::string(1, static_cast<char>(kKeyBackspace));
+    case SDLK_ESCAPE: return std::string(1, static_cast<char>(kKeyEsc));
+    case SDLK_TAB: return std::string(1, static_cast<char>(kKeyTab));
+    case SDLK_UP: return extended(kScanUp);
+    case SDLK_DOWN: return extended(kScanDown);
+    case SDLK_LEFT: return extended(kScanLeft);
+    case SDLK_RIGHT: return extended(kScanRight);
+    case SDLK_HOME: return extended(kScanHome);
+    case SDLK_END: return extended(kScanEnd);
+    case SDLK_PAGEUP: return extended(kScanPgUp);
+    case SDLK_PAGEDOWN: return extended(kScanPgDn);
+    case SDLK_INSERT: return extended(kScanIns);
+    case SDLK_DELETE: return extended(kScanDel);
+    default: break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(static_cast<std::uint8_t>(kScanF1 + (key - SDLK_F1)));
+  // Without Num Lock the keypad is the second set of cursor keys; with it the
+  // digits come as text.
+  if ((modifiers & KMOD_NUM) == 0) {
+    switch (key) {
+      case SDLK_KP_8: return extended(kScanUp);
+      case SDLK_KP_2: return extended(kScanDown);
+      case SDLK_KP_4: return extended(kScanLeft);
+      case SDLK_KP_6: return extended(kScanRight);
+      case SDLK_KP_7: return extended(kScanHome);
+      case SDLK_KP_1: return extended(kScanEnd);
+      case SDLK_KP_9: return extended(kScanPgUp);
+      case SDLK_KP_3: return extended(kScanPgDn);
+      case SDLK_KP_0: return extended(kScanIns);
+      case SDLK_KP_PERIOD: return extended(kScanDel);
+      default: break;
+    }
+  }
+  return {};
+}
+
+bool isModifier(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
+    case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
+    case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// UTF-8 text of a text input event in code page 437; characters without a
+// form there are left out.
+std::string textToCp437(const char* utf8) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p != 0) {
+    char32_t code = 0;
+    int more = 0;
+    if (*p < 0x80) {
+      code = *p;
+    } else if ((*p & 0xE0) == 0xC0) {
+      code = *p & 0x1F, more = 1;
+    } else if ((*p & 0xF0) == 0xE0) {
+      code = *p & 0x0F, more = 2;
+    } else if ((*p & 0xF8) == 0xF0) {
+      code = *p & 0x07, more = 3;
+    } else {
+      ++p;
+      continue;
+    }
+    ++p;
+    bool whole = true;
+    for (int i = 0; i < more; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) {
+        whole = false;
+        break;
+      }
+      code = (code << 6) | (*p & 0x3F);
+    }
+    if (!whole) continue;
+    const int cp437 = unicodeToCp437(code);
+    // The symbols that share the bytes of the control codes would read as
+    // Enter, Esc, Backspace... so they are left out too.
+    if (cp437 >= 32 && cp437 != 127) out += static_cast<char>(cp437);
+  }
+  return out;
+}
+
+void pushCodes(const std::string& codes) {
+  for (char code : codes) pushKey(static_cast<std::uint8_t>(code));
+}
+
+std::string uniqueCaptureName() {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const std::string name = captureFileName(local);
+  std::error_code error;
+  if (!std::filesystem::exists(name, error)) return name;
+  // Two captures in one second keep both.
+  const std::string stem = name.substr(0, name.size() - 4);
+  for (int n = 2;; ++n) {
+    std::string next = stem + "-" + std::to_string(n) + ".png";
+    if (!std::filesystem::exists(next, error)) return next;
+  }
+}
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend() : startTicks_(SDL_GetTicks64()) {}
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  bool openGraphics(std::string& error) override;
+  void pollInput(PollMode mode) override;
+  void delay(int ms) override;
+  void tone(int hz) override;
+  void silence() override;
+  void drawingProgress() override;
+  long long now() override { return static_cast<long long>(SDL_GetTicks64()) - startTicks_; }
+
+  bool presentNow();
+
+ private:
+  bool openWindow(std::string& error);
+  bool createTextures();
+  void destroyTextures();
+  void ensureWindow();
+  void requireWindow();
+
+  bool update();                  // timers and presenting; true when a repeat arrived
+  bool pumpEvents();
+  void waitForEvents(long long capMs);
+  bool handleEvent(const SDL_Event& event);
+  bool keyDown(const SDL_KeyboardEvent& key);
+  bool textInput(const char* text);
+  bool mouseButton(const SDL_MouseButtonEvent& button);
+  void mouseMotion(int x, int y);
+  bool timers(long long ticks);
+  void syncPointer();
+  void toggleFullScreen();
+  void saveCapture();
+
+  void refresh(long long ticks);
+  bool screenDiffers(long long ticks);
+  void present(long long ticks);
+  bool blinkLit(long long ticks) const { return (ticks / kBlinkPhaseMs) % 2 == 0; }
+  long long nextDeadline(long long ticks, long long capMs) const;
+  PictureRect windowPicture() const;
+
+  long long startTicks_;
+  bool videoTried_ = false;
+  std::string videoError_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* graphicsTexture_ = nullptr;  // 640x480
+  SDL_Texture* textTexture_ = nullptr;      // 640x400
+  std::array<Uint32, 16> colours_{};
+
+  // What the window shows, to tell whether the screen has changed since.
+  ScreenMode shownMode_ = ScreenMode::Text;
+  std::vector<std::uint8_t> shownFrame_;
+  std::array<TextCell, kTextColumns * kTextRows> shownCells_{};
+  int shownCursorX_ = 0, shownCursorY_ = 0;
+  bool shownBlinkLit_ = true;
+  bool blinkingCells_ = false;
+  bool presentWanted_ = true;       // whatever the screen holds (a new or exposed window)
+  long long presentDueMs_ = -1;     // a change waits for the frame pacing until then
+  long long lastPresentMs_ = -1000000;
+  long long lastDrawingServiceMs_ = 0;
+
+  KeyRepeat repeat_;
+  bool textForHeldKey_ = false;  // the held key's text is still to come
+  bool textOfRepeat_ = false;    // the next text belongs to one of SDL's repeats
+
+  bool pointerShown_ = true;
+  int pointerX_ = -1, pointerY_ = -1;
+
+  long long titleResetMs_ = -1;
+
+  ToneGenerator toneGenerator_;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audioTried_ = false;
+};
+
+WindowBackend::~WindowBackend() {
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  destroyTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool WindowBackend::openGraphics(std::string& error) {
+  if (window_ != nullptr) return true;
+  if (!openWindow(error)) return false;
+  return true;
+}
+
+bool WindowBackend::openWindow(std::string& error) {
+  videoTried_ = true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = videoError_ = SDL_GetError();
+    return false;
+  }
+  // SDL falls back to its invisible drivers when no display answers; a
+  // window nobody can see would wait for keys forever. They serve only when
+  // asked for by name (tests, benchmarks).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && (requested == nullptr || *requested == '\0')) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = videoError_ = kNoVideoDevice;
+    return false;
+  }
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
+  const int scale = startScale(usable.w, usable.h);
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                             kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ == nullptr || renderer_ == nullptr || !createTextures()) {
+    error = videoError_ = SDL_GetError();
+    destroyTextures();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  SDL_StartTextInput();
+  mousePointerPosition(pointerX_, pointerY_);
+  pointerShown_ = mousePointerVisible();
+  SDL_ShowCursor(pointerShown_ ? SDL_ENABLE : SDL_DISABLE);
+  presentWanted_ = true;
+  refresh(static_cast<long long>(SDL_GetTicks64()));
+  return true;
+}
+
+bool WindowBackend::createTextures() {
+  SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  if (format == nullptr) return false;
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
+    const Rgb& rgb = palette()[i];
+    colours_[i] = SDL_MapRGB(format, rgb.r, rgb.g, rgb.b);
+  }
+  SDL_FreeFormat(format);
+  graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kTextHeight);
+  if (graphicsTexture_ == nullptr || textTexture_ == nullptr) return false;
+  SDL_SetTextureScaleMode(graphicsTexture_, SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(textTexture_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void WindowBackend::destroyTextures() {
+  if (graphicsTexture_ != nullptr) SDL_DestroyTexture(graphicsTexture_);
+  if (textTexture_ != nullptr) SDL_DestroyTexture(textTexture_);
+  graphicsTexture_ = textTexture_ = nullptr;
+}
+
+void WindowBackend::ensureWindow() {
+  if (window_ == nullptr && !videoTried_) {
+    std::string error;
+    openWindow(error);
+  }
+}
+
+void WindowBackend::requireWindow() {
+  ensureWindow();
+  // Without a window no key can ever arrive: waiting would never end.
+  if (window_ == nullptr) throw ProgramExit{1, kNoWindowExit + videoError_};
+}
+
+void WindowBackend::pollInput(PollMode mode) {
+  requireWindow();
+  if (mode == PollMode::Peek) {
+    // The wait pumps the events itself: a poll costs one look at the event
+    // queue, and returns at once when input is already there.
+    if (!update()) waitForEvents(kPeekWaitMs);
+    return;
+  }
+  for (;;) {
+    update();
+    if (!keyQueueEmpty()) return;
+    waitForEvents(kLongestWaitMs);
+  }
+}
+
+void WindowBackend::delay(int ms) {
+  ensureWindow();
+  if (window_ == nullptr) {
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    return;
+  }
+  const long long deadline = static_cast<long long>(SDL_GetTicks64()) + std::max(ms, 0);
+  for (;;) {
+    update();
+    const long long left = deadline - static_cast<long long>(SDL_GetTicks64());
+    if (left <= 0) return;
+    waitForEvents(std::min<long long>(left, kLongestWaitMs));
+  }
+}
+
+void WindowBackend::drawingProgress() {
+  if (window_ == nullptr) return;
+  const long long ticks = static_cast<long long>(SDL_GetTicks64());
+  if (ticks - std::max(lastPresentMs_, lastDrawingServiceMs_) < kDrawingPresentMs) return;
+  lastDrawingServiceMs_ = ticks;
+  pumpEvents();
+  update();
+}
+
+void WindowBackend::tone(int hz) {
+  if (hz <= 0) {
+    silence();
+    return;
+  }
+  if (!audioTried_) {
+    audioTried_ = true;
+    // Tones are a nicety: without a sound device they are left out.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      SDL_AudioSpec wanted{};
+      wanted.freq = kToneSampleRate;
+      wanted.format = AUDIO_S16SYS;
+      wanted.channels = 1;
+      wanted.samples = 512;
+      wanted.callback = fillTone;
+      wanted.userdata = &toneGenerator_;
+      SDL_AudioSpec obtained{};
+      audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      if (audio_ != 0) {
+        toneGenerator_.sampleRate = obtained.freq;
+      } else {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      }
+    }
+  }
+  if (audio_ == 0) return;
+  toneGenerator_.hz.store(hz, std::memory_order_relaxed);
+  SDL_PauseAudioDevice(audio_, 0);
+}
+
+void WindowBackend::silence() {
+  toneGenerator_.hz.store(0, std::memory_order_relaxed);
+  // A paused device costs nothing while the program sits at a prompt.
+  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
+}
+
+bool WindowBackend::presentNow() {
+  if (window_ == nullptr) return false;
+  present(static_cast<long long>(SDL_GetTicks64()));
+  return true;
+}
+
+bool WindowBackend::update() {
+  const long long ticks = static_cast<long long>(SDL_GetTicks64());
+  const bool input = timers(ticks);
+  refresh(ticks);
+  return input;
+}
+
+bool WindowBackend::pumpEvents() {
+  bool input = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) input = handleEvent(event) || input;
+  return input;
+}
+
+// Sleeps on the event queue until an event, the next timed change (a repeat,
+// a blink, a delayed present, the title) or capMs, then handles every event
+// that has arrived and brings the window up to date.
+void WindowBackend::waitForEvents(long long capMs) {
+  const long long ticks = static_cast<long long>(SDL_GetTicks64());
+  const long long timeout = nextDeadline(ticks, capMs);
+  SDL_Event event;
+  const int got = timeout > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(timeout)) : SDL_PollEvent(&event);
+  if (got != 0) {
+    handleEvent(event);
+    pumpEvents();
+  }
+  update();
+}
+
+long long WindowBackend::nextDeadline(long long ticks, long long capMs) const {
+  long long deadline = ticks + capMs;
+  if (presentDueMs_ >= 0) deadline = std::min(deadline, presentDueMs_);
+  if (repeat_.key >= 0 && !repeat_.codes.empty()) deadline = std::min(deadline, repeat_.nextMs);
+  if (titleResetMs_ >= 0) deadline = std::min(deadline, titleResetMs_);
+  if (screenMode() == ScreenMode::Text && blinkingCells_) {
+    deadline = std::min(deadline, (ticks / kBlinkPhaseMs + 1) * kBlinkPhaseMs);
+  }
+  return std::max(0LL, deadline - ticks);
+}
+
+bool WindowBackend::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramExit{0, ""};
+    case SDL_KEYDOWN:
+      return keyDown(event.key);
+    case SDL_KEYUP:
+      stopKeyRepeat(repeat_, event.key.keysym.scancode);
+      return false;
+    case SDL_TEXTINPUT:
+      return textInput(event.text.text);
+    case SDL_MOUSEBUTTONDOWN:
+      return mouseButton(event.button);
+    case SDL_MOUSEMOTION:
+      mouseMotion(event.motion.x, event.motion.y);
+      return false;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          throw ProgramExit{0, ""};
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          repeat_ = {};
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          presentWanted_ = true;
+          break;
+        default:
+          break;
+      }
+      return false;
+    case SDL_RENDER_DEVICE_RESET:
+      destroyTextures();
+      if (!createTextures()) throw ProgramExit{1, std::string("the window's renderer was lost: ") + SDL_GetError()};
+      presentWanted_ = true;
+      return false;
+    case SDL_RENDER_TARGETS_RESET:
+      presentWanted_ = true;
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool WindowBackend::keyDown(const SDL_KeyboardEvent& key) {
+  // The repeat is ours, at the program's rate: SDL's repeats and the text
+  // they bring are dropped.
+  if (key.repeat != 0) {
+    textOfRepeat_ = true;
+    return false;
+  }
+  textOfRepeat_ = false;
+  textForHeldKey_ = false;
+  const SDL_Keycode sym = key.keysym.sym;
+  const Uint16 modifiers = key.keysym.mod;
+  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) {
+    toggleFullScreen();
+    return false;
+  }
+  if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN) {
+    saveCapture();
+    return false;
+  }
+  if (isModifier(sym)) return false;
+  const long long ticks = static_cast<long long>(SDL_GetTicks64());
+  const std::string codes = keyCodes(sym, modifiers);
+  startKeyRepeat(repeat_, key.keysym.scancode, codes, ticks, typematicFast() ? kFastRepeatDelayMs : kRepeatDelayMs);
+  if (codes.empty()) {
+    textForHeldKey_ = true;
+    return false;
+  }
+  pushCodes(codes);
+  return true;
+}
+
+bool WindowBackend::textInput(const char* text) {
+  if (textOfRepeat_) {
+    textOfRepeat_ = false;
+    return false;
+  }
+  const std::string codes = textToCp437(text);
+  if (textForHeldKey_) {
+    textForHeldKey_ = false;
+    if (repeat_.key >= 0) repeat_.codes = codes;
+  }
+  if (codes.empty()) return false;
+  pushCodes(codes);
+  return true;
+}
+
+bool WindowBackend::mouseButton(const SDL_MouseButtonEvent& button) {
+  if (button.button != SDL_BUTTON_LEFT) return false;
+  int x = 0, y = 0;
+  // A press on the black bars beside the picture is on no screen pixel.
+  if (!windowToScreen(windowPicture(), button.x, button.y, x, y)) return false;
+  recordLeftPress(x, y);
+  return true;
+}
+
+void WindowBackend::mouseMotion(int x, int y) {
+  const PictureRect picture = windowPicture();
+  if (picture.w <= 0 || picture.h <= 0) return;
+  x = std::clamp(x, picture.x, picture.x + picture.w - 1);
+  y = std::clamp(y, picture.y, picture.y + picture.h - 1);
+  int screenX = 0, screenY = 0;
+  windowToScreen(picture, x, y, screenX, screenY);
+  setMousePointerPosition(screenX, screenY);
+  mousePointerPosition(pointerX_, pointerY_);
+}
+
+bool WindowBackend::timers(long long ticks) {
+  bool input = false;
+  const std::string codes = dueKeyRepeat(repeat_, ticks, typematicFast() ? kFastRepeatIntervalMs : kRepeatIntervalMs);
+  if (!codes.empty()) {
+    pushCodes(codes);
+    input = true;
+  }
+  if (titleResetMs_ >= 0 && ticks >= titleResetMs_) {
+    SDL_SetWindowTitle(window_, kTitle);
+    titleResetMs_ = -1;
+  }
+  syncPointer();
+  return input;
+}
+
+void WindowBackend::syncPointer() {
+  const bool visible = mousePointerVisible();
+  if (visible != pointerShown_) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    pointerShown_ = visible;
+  }
+  int x = 0, y = 0;
+  mousePointerPosition(x, y);
+  if (x == pointerX_ && y == pointerY_) return;
+  pointerX_ = x;
+  pointerY_ = y;
+  // The program placed the pointer. The system pointer follows only while
+  // the window has the input focus: it is never taken from another window.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
+  int windowX = 0, windowY = 0;
+  screenToWindow(windowPicture(), x, y, windowX, windowY);
+  SDL_WarpMouseInWindow(window_, windowX, windowY);
+}
+
+void WindowBackend::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  presentWanted_ = true;
+}
+
+void WindowBackend::saveCapture() {
+  const std::string name = uniqueCaptureName();
+  const bool saved = writePng(name, renderCurrentScreen(true));
+  SDL_SetWindowTitle(window_, ((saved ? kSavedTitle : kNotSavedTitle) + name).c_str());
+  titleResetMs_ = static_cast<long long>(SDL_GetTicks64()) + kCaptureTitleMs;
+}
+
+PictureRect WindowBackend::windowPicture() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return letterbox(width, height);
+}
+
+void WindowBackend::refresh(long long ticks) {
+  if (window_ == nullptr) return;
+  if (!presentWanted_ && !screenDiffers(ticks)) {
+    presentDueMs_ = -1;
+    return;
+  }
+  presentWanted_ = true;
+  if (ticks - lastPresentMs_ < kPresentIntervalMs) {
+    presentDueMs_ = lastPresentMs_ + kPresentIntervalMs;
+    return;
+  }
+  present(ticks);
+}
+
+bool WindowBackend::screenDiffers(long long ticks) {
+  const ScreenMode mode = screenMode();
+  if (mode != shownMode_) return true;
+  if (mode == ScreenMode::Graphics) {
+    return std::memcmp(framebuffer(), shownFrame_.data(), shownFrame_.size()) != 0;
+  }
+  bool differs = whereX() != shownCursorX_ || whereY() != shownCursorY_;
+  bool blinking = false;
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const TextCell& cell = textCell(column, row);
+      const TextCell& shown = shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
+      differs = differs || cell.ch != shown.ch || cell.attr != shown.attr;
+      blinking = blinking || (cell.attr & kBlink) != 0;
+    }
+  }
+  blinkingCells_ = blinking;
+  return differs || (blinking && blinkLit(ticks) != shownBlinkLit_);
+}
+
+void WindowBackend::present(long long ticks) {
+  const ScreenMode mode = screenMode();
+  const bool lit = blinkLit(ticks);
+  IndexedImage image = renderCurrentScreen(lit);
+  shownMode_ = mode;
+  shownBlinkLit_ = lit;
+  if (mode == ScreenMode::Graphics) {
+    shownFrame_.assign(framebuffer(), framebuffer() + kScreenWidth * kScreenHeight);
+  } else {
+    for (int row = 1; row <= kTextRows; ++row) {
+      for (int column = 1; column <= kTextColumns; ++column) {
+        shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)] = textCell(column, row);
+      }
+    }
+    shownCursorX_ = whereX();
+    shownCursorY_ = whereY();
+    // A steady cursor: a blinking one would keep an idle window presenting.
+    drawTextCursor(image);
+  }
+  presentWanted_ = false;
+  presentDueMs_ = -1;
+  lastPresentMs_ = ticks;
+
+  SDL_Texture* texture = image.height == kScreenHeight ? graphicsTexture_ : textTexture_;
+  const bool fits = image.width == kScreenWidth && (image.height == kScreenHeight || image.height == kTextHeight) &&
+                    image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (fits && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < image.height; ++y) {
+      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+      const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) out[x] = colours_[in[x] & 15];
+    }
+    SDL_UnlockTexture(texture);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const PictureRect picture = letterbox(width, height);
+  const SDL_Rect target{picture.x, picture.y, picture.w, picture.h};
+  if (fits) SDL_RenderCopy(renderer_, texture, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowBackend() { return std::make_unique<WindowBackend>(); }
+
+bool presentWindowNow(Backend& backend) {
+  auto* window = dynamic_cast<WindowBackend*>(&backend);
+  return window != nullptr && window->presentNow();
+}
+
+PictureRect letterbox(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  PictureRect picture;
+  if (static_cast<long long>(width) * 3 > static_cast<long long>(height) * 4) {
+    picture.h = height;
+    picture.w = static_cast<int>(static_cast<long long>(height) * 4 / 3);
+  } else {
+    picture.w = width;
+    picture.h = static_cast<int>(static_cast<long long>(width) * 3 / 4);
+  }
+  picture.x = (width - picture.w) / 2;
+  picture.y = (height - picture.h) / 2;
+  return picture;
+}
+
+int startScale(int usableWidth, int usableHeight) {
+  return std::max(1, std::min(usableWidth / kScreenWidth, usableHeight / kScreenHeight));
+}
+
+bool windowToScreen(const PictureRect& picture, int x, int y, int& screenX, int& screenY) {
+  const long long dx = static_cast<long long>(x) - picture.x;
+  const long long dy = static_cast<long long>(y) - picture.y;
+  if (picture.w <= 0 || picture.h <= 0 || dx < 0 || dy < 0 || dx >= picture.w || dy >= picture.h) return false;
+  // The screen pixel under the middle of the window pixel.
+  screenX = static_cast<int>((2 * dx + 1) * kScreenWidth / (2LL * picture.w));
+  screenY = static_cast<int>((2 * dy + 1) * kScreenHeight / (2LL * picture.h));
+  return true;
+}
+
+void screenToWindow(const PictureRect& picture, int screenX, int screenY, int& x, int& y) {
+  x = picture.x + static_cast<int>((2LL * screenX + 1) * picture.w / (2 * kScreenWidth));
+  y = picture.y + static_cast<int>((2LL * screenY + 1) * picture.h / (2 * kScreenHeight));
+}
+
+void startKeyRepeat(KeyRepeat& repeat, int key, const std::string& codes, long long nowMs, int delayMs) {
+  repeat.key = key;
+  repeat.codes = codes;
+  repeat.nextMs = nowMs + delayMs;
+}
+
+void stopKeyRepeat(KeyRepeat& repeat, int key) {
+  if (repeat.key != key) return;
+  repeat.key = -1;
+  repeat.codes.clear();
+}
+
+std::string dueKeyRepeat(KeyRepeat& repeat, long long nowMs, int intervalMs) {
+  if (repeat.key < 0 || repeat.codes.empty() || nowMs < repeat.nextMs) return {};
+  repeat.nextMs += intervalMs;
+  if (repeat.nextMs <= nowMs) repeat.nextMs = nowMs + intervalMs;
+  return repeat.codes;
+}
+
+std::string captureFileName(const std::tm& localTime) {
+  char name[96];  // room for any int the fields could hold
+  std::snprintf(name, sizeof name, "grafelio-%04d%02d%02d-%02d%02d%02d.png", localTime.tm_year + 1900,
+                localTime.tm_mon + 1, localTime.tm_mday, localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
+  return name;
+}
