@@ -70,42 +70,57 @@ void fillScreenRect(long long x1, long long y1, long long x2, long long y2, int 
   const long long cx1 = std::max<long long>(x1, clip.x1), cx2 = std::min<long long>(x2, clip.x2);
   const long long cy1 = std::max<long long>(y1, clip.y1), cy2 = std::min<long long>(y2, clip.y2);
   if (cx1 > cx2 || cy1 > cy2) return;
+  const auto value = static_cast<std::uint8_t>(color);
+  if (cx1 == cx2) {  // a column: axes, marks and the integral's shading
+    for (std::uint8_t *p = &at(cx1, cy1), *end = &at(cx1, cy2); p <= end; p += kScreenWidth) *p = value;
+    return;
+  }
   for (long long y = cy1; y <= cy2; ++y)
-    std::memset(&at(cx1, y), color, static_cast<std::size_t>(cx2 - cx1 + 1));
+    std::memset(&at(cx1, y), value, static_cast<std::size_t>(cx2 - cx1 + 1));
 }
 
 // A line in screen coordinates. The end with the smaller coordinate on the
 // major axis is always the start, so the pixels do not depend on the order of
 // the ends; the minor coordinate of step k is k * minor / major rounded half
-// up, computed directly, so clipping only shortens the walk over the major
-// axis and never shifts a pixel.
+// up. Clipping only shortens the walk over the major axis (the first step's
+// offset is computed directly), so it never shifts a pixel.
 void drawScreenLine(long long x1, long long y1, long long x2, long long y2, int color,
                     const Rect& clip) {
+  if (std::max(x1, x2) < clip.x1 || std::min(x1, x2) > clip.x2 || std::max(y1, y2) < clip.y1 ||
+      std::min(y1, y2) > clip.y2)
+    return;
+  if (y1 == y2 || x1 == x2) {
+    fillScreenRect(x1, y1, x2, y2, color, clip);
+    return;
+  }
   const long long dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
   const bool xMajor = dx >= dy;
   if (xMajor ? x1 > x2 : y1 > y2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  if (std::max(x1, x2) < clip.x1 || std::min(x1, x2) > clip.x2 || std::max(y1, y2) < clip.y1 ||
-      std::min(y1, y2) > clip.y2)
-    return;
-  const long long major = xMajor ? dx : dy;
-  const long long minorStep = xMajor ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
-  const long long minor = xMajor ? dy : dx;
+  const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  const long long minorStep = xMajor ? (y2 > y1 ? 1 : -1) : (x2 > x1 ? 1 : -1);
   const long long start = xMajor ? x1 : y1;
   const long long lo = xMajor ? clip.x1 : clip.y1, hi = xMajor ? clip.x2 : clip.y2;
   const long long kFirst = std::max<long long>(0, lo - start);
   const long long kLast = std::min<long long>(major, hi - start);
+  // offset = (2 k minor + major) / (2 major), carried from step to step as a
+  // quotient and remainder; 128 bits for the first step, whose k and minor
+  // can each approach 2^32 for ends far off the screen.
+  const __int128 denominator = static_cast<__int128>(2) * major;
+  const __int128 first = static_cast<__int128>(2) * kFirst * minor + major;
+  long long offset = static_cast<long long>(first / denominator);
+  __int128 remainder = first % denominator;
   for (long long k = kFirst; k <= kLast; ++k) {
-    // 128 bits: k and minor can each approach 2^32 for ends far off the screen.
-    const long long offset =
-        major == 0 ? 0
-                   : static_cast<long long>((static_cast<__int128>(2) * k * minor + major) /
-                                            (static_cast<__int128>(2) * major));
     const long long x = xMajor ? x1 + k : x1 + minorStep * offset;
     const long long y = xMajor ? y1 + minorStep * offset : y1 + k;
     if (inside(clip, x, y)) at(x, y) = static_cast<std::uint8_t>(color);
+    remainder += 2 * minor;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      ++offset;
+    }
   }
 }
 
@@ -139,8 +154,24 @@ void placeInBox(long long boxX, long long boxY, double u, double v, int length, 
 void drawBitmapText(long long boxX, long long boxY, std::string_view text, const Rect& clip) {
   const int n = effectiveSize();
   const int length = 8 * n * static_cast<int>(text.size());
+  const auto color = static_cast<std::uint8_t>(g.color);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::uint8_t* rows = glyph8x8(static_cast<std::uint8_t>(text[i]));
+    if (n == 1 && g.direction == TextDirection::Horizontal) {
+      // The common case: plain pixels, tested one by one only where the cell
+      // is not wholly inside the clip rectangle.
+      const long long left = boxX + 8 * static_cast<long long>(i);
+      if (left > clip.x2) break;
+      if (left + 7 < clip.x1 || boxY + 7 < clip.y1 || boxY > clip.y2) continue;
+      const bool whole = left >= clip.x1 && left + 7 <= clip.x2 && boxY >= clip.y1 && boxY + 7 <= clip.y2;
+      for (int row = 0; row < 8; ++row) {
+        if (!rows[row]) continue;
+        for (int col = 0; col < 8; ++col)
+          if ((rows[row] & (0x80 >> col)) && (whole || inside(clip, left + col, boxY + row)))
+            at(left + col, boxY + row) = color;
+      }
+      continue;
+    }
     for (int row = 0; row < 8; ++row) {
       for (int col = 0; col < 8; ++col) {
         if (!(rows[row] & (0x80 >> col))) continue;
