@@ -1,0 +1,148 @@
+// grafelio plot: the PNG of the graph screen, and its refusals.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "app/state.h"
+#include "platform/keyboard.h"
+#include "plot/plotter.h"
+#include "tests/app/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+  int code = -1;
+  std::string err;
+};
+
+std::string quoted(const std::string& arg) {
+  std::string out = "'";
+  for (char ch : arg) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return out + "'";
+}
+
+CommandRun runPlot(const std::vector<std::string>& args) {
+  const fs::path errFile = fs::temp_directory_path() / ("grafelio-plot-err-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  std::string command = std::string(GRAFELIO_BINARY) + " plot";
+  for (const std::string& arg : args) command += " " + quoted(arg);
+  command += " >/dev/null 2>" + quoted(errFile.string());
+  CommandRun run;
+  const int status = std::system(command.c_str());
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.err = text.str();
+  fs::remove(errFile);
+  return run;
+}
+
+// The pixels of an indexed PNG as palette indices; empty when unreadable.
+std::vector<std::uint8_t> readPng(const fs::path& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  // Black stays 0 and white 15; the graph screen uses no other colours.
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const int sum = rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];
+    indices[i] = sum == 0 ? 0 : (sum == 3 * 255 ? 15 : 255);
+  }
+  return indices;
+}
+
+PlotState plotted;
+
+int plotAndWait() {
+  startGraphics();
+  plotState = plotted;
+  plotFunction(plotState);
+  readKey();
+  return 0;
+}
+
+}  // namespace
+
+TEST(PlotCommand, WritesTheGraphScreenAsThePlotterLeavesIt) {
+  const fs::path png = fs::temp_directory_path() / "grafelio-plot-test.png";
+  fs::remove(png);
+  const CommandRun run = runPlot({"sin(x) * ln(x)", "--png", png.string(), "--scale", "25", "--min", "-12",
+                           "--max", "12", "--precision", "0.02", "--step-x", "0.5", "--step-y", "2"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> pixels = readPng(png, width, height);
+  ASSERT_EQ(width, 640);
+  ASSERT_EQ(height, 480);
+
+  // The same plot in this process, normalised as the entry would store it.
+  plotted.expr = "SIN(X)*LN(X)";
+  setPlotView(-12, 12, 0.02, 25, 25, 0, 0, 0.5, 2, plotted);
+  const ScenarioResult result = runScenario("shot graph\nkey Enter\n", plotAndWait);
+  const Shot& shot = shotNamed(result, "graph");
+  int differing = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) differing += pixels[y * 640 + x] != shotPixel(shot, x, y);
+  EXPECT_EQ(differing, 0);
+  // The waiting message is still on the status row, the frame is there.
+  EXPECT_EQ(pixels[10 * 640 + 1], 15);
+  fs::remove(png);
+}
+
+TEST(PlotCommand, Refusals) {
+  const std::string png = (fs::temp_directory_path() / "grafelio-plot-refused.png").string();
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;  // part of the one line on standard error
+  };
+  const std::vector<Case> cases = {
+      {{"SIN(X)+B", "--png", png}, 1, "Errore nel determinare l'espressione nella posizione 8:\n"},
+      {{"2SIN(X)", "--png", png}, 1, "Errore nel determinare l'espressione nella posizione 8:\n"},
+      {{"sin(x)", "--png", png, "--scale", "2"}, 2, "--scale must be greater than 2"},
+      {{"sin(x)", "--png", png, "--scale", "2,5"}, 2, "--scale"},
+      {{"sin(x)", "--png", png, "--min", "-15.5"}, 2, "--min"},
+      {{"sin(x)", "--png", png, "--max", "16"}, 2, "--max"},
+      {{"sin(x)", "--png", png, "--scale", "40"}, 2, "--min"},
+      {{"sin(x)", "--png", png, "--precision", "1"}, 2, "--precision"},
+      {{"sin(x)", "--png", png, "--precision", "0.000005"}, 2, "--precision"},
+      {{"sin(x)", "--png", png, "--step-x", "0.1"}, 2, "--step-x"},
+      {{"sin(x)", "--png", png, "--step-y", "-1"}, 2, "--step-y"},
+      {{"sin(x)", "--png", png, "--min", ""}, 2, "--min"},
+      {{"sin(x);", "--png", png}, 2, "';'"},
+      {{"sin(y)", "--png", png}, 2, "'y'"},
+      {{"x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x", "--png", png}, 2, "40"},
+      {{"", "--png", png}, 2, "empty"},
+      {{"sin(x)"}, 2, "--png"},
+      {{"sin(x)", "--png"}, 2, "--png"},
+      {{"sin(x)", "--png", png, "--zoom", "2"}, 2, "--zoom"},
+      {{}, 2, "expression"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += "[" + arg + "] ";
+    SCOPED_TRACE(shown);
+    const CommandRun run = runPlot(c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    // One line.
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_FALSE(fs::exists(png));
+  }
+}
