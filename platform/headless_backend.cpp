@@ -259,17 +259,19 @@ void HeadlessBackend::takeShot(const std::string& name) {
 }
 
 int runHeadless(HeadlessBackend& backend, const std::function<int()>& program, std::string& message) {
-  Backend& previous = ::backend();
+  // Set back on every way out, so that no later code calls a backend that is
+  // gone.
+  struct Restore {
+    Backend& previous;
+    ~Restore() { setBackend(&previous); }
+  } restore{::backend()};
   resetPlatform();
   setBackend(&backend);
-  int code;
   try {
     backend.applyAheadLines();
-    code = program();
+    return program();
   } catch (const ProgramExit& exit) {
-    code = exit.code;
     message = exit.message;
+    return exit.code;
   }
-  setBackend(&previous);
-  return code;
 }

@@ -2,6 +2,7 @@
 // them: key names, the moment each line takes effect, keys typed ahead.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,11 @@ TEST_F(InputTest, TheBackendSetBeforeARunIsSetAgainAfterIt) {
     return 0;
   }, &headless);
   EXPECT_EQ(during, &headless);
+  EXPECT_EQ(&backend(), before);
+  // Also when the program fails with something else than its end.
+  std::string message;
+  EXPECT_THROW(runHeadless(headless, []() -> int { throw std::runtime_error("broken"); }, message),
+               std::runtime_error);
   EXPECT_EQ(&backend(), before);
 }
 
