@@ -295,6 +295,8 @@ TEST(Integral, EstimateOrder) {
     SCOPED_TRACE(c.expr);
     EXPECT_DOUBLE_EQ(estimateOrder(c.expr), c.order);
   }
+  // Ten tenths are an order of 1, not a hair below it.
+  EXPECT_GE(estimateOrder("1.1/X"), 1.0);
 }
 
 TEST(Integral, EstimateOrderEndsForTheSmallestNumbers) {
