@@ -37,7 +37,7 @@ constexpr double kStep = 0.001;
 
 const char* const kOrderXText = "10";
 constexpr double kOrderFactor = 1.2589254;  // 10^0.1
-constexpr int kOrderLimitTenths = 10;       // an order of 1 or more is too strong
+constexpr double kStrongOrder = 1;  // a division by zero of this order or more is indeterminate
 // Values below 10^-40 all count as order 40: the outcome is the same, and the
 // factor cannot raise the smallest subnormal numbers at all.
 constexpr int kOrderMaxTenths = 400;
@@ -109,7 +109,7 @@ double estimateOrder(const std::string& expr) {
   double value = evaluate(substituteX(expr, kOrderXText), syntaxError, defined, divisionByZero);
   // Zero, a negative or an undefined value would never reach 1: such a
   // function is taken to grow too fast for its division by zero.
-  if (!defined || !std::isfinite(value) || !(value > 0)) return kOrderLimitTenths / 10.0;
+  if (!defined || !std::isfinite(value) || !(value > 0)) return kStrongOrder;
   // Tenths are counted whole: ten additions of 0.1 stay below 1.
   int tenths = 0;
   while (value < 1 && tenths < kOrderMaxTenths) {
@@ -135,7 +135,7 @@ double computeIntegral(double a, double b, bool& indeterminate, const PlotState&
     const double value = evaluate(substituteX(state.expr, formatReal(x, 7, 6)), syntaxError,
                                   defined, divisionByZero);
     if (divisionByZero) {
-      if (!orderTooStrong) orderTooStrong = estimateOrder(state.expr) >= 1;
+      if (!orderTooStrong) orderTooStrong = estimateOrder(state.expr) >= kStrongOrder;
       indeterminate = *orderTooStrong;
     }
     if (!indeterminate && defined) {
