@@ -28,11 +28,19 @@ constexpr unsigned kHeartbeatPeriod = 4096;
 
 }  // namespace
 
-Backend& backend() { return *current; }
-void setBackend(Backend* b) { current = b ? b : &standIn; }
+Backend& backend() {
+  return *current;
+}
+void setBackend(Backend* b) {
+  current = b ? b : &standIn;
+}
 
-ScreenMode screenMode() { return mode; }
-void setScreenMode(ScreenMode m) { mode = m; }
+ScreenMode screenMode() {
+  return mode;
+}
+void setScreenMode(ScreenMode m) {
+  mode = m;
+}
 
 void drawingHeartbeat() {
   if (++heartbeats % kHeartbeatPeriod == 0) current->drawingProgress();

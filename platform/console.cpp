@@ -55,10 +55,16 @@ void gotoXY(int column, int row) {
   c.row = std::clamp(row, 1, kTextRows);
 }
 
-int whereX() { return c.column; }
-int whereY() { return c.row; }
+int whereX() {
+  return c.column;
+}
+int whereY() {
+  return c.row;
+}
 
-void clrScr() { blankAll(c.attr); }
+void clrScr() {
+  blankAll(c.attr);
+}
 
 void textColor(int color) {
   c.attr = static_cast<std::uint8_t>((c.attr & 0x70) | (color & 0x8F));
@@ -68,16 +74,24 @@ void textBackground(int color) {
   c.attr = static_cast<std::uint8_t>((c.attr & 0x8F) | ((color & 0x07) << 4));
 }
 
-std::uint8_t textAttr() { return c.attr; }
-void setTextAttr(std::uint8_t attr) { c.attr = attr; }
+std::uint8_t textAttr() {
+  return c.attr;
+}
+void setTextAttr(std::uint8_t attr) {
+  c.attr = attr;
+}
 
 void writeText(std::string_view cp437) {
   for (char ch : cp437) put(ch);
 }
 
-void writeChar(char ch) { put(ch); }
+void writeChar(char ch) {
+  put(ch);
+}
 
-void writeInt(long value) { writeText(std::to_string(value)); }
+void writeInt(long value) {
+  writeText(std::to_string(value));
+}
 
 void writeReal(double value, int width, int decimals) {
   writeText(formatReal(value, width, decimals));
@@ -92,8 +106,12 @@ void delayMs(int ms) {
   if (ms > 0) backend().delay(ms);
 }
 
-void sound(int hz) { backend().tone(hz); }
-void noSound() { backend().silence(); }
+void sound(int hz) {
+  backend().tone(hz);
+}
+void noSound() {
+  backend().silence();
+}
 
 const TextCell& textCell(int column, int row) {
   return c.cells[std::clamp(row, 1, kTextRows) - 1][std::clamp(column, 1, kTextColumns) - 1];

@@ -53,14 +53,20 @@ Rect clipRect() {
 
 // Viewport coordinates to screen coordinates, in 64 bits so that no caller's
 // int can overflow on the way.
-long long toScreenX(int x) { return static_cast<long long>(x) + g.viewport.x1; }
-long long toScreenY(int y) { return static_cast<long long>(y) + g.viewport.y1; }
+long long toScreenX(int x) {
+  return static_cast<long long>(x) + g.viewport.x1;
+}
+long long toScreenY(int y) {
+  return static_cast<long long>(y) + g.viewport.y1;
+}
 
 bool inside(const Rect& r, long long x, long long y) {
   return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
 }
 
-std::uint8_t& at(long long x, long long y) { return g.pixels[y * kScreenWidth + x]; }
+std::uint8_t& at(long long x, long long y) {
+  return g.pixels[y * kScreenWidth + x];
+}
 
 // Fills a rectangle given in screen coordinates, cut to the clip rectangle.
 void fillScreenRect(long long x1, long long y1, long long x2, long long y2, int color,
@@ -72,7 +78,8 @@ void fillScreenRect(long long x1, long long y1, long long x2, long long y2, int 
   if (cx1 > cx2 || cy1 > cy2) return;
   const auto value = static_cast<std::uint8_t>(color);
   if (cx1 == cx2) {  // a column: axes, marks and the integral's shading
-    for (std::uint8_t *p = &at(cx1, cy1), *end = &at(cx1, cy2); p <= end; p += kScreenWidth) *p = value;
+    for (std::uint8_t *p = &at(cx1, cy1), *end = &at(cx1, cy2); p <= end; p += kScreenWidth)
+      *p = value;
     return;
   }
   for (long long y = cy1; y <= cy2; ++y)
@@ -124,9 +131,13 @@ void drawScreenLine(long long x1, long long y1, long long x2, long long y2, int 
   }
 }
 
-int effectiveSize() { return std::max(1, g.size); }
+int effectiveSize() {
+  return std::max(1, g.size);
+}
 
-double strokeScale() { return effectiveSize() * kStrokeScalePerSize; }
+double strokeScale() {
+  return effectiveSize() * kStrokeScalePerSize;
+}
 
 int strokeUnits(std::string_view text) {
   int units = 0;
@@ -163,7 +174,8 @@ void drawBitmapText(long long boxX, long long boxY, std::string_view text, const
       const long long left = boxX + 8 * static_cast<long long>(i);
       if (left > clip.x2) break;
       if (left + 7 < clip.x1 || boxY + 7 < clip.y1 || boxY > clip.y2) continue;
-      const bool whole = left >= clip.x1 && left + 7 <= clip.x2 && boxY >= clip.y1 && boxY + 7 <= clip.y2;
+      const bool whole =
+          left >= clip.x1 && left + 7 <= clip.x2 && boxY >= clip.y1 && boxY + 7 <= clip.y2;
       for (int row = 0; row < 8; ++row) {
         if (!rows[row]) continue;
         for (int col = 0; col < 8; ++col)
@@ -215,8 +227,12 @@ void drawStrokedText(long long boxX, long long boxY, std::string_view text, cons
 
 }  // namespace
 
-int registerLinkedDriver(LinkedDriver driver) { return static_cast<int>(driver); }
-int registerLinkedFont(LinkedFont font) { return static_cast<int>(font); }
+int registerLinkedDriver(LinkedDriver driver) {
+  return static_cast<int>(driver);
+}
+int registerLinkedFont(LinkedFont font) {
+  return static_cast<int>(font);
+}
 
 void initGraph(std::string_view /*searchPath*/) {
   std::string error;
@@ -240,13 +256,18 @@ int graphResult() {
 
 std::string graphErrorMsg(int code) {
   switch (code) {
-    case kGraphOk: return "No error";
+    case kGraphOk:
+      return "No error";
     case kGraphNotDetected:
       return g.startError.empty() ? "No graphics display could be opened" : g.startError;
-    case kGraphInvalidDriver: return "Invalid display driver";
-    case kGraphError: return "Invalid graphics argument";
-    case kGraphInvalidFont: return "Invalid stroked font";
-    default: return "Graphics error " + std::to_string(code);
+    case kGraphInvalidDriver:
+      return "Invalid display driver";
+    case kGraphError:
+      return "Invalid graphics argument";
+    case kGraphInvalidFont:
+      return "Invalid stroked font";
+    default:
+      return "Graphics error " + std::to_string(code);
   }
 }
 
@@ -261,9 +282,13 @@ void closeGraph() {
   setTextAttr(attr);
 }
 
-void restoreCrtMode() { closeGraph(); }
+void restoreCrtMode() {
+  closeGraph();
+}
 
-bool graphicsActive() { return g.active; }
+bool graphicsActive() {
+  return g.active;
+}
 
 void clearDevice() {
   std::memset(g.pixels, 0, sizeof g.pixels);
@@ -287,7 +312,9 @@ void setViewport(int x1, int y1, int x2, int y2, bool clip) {
   g.viewport = {x1, y1, x2, y2, clip};
 }
 
-ViewportSettings getViewSettings() { return g.viewport; }
+ViewportSettings getViewSettings() {
+  return g.viewport;
+}
 
 void clearViewport() {
   const ViewportSettings& v = g.viewport;
@@ -295,9 +322,15 @@ void clearViewport() {
   drawingHeartbeat();
 }
 
-void setColor(int color) { g.color = color & 15; }
-int getColor() { return g.color; }
-void setFillStyleSolid(int color) { g.fillColor = color & 15; }
+void setColor(int color) {
+  g.color = color & 15;
+}
+int getColor() {
+  return g.color;
+}
+void setFillStyleSolid(int color) {
+  g.fillColor = color & 15;
+}
 
 void bar(int x1, int y1, int x2, int y2) {
   fillScreenRect(toScreenX(x1), toScreenY(y1), toScreenX(x2), toScreenY(y2), g.fillColor,
@@ -398,19 +431,27 @@ void setTextStyle(TextFont font, TextDirection direction, int size) {
 }
 
 int textWidth(std::string_view text) {
-  if (g.font == TextFont::Triplex) return static_cast<int>(std::lround(strokeUnits(text) * strokeScale()));
+  if (g.font == TextFont::Triplex)
+    return static_cast<int>(std::lround(strokeUnits(text) * strokeScale()));
   return 8 * effectiveSize() * static_cast<int>(text.size());
 }
 
 int textHeight(std::string_view /*text*/) {
-  if (g.font == TextFont::Triplex) return static_cast<int>(std::lround(kStrokeBoxUnits * strokeScale()));
+  if (g.font == TextFont::Triplex)
+    return static_cast<int>(std::lround(kStrokeBoxUnits * strokeScale()));
   return 8 * effectiveSize();
 }
 
-int getMaxX() { return kMaxX; }
-int getMaxY() { return kMaxY; }
+int getMaxX() {
+  return kMaxX;
+}
+int getMaxY() {
+  return kMaxY;
+}
 
-const std::uint8_t* framebuffer() { return g.pixels; }
+const std::uint8_t* framebuffer() {
+  return g.pixels;
+}
 
 void resetGraphics() {
   std::memset(g.pixels, 0, sizeof g.pixels);

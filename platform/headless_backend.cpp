@@ -26,14 +26,14 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"F1", kScanF1, true},      {"F2", kScanF2, true},       {"F3", kScanF3, true},
-    {"F4", kScanF4, true},      {"F5", kScanF5, true},       {"F6", kScanF6, true},
-    {"F7", kScanF7, true},      {"F8", kScanF8, true},       {"F9", kScanF9, true},
-    {"F10", kScanF10, true},    {"Enter", kKeyEnter, false}, {"Backspace", kKeyBackspace, false},
-    {"Esc", kKeyEsc, false},    {"Tab", kKeyTab, false},     {"Up", kScanUp, true},
-    {"Down", kScanDown, true},  {"Left", kScanLeft, true},   {"Right", kScanRight, true},
-    {"Home", kScanHome, true},  {"End", kScanEnd, true},     {"PgUp", kScanPgUp, true},
-    {"PgDn", kScanPgDn, true},  {"Ins", kScanIns, true},     {"Del", kScanDel, true},
+    {"F1", kScanF1, true},     {"F2", kScanF2, true},       {"F3", kScanF3, true},
+    {"F4", kScanF4, true},     {"F5", kScanF5, true},       {"F6", kScanF6, true},
+    {"F7", kScanF7, true},     {"F8", kScanF8, true},       {"F9", kScanF9, true},
+    {"F10", kScanF10, true},   {"Enter", kKeyEnter, false}, {"Backspace", kKeyBackspace, false},
+    {"Esc", kKeyEsc, false},   {"Tab", kKeyTab, false},     {"Up", kScanUp, true},
+    {"Down", kScanDown, true}, {"Left", kScanLeft, true},   {"Right", kScanRight, true},
+    {"Home", kScanHome, true}, {"End", kScanEnd, true},     {"PgUp", kScanPgUp, true},
+    {"PgDn", kScanPgDn, true}, {"Ins", kScanIns, true},     {"Del", kScanDel, true},
 };
 
 bool sameLetters(std::string_view a, std::string_view b) {
@@ -109,8 +109,9 @@ bool HeadlessBackend::loadScript(const std::string& script, std::string& error) 
         return fail("a character of '" + std::string(argument) + "' cannot be typed");
     } else if (command == "key" || command == "ahead-key") {
       line.kind = command == "key" ? Line::Kind::Key : Line::Kind::AheadKey;
-      const auto* found = std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
-                                       [&](const KeyName& k) { return sameLetters(k.name, argument); });
+      const auto* found =
+          std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
+                       [&](const KeyName& k) { return sameLetters(k.name, argument); });
       if (found == std::end(kKeyNames)) return fail("unknown key '" + std::string(argument) + "'");
       line.code = found->code;
       line.extended = found->extended;
@@ -128,7 +129,8 @@ bool HeadlessBackend::loadScript(const std::string& script, std::string& error) 
       line.text = std::string(argument);
     } else if (command == "fail-graphics") {
       int start;
-      if (!parseInt(argument, 1, 1 << 30, start)) return fail("fail-graphics needs a start number from 1");
+      if (!parseInt(argument, 1, 1 << 30, start))
+        return fail("fail-graphics needs a start number from 1");
       failingStarts_.push_back(start);
       continue;
     } else {
@@ -139,12 +141,22 @@ bool HeadlessBackend::loadScript(const std::string& script, std::string& error) 
   return true;
 }
 
-void HeadlessBackend::setShotFolder(const std::string& folder) { shotFolder_ = folder; }
+void HeadlessBackend::setShotFolder(const std::string& folder) {
+  shotFolder_ = folder;
+}
 
-const std::map<std::string, Shot>& HeadlessBackend::shots() const { return shots_; }
-const std::vector<ToneEvent>& HeadlessBackend::tones() const { return tones_; }
-int HeadlessBackend::graphicsStarts() const { return starts_; }
-std::size_t HeadlessBackend::linesLeft() const { return lines_.size() - next_; }
+const std::map<std::string, Shot>& HeadlessBackend::shots() const {
+  return shots_;
+}
+const std::vector<ToneEvent>& HeadlessBackend::tones() const {
+  return tones_;
+}
+int HeadlessBackend::graphicsStarts() const {
+  return starts_;
+}
+std::size_t HeadlessBackend::linesLeft() const {
+  return lines_.size() - next_;
+}
 
 bool HeadlessBackend::openGraphics(std::string& error) {
   ++starts_;
@@ -164,20 +176,31 @@ void HeadlessBackend::pollInput(PollMode mode) {
       return;
     }
     switch (applyNextLine()) {
-      case Applied::Nothing: throw ProgramExit{3, kScriptEnded};
-      case Applied::Keys: return;
+      case Applied::Nothing:
+        throw ProgramExit{3, kScriptEnded};
+      case Applied::Keys:
+        return;
       case Applied::Pointer:
         if (mode == PollMode::Peek) return;
         break;
-      case Applied::Passive: break;
+      case Applied::Passive:
+        break;
     }
   }
 }
 
-void HeadlessBackend::delay(int ms) { clockMs_ += std::max(0, ms); }
-void HeadlessBackend::tone(int hz) { tones_.push_back({clockMs_, hz}); }
-void HeadlessBackend::silence() { tones_.push_back({clockMs_, 0}); }
-long long HeadlessBackend::now() { return clockMs_; }
+void HeadlessBackend::delay(int ms) {
+  clockMs_ += std::max(0, ms);
+}
+void HeadlessBackend::tone(int hz) {
+  tones_.push_back({clockMs_, hz});
+}
+void HeadlessBackend::silence() {
+  tones_.push_back({clockMs_, 0});
+}
+long long HeadlessBackend::now() {
+  return clockMs_;
+}
 
 HeadlessBackend::Applied HeadlessBackend::applyNextLine() {
   if (next_ >= lines_.size()) return Applied::Nothing;
@@ -211,8 +234,8 @@ HeadlessBackend::Applied HeadlessBackend::applyNextLine() {
 }
 
 void HeadlessBackend::applyAheadLines() {
-  while (next_ < lines_.size() && (lines_[next_].kind == Line::Kind::Ahead ||
-                                   lines_[next_].kind == Line::Kind::AheadKey))
+  while (next_ < lines_.size() &&
+         (lines_[next_].kind == Line::Kind::Ahead || lines_[next_].kind == Line::Kind::AheadKey))
     pushLineKeys(lines_[next_++]);
 }
 
@@ -250,7 +273,8 @@ void HeadlessBackend::takeShot(const std::string& name) {
     };
     const std::string png = base.string() + ".png";
     if (!writePng(png, shot.image)) throw ProgramExit{2, "cannot write " + png};
-    for (const auto& [suffix, contents] : {std::pair{".txt", &shot.text}, std::pair{".attr", &shot.attr}}) {
+    for (const auto& [suffix, contents] :
+         {std::pair{".txt", &shot.text}, std::pair{".attr", &shot.attr}}) {
       const std::string path = base.string() + suffix;
       if (!writeText(path, *contents)) throw ProgramExit{2, "cannot write " + path};
     }
@@ -258,7 +282,8 @@ void HeadlessBackend::takeShot(const std::string& name) {
   shots_[name] = std::move(shot);
 }
 
-int runHeadless(HeadlessBackend& backend, const std::function<int()>& program, std::string& message) {
+int runHeadless(HeadlessBackend& backend, const std::function<int()>& program,
+                std::string& message) {
   // Set back on every way out, so that no later code calls a backend that is
   // gone.
   struct Restore {

@@ -102,4 +102,5 @@ class HeadlessBackend : public Backend {
 // key queue, mouse, screen mode) is reset first, and the backend that was set
 // before is set again at the end. A ProgramExit ends the run with its code,
 // and its message is left in message.
-int runHeadless(HeadlessBackend& backend, const std::function<int()>& program, std::string& message);
+int runHeadless(HeadlessBackend& backend, const std::function<int()>& program,
+                std::string& message);

@@ -30,18 +30,28 @@ void flushKeys() {
   queue.clear();
 }
 
-void setTypematicFast() { fastRepeat = true; }
-bool typematicFast() { return fastRepeat; }
+void setTypematicFast() {
+  fastRepeat = true;
+}
+bool typematicFast() {
+  return fastRepeat;
+}
 
-void pushKey(std::uint8_t code) { queue.push_back(code); }
+void pushKey(std::uint8_t code) {
+  queue.push_back(code);
+}
 
 void pushExtendedKey(std::uint8_t scanCode) {
   queue.push_back(kKeyExtended);
   queue.push_back(scanCode);
 }
 
-bool keyQueueEmpty() { return queue.empty(); }
-void clearKeyQueue() { queue.clear(); }
+bool keyQueueEmpty() {
+  return queue.empty();
+}
+void clearKeyQueue() {
+  queue.clear();
+}
 
 void resetKeyboard() {
   queue.clear();

@@ -15,8 +15,12 @@ struct MouseState {
 
 MouseState m;
 
-int clampX(int x) { return std::clamp(x, 0, 639); }
-int clampY(int y) { return std::clamp(y, 0, 479); }
+int clampX(int x) {
+  return std::clamp(x, 0, 639);
+}
+int clampY(int y) {
+  return std::clamp(y, 0, 479);
+}
 
 }  // namespace
 
@@ -64,7 +68,9 @@ void recordLeftPress(int x, int y) {
   if (m.presses < 0xFFFF) ++m.presses;
 }
 
-bool mousePointerVisible() { return m.showCount == 0; }
+bool mousePointerVisible() {
+  return m.showCount == 0;
+}
 
 void mousePointerPosition(int& x, int& y) {
   x = m.pointerX;
@@ -76,4 +82,6 @@ void setMousePointerPosition(int x, int y) {
   m.pointerY = clampY(y);
 }
 
-void resetMouseDriver() { m = MouseState{}; }
+void resetMouseDriver() {
+  m = MouseState{};
+}

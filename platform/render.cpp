@@ -28,17 +28,31 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // libpng reports through the answer of the call, not on standard error.
-void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 void pngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
 const std::array<Rgb, 16>& palette() {
   static const std::array<Rgb, 16> colours{{
-      {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-      {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+      {0x00, 0x00, 0x00},
+      {0x00, 0x00, 0xAA},
+      {0x00, 0xAA, 0x00},
+      {0x00, 0xAA, 0xAA},
+      {0xAA, 0x00, 0x00},
+      {0xAA, 0x00, 0xAA},
+      {0xAA, 0x55, 0x00},
+      {0xAA, 0xAA, 0xAA},
+      {0x55, 0x55, 0x55},
+      {0x55, 0x55, 0xFF},
+      {0x55, 0xFF, 0x55},
+      {0x55, 0xFF, 0xFF},
+      {0xFF, 0x55, 0x55},
+      {0xFF, 0x55, 0xFF},
+      {0xFF, 0xFF, 0x55},
+      {0xFF, 0xFF, 0xFF},
   }};
   return colours;
 }
@@ -53,9 +67,9 @@ IndexedImage renderTextScreen(bool blinkLit) {
       const bool showGlyph = blinkLit || !(cell.attr & kBlink);
       const std::uint8_t* glyph = glyph8x16(cell.ch);
       for (int y = 0; y < kCellHeight; ++y) {
-        std::uint8_t* out = &image.pixels[static_cast<std::size_t>((row - 1) * kCellHeight + y) *
-                                              image.width +
-                                          (column - 1) * kCellWidth];
+        std::uint8_t* out =
+            &image.pixels[static_cast<std::size_t>((row - 1) * kCellHeight + y) * image.width +
+                          (column - 1) * kCellWidth];
         for (int x = 0; x < kCellWidth; ++x)
           out[x] = showGlyph && (glyph[y] & (0x80 >> x)) ? fg : bg;
       }
@@ -66,7 +80,8 @@ IndexedImage renderTextScreen(bool blinkLit) {
 
 IndexedImage renderGraphicsScreen() {
   const std::uint8_t* fb = framebuffer();
-  return {kScreenWidth, kScreenHeight, std::vector<std::uint8_t>(fb, fb + kScreenWidth * kScreenHeight)};
+  return {kScreenWidth, kScreenHeight,
+          std::vector<std::uint8_t>(fb, fb + kScreenWidth * kScreenHeight)};
 }
 
 IndexedImage renderCurrentScreen(bool blinkLit) {

@@ -1,11 +1,12 @@
 // The text console: attributes, the cursor, wrapping and scrolling.
+#include "platform/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "expr/number_text.h"
 #include "platform/backend.h"
-#include "platform/console.h"
 
 namespace {
 
@@ -17,11 +18,14 @@ class ConsoleTest : public ::testing::Test {
 // Row `row` as text, columns 1..80.
 std::string rowText(int row) {
   std::string text;
-  for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(textCell(column, row).ch);
+  for (int column = 1; column <= kTextColumns; ++column)
+    text += static_cast<char>(textCell(column, row).ch);
   return text;
 }
 
-std::string padded(const std::string& text) { return text + std::string(kTextColumns - text.size(), ' '); }
+std::string padded(const std::string& text) {
+  return text + std::string(kTextColumns - text.size(), ' ');
+}
 
 TEST_F(ConsoleTest, StartsBlankInLightGreyOnBlackWithTheCursorHome) {
   EXPECT_EQ(textAttr(), 0x07);
@@ -37,9 +41,9 @@ TEST_F(ConsoleTest, ColoursMakeTheAttribute) {
     std::uint8_t attr;
   };
   const Case cases[] = {
-      {15, 0, 0x0F},   {15, 10, 0x2F},          // a background keeps only its lowest three bits
-      {12 + kBlink, 0, 0x8C}, {140, 1, 0x9C},   // 140 is blinking light red
-      {7, 7, 0x77},    {0, 15, 0x70},  {16 + 3, 2, 0x23},
+      {15, 0, 0x0F},          {15, 10, 0x2F},  // a background keeps only its lowest three bits
+      {12 + kBlink, 0, 0x8C}, {140, 1, 0x9C},  // 140 is blinking light red
+      {7, 7, 0x77},           {0, 15, 0x70},  {16 + 3, 2, 0x23},
   };
   for (const Case& c : cases) {
     setTextAttr(0x07);

@@ -1,5 +1,7 @@
 // The framebuffer primitives: exact pixels, clipping at the viewport and the
 // screen, images with XOR, and text in both fonts.
+#include "platform/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,7 +13,6 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/font.h"
-#include "platform/graphics.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ class GraphicsTest : public ::testing::Test {
   void SetUp() override { resetPlatform(); }
 };
 
-int screenPixel(int x, int y) { return framebuffer()[y * kScreenWidth + x]; }
+int screenPixel(int x, int y) {
+  return framebuffer()[y * kScreenWidth + x];
+}
 
 // Every pixel of the screen that is not colour 0.
 std::set<Pixel> litPixels() {
@@ -78,9 +81,8 @@ TEST_F(GraphicsTest, LinesIncludeBothEndsAndOnePixelPerStepOfTheLongerAxis) {
     int x1, y1, x2, y2;
   };
   const Case cases[] = {
-      {10, 10, 10, 10}, {0, 5, 639, 5},    {7, 0, 7, 479},   {10, 10, 20, 13},
-      {20, 13, 10, 10}, {50, 50, 40, 90},  {0, 479, 639, 0}, {100, 100, 103, 200},
-      {300, 10, 0, 11}, {5, 400, 400, 5},
+      {10, 10, 10, 10}, {0, 5, 639, 5},   {7, 0, 7, 479},       {10, 10, 20, 13}, {20, 13, 10, 10},
+      {50, 50, 40, 90}, {0, 479, 639, 0}, {100, 100, 103, 200}, {300, 10, 0, 11}, {5, 400, 400, 5},
   };
   for (const Case& c : cases) {
     resetPlatform();
@@ -95,8 +97,8 @@ TEST_F(GraphicsTest, LinesIncludeBothEndsAndOnePixelPerStepOfTheLongerAxis) {
     // the shorter axis.
     for (const auto& [x, y] : lit) {
       if (std::abs(c.x2 - c.x1) >= std::abs(c.y2 - c.y1)) {
-        const double ideal = c.x1 == c.x2 ? c.y1
-                                          : c.y1 + double(x - c.x1) * (c.y2 - c.y1) / (c.x2 - c.x1);
+        const double ideal =
+            c.x1 == c.x2 ? c.y1 : c.y1 + double(x - c.x1) * (c.y2 - c.y1) / (c.x2 - c.x1);
         EXPECT_LE(std::abs(y - ideal), 0.5) << x << "," << y;
       } else {
         const double ideal = c.x1 + double(y - c.y1) * (c.x2 - c.x1) / (c.y2 - c.y1);
@@ -181,7 +183,8 @@ TEST_F(GraphicsTest, ClippingCutsALineWithoutMovingItsPixels) {
     line(e[0], e[1], e[2], e[3]);
     std::set<Pixel> expected;
     for (const Pixel& p : litPixels())
-      if (p.first >= 200 && p.first <= 400 && p.second >= 100 && p.second <= 300) expected.insert(p);
+      if (p.first >= 200 && p.first <= 400 && p.second >= 100 && p.second <= 300)
+        expected.insert(p);
     ASSERT_FALSE(expected.empty());
     resetPlatform();
     setViewport(200, 100, 400, 300, true);
@@ -419,8 +422,8 @@ TEST_F(GraphicsTest, RegistrationsOfTheLinkedDriversAndFontsSucceed) {
   for (LinkedDriver d : {LinkedDriver::Cga, LinkedDriver::EgaVga, LinkedDriver::Herc,
                          LinkedDriver::Att, LinkedDriver::Pc3270})
     EXPECT_GE(registerLinkedDriver(d), 0);
-  for (LinkedFont f : {LinkedFont::Gothic, LinkedFont::SansSerif, LinkedFont::Small,
-                       LinkedFont::Triplex})
+  for (LinkedFont f :
+       {LinkedFont::Gothic, LinkedFont::SansSerif, LinkedFont::Small, LinkedFont::Triplex})
     EXPECT_GE(registerLinkedFont(f), 0);
   EXPECT_EQ(graphResult(), kGraphOk);
 }

@@ -24,7 +24,7 @@ struct ScriptRun {
 
 // Runs program on a headless backend loaded with script.
 ScriptRun runScript(const std::string& script, const std::function<int()>& program,
-              HeadlessBackend* keep = nullptr) {
+                    HeadlessBackend* keep = nullptr) {
   HeadlessBackend local;
   HeadlessBackend& backend = keep ? *keep : local;
   std::string error;
@@ -45,7 +45,8 @@ std::vector<int> codesOf(const std::string& script) {
   return codes;
 }
 
-MouseRegs mouse(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
+MouseRegs mouse(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+                std::uint16_t dx = 0) {
   MouseRegs regs;
   regs.ax = ax;
   regs.bx = bx;
@@ -66,12 +67,12 @@ TEST_F(InputTest, EachKeyNameGivesItsCodes) {
     std::vector<int> codes;
   };
   const Case cases[] = {
-      {"F1", {0, 0x3B}},   {"F2", {0, 0x3C}},   {"F3", {0, 0x3D}},     {"F4", {0, 0x3E}},
-      {"F5", {0, 0x3F}},   {"F6", {0, 0x40}},   {"F7", {0, 0x41}},     {"F8", {0, 0x42}},
-      {"F9", {0, 0x43}},   {"F10", {0, 0x44}},  {"Enter", {13}},       {"Backspace", {8}},
-      {"Esc", {27}},       {"Tab", {9}},        {"Up", {0, 72}},       {"Down", {0, 80}},
-      {"Left", {0, 75}},   {"Right", {0, 77}},  {"Home", {0, 0x47}},   {"End", {0, 0x4F}},
-      {"PgUp", {0, 0x49}}, {"PgDn", {0, 0x51}}, {"Ins", {0, 0x52}},    {"Del", {0, 0x53}},
+      {"F1", {0, 0x3B}},   {"F2", {0, 0x3C}},   {"F3", {0, 0x3D}},   {"F4", {0, 0x3E}},
+      {"F5", {0, 0x3F}},   {"F6", {0, 0x40}},   {"F7", {0, 0x41}},   {"F8", {0, 0x42}},
+      {"F9", {0, 0x43}},   {"F10", {0, 0x44}},  {"Enter", {13}},     {"Backspace", {8}},
+      {"Esc", {27}},       {"Tab", {9}},        {"Up", {0, 72}},     {"Down", {0, 80}},
+      {"Left", {0, 75}},   {"Right", {0, 77}},  {"Home", {0, 0x47}}, {"End", {0, 0x4F}},
+      {"PgUp", {0, 0x49}}, {"PgDn", {0, 0x51}}, {"Ins", {0, 0x52}},  {"Del", {0, 0x53}},
       {"enter", {13}},     {"f10", {0, 0x44}},  {"PGDN", {0, 0x51}},
   };
   for (const Case& c : cases) EXPECT_EQ(codesOf(std::string("key ") + c.name), c.codes) << c.name;
@@ -154,11 +155,14 @@ TEST_F(InputTest, AFlushFirstGathersTheInputThatHasArrived) {
     int gathered = 0;
   } backend;
   bool waitingAfter = true;
-  runScript("", [&] {
-    flushKeys();
-    waitingAfter = !keyQueueEmpty();
-    return 0;
-  }, &backend);
+  runScript(
+      "",
+      [&] {
+        flushKeys();
+        waitingAfter = !keyQueueEmpty();
+        return 0;
+      },
+      &backend);
   EXPECT_EQ(backend.gathered, 1);
   EXPECT_FALSE(waitingAfter);
 }
@@ -178,14 +182,15 @@ TEST_F(InputTest, KeyPressedReportsAKeyOnlyOnTheCallAfterItsDelivery) {
 
 TEST_F(InputTest, KeysTypedAheadAreEatenByAFlush) {
   std::vector<int> read;
-  const ScriptRun run = runScript("ahead xy\ntype b\nkey Enter\nahead-key F9\nahead zz\ntype c", [&] {
-    flushKeys();  // the leading keys typed ahead are already waiting
-    read.push_back(readKey());
-    read.push_back(readKey());  // Enter; F9 and "zz" come with it
-    flushKeys();
-    read.push_back(readKey());
-    return 0;
-  });
+  const ScriptRun run =
+      runScript("ahead xy\ntype b\nkey Enter\nahead-key F9\nahead zz\ntype c", [&] {
+        flushKeys();  // the leading keys typed ahead are already waiting
+        read.push_back(readKey());
+        read.push_back(readKey());  // Enter; F9 and "zz" come with it
+        flushKeys();
+        read.push_back(readKey());
+        return 0;
+      });
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(read, (std::vector<int>{'b', 13, 'c'}));
 }
@@ -198,14 +203,17 @@ TEST_F(InputTest, APeekDeliversOneInputAndGoesOverWaitsAndShots) {
   HeadlessBackend backend;
   long long clockAfter = -1;
   std::vector<int> pressesSeen;
-  runScript("wait 300\nshot a\nclick 10 20\nwait 5\ntype q", [&] {
-    keyPressed();  // the wait, the shot and the click
-    clockAfter = backend.now();
-    pressesSeen.push_back(mouse(5).bx);
-    keyPressed();  // the second wait and 'q'
-    pressesSeen.push_back(keyPressed());
-    return 0;
-  }, &backend);
+  runScript(
+      "wait 300\nshot a\nclick 10 20\nwait 5\ntype q",
+      [&] {
+        keyPressed();  // the wait, the shot and the click
+        clockAfter = backend.now();
+        pressesSeen.push_back(mouse(5).bx);
+        keyPressed();  // the second wait and 'q'
+        pressesSeen.push_back(keyPressed());
+        return 0;
+      },
+      &backend);
   EXPECT_EQ(clockAfter, 300);
   EXPECT_EQ(backend.now(), 305);
   EXPECT_EQ(pressesSeen, (std::vector<int>{1, 1}));
@@ -229,11 +237,14 @@ TEST_F(InputTest, ABlockedReadTakesClicksAndGoesOnToTheNextKey) {
 
 TEST_F(InputTest, WaitingAfterTheLastLineEndsTheRunWithCode3) {
   HeadlessBackend backend;
-  const ScriptRun waiting = runScript("type a", [] {
-    readKey();
-    readKey();
-    return 0;
-  }, &backend);
+  const ScriptRun waiting = runScript(
+      "type a",
+      [] {
+        readKey();
+        readKey();
+        return 0;
+      },
+      &backend);
   EXPECT_EQ(waiting.code, 3);
   EXPECT_EQ(waiting.message, "script ended while waiting for input");
   EXPECT_EQ(backend.linesLeft(), 0u);
@@ -245,7 +256,8 @@ TEST_F(InputTest, WaitingAfterTheLastLineEndsTheRunWithCode3) {
   });
   EXPECT_EQ(polling.code, 3);
 
-  const ScriptRun early = runScript("type a\ntype b", [] { return 5; }, &backend);
+  const ScriptRun early = runScript(
+      "type a\ntype b", [] { return 5; }, &backend);
   EXPECT_EQ(early.code, 5);
   EXPECT_TRUE(early.message.empty());
   EXPECT_EQ(backend.linesLeft(), 2u);
@@ -254,13 +266,16 @@ TEST_F(InputTest, WaitingAfterTheLastLineEndsTheRunWithCode3) {
 TEST_F(InputTest, FailGraphicsFailsTheNthStartWhereverItStands) {
   HeadlessBackend backend;
   std::vector<int> results;
-  runScript("type a\nfail-graphics 2\nfail-graphics 4", [&] {
-    for (int i = 0; i < 4; ++i) {
-      initGraph("");
-      results.push_back(graphResult());
-    }
-    return 0;
-  }, &backend);
+  runScript(
+      "type a\nfail-graphics 2\nfail-graphics 4",
+      [&] {
+        for (int i = 0; i < 4; ++i) {
+          initGraph("");
+          results.push_back(graphResult());
+        }
+        return 0;
+      },
+      &backend);
   EXPECT_EQ(results, (std::vector<int>{kGraphOk, kGraphNotDetected, kGraphOk, kGraphNotDetected}));
   EXPECT_EQ(backend.graphicsStarts(), 4);
   // The failure's text is the backend's.
@@ -279,12 +294,15 @@ TEST_F(InputTest, AFailedStartLeavesTheTextScreen) {
 
 TEST_F(InputTest, WaitsAndTonesTakeVirtualTime) {
   HeadlessBackend backend;
-  runScript("", [&] {
-    sound(1000);
-    delayMs(500);
-    noSound();
-    return 0;
-  }, &backend);
+  runScript(
+      "",
+      [&] {
+        sound(1000);
+        delayMs(500);
+        noSound();
+        return 0;
+      },
+      &backend);
   ASSERT_EQ(backend.tones().size(), 2u);
   EXPECT_EQ(backend.tones()[0].atMs, 0);
   EXPECT_EQ(backend.tones()[0].hz, 1000);
@@ -329,15 +347,19 @@ TEST_F(InputTest, TheBackendSetBeforeARunIsSetAgainAfterIt) {
   Backend* before = &backend();
   Backend* during = nullptr;
   HeadlessBackend headless;
-  runScript("", [&] {
-    during = &backend();
-    return 0;
-  }, &headless);
+  runScript(
+      "",
+      [&] {
+        during = &backend();
+        return 0;
+      },
+      &headless);
   EXPECT_EQ(during, &headless);
   EXPECT_EQ(&backend(), before);
   // Also when the program fails with something else than its end.
   std::string message;
-  EXPECT_THROW(runHeadless(headless, []() -> int { throw std::runtime_error("broken"); }, message),
+  EXPECT_THROW(runHeadless(
+                   headless, []() -> int { throw std::runtime_error("broken"); }, message),
                std::runtime_error);
   EXPECT_EQ(&backend(), before);
 }

@@ -1,5 +1,7 @@
 // What the screen shows: the text screen in 8x16 cells with blinking, the
 // overlays, PNG files, and the shots a headless script takes.
+#include "platform/render.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +17,6 @@
 #include "platform/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
-#include "platform/render.h"
 
 namespace {
 
@@ -23,9 +24,10 @@ class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetPlatform();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("grafelio-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("grafelio-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -48,9 +50,10 @@ TEST_F(RenderTest, ThePaletteIsTheStandardSixteenColours) {
     int index;
     Rgb rgb;
   };
-  const Case cases[] = {{0, {0, 0, 0}},          {1, {0, 0, 0xAA}},       {6, {0xAA, 0x55, 0}},
-                        {7, {0xAA, 0xAA, 0xAA}}, {8, {0x55, 0x55, 0x55}}, {10, {0x55, 0xFF, 0x55}},
-                        {12, {0xFF, 0x55, 0x55}}, {14, {0xFF, 0xFF, 0x55}}, {15, {0xFF, 0xFF, 0xFF}}};
+  const Case cases[] = {
+      {0, {0, 0, 0}},           {1, {0, 0, 0xAA}},        {6, {0xAA, 0x55, 0}},
+      {7, {0xAA, 0xAA, 0xAA}},  {8, {0x55, 0x55, 0x55}},  {10, {0x55, 0xFF, 0x55}},
+      {12, {0xFF, 0x55, 0x55}}, {14, {0xFF, 0xFF, 0x55}}, {15, {0xFF, 0xFF, 0xFF}}};
   for (const Case& c : cases) {
     EXPECT_EQ(palette()[c.index].r, c.rgb.r) << c.index;
     EXPECT_EQ(palette()[c.index].g, c.rgb.g) << c.index;
@@ -69,7 +72,8 @@ TEST_F(RenderTest, TextCellsAreDrawnFromThe8x16GlyphsInTheirColours) {
   const std::uint8_t* rows = glyph8x16('A');
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 8; ++x)
-      EXPECT_EQ(imagePixel(image, 16 + x, 16 + y), (rows[y] & (0x80 >> x)) ? 14 : 1) << x << "," << y;
+      EXPECT_EQ(imagePixel(image, 16 + x, 16 + y), (rows[y] & (0x80 >> x)) ? 14 : 1)
+          << x << "," << y;
   EXPECT_EQ(imagePixel(image, 15, 16), 0);  // the cell before keeps its black background
 }
 

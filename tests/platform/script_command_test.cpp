@@ -18,7 +18,8 @@ struct Outcome {
 
 Outcome runGrafelio(const std::string& arguments) {
   Outcome outcome;
-  const std::string command = std::string("'") + GRAFELIO_BINARY + "' " + arguments + " 2>&1 </dev/null";
+  const std::string command =
+      std::string("'") + GRAFELIO_BINARY + "' " + arguments + " 2>&1 </dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return outcome;
   char buffer[512];
@@ -32,7 +33,8 @@ class ScriptCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("grafelio-script-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("grafelio-script-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -53,7 +55,8 @@ TEST_F(ScriptCommandTest, BadArgumentsEndWithCode2AndOneLine) {
       {"script", "grafelio: script needs a FILE (try grafelio --help)\n"},
       {"script '" + (folder_ / "none.txt").string() + "'",
        "grafelio: cannot read script '" + (folder_ / "none.txt").string() + "'\n"},
-      {"script " + write("ok.txt", "") + " --frob", "grafelio: unknown option '--frob' (try grafelio --help)\n"},
+      {"script " + write("ok.txt", "") + " --frob",
+       "grafelio: unknown option '--frob' (try grafelio --help)\n"},
       {"script " + write("ok.txt", "") + " --shots", "grafelio: --shots needs a folder\n"},
       {"script a b", "grafelio: script takes one FILE\n"},
   };
