@@ -52,10 +52,7 @@ std::string repeated(const std::string& line, int count) {
 
 std::string startScript(const std::string& function) {
   std::ostringstream script;
-  // The right press is an input the title's last buffer-emptying can take
-  // without eating the first letter of the function.
   script << "key Enter\n"
-         << "rclick 0 0\n"
          << "type " << function << "\n"
          << "key Enter\n"
          << "type n\n";

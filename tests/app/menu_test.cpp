@@ -267,7 +267,7 @@ void walkClicks(int (*program)(), const std::vector<ClickRow>& rows, const char*
     // click; the right press after it is the next input the menu polls for,
     // and is never reported.
     const std::string script =
-        "click " + std::to_string(row.x) + " " + std::to_string(row.y) + "\nrclick 0 0";
+        "click " + std::to_string(row.x) + " " + std::to_string(row.y) + "";
     elapsedMs = -1;
     const ScenarioResult result = runScenario(script, program);
     EXPECT_EQ(result.exitCode, row.choice) << menu << " " << script;
@@ -365,7 +365,7 @@ TEST(ZoomMenuKeys, F6AndF7DoNothing) {
 }
 
 TEST(MenuLooks, PressedButtonShiftsTheFaceAndShadesTopAndLeft) {
-  const ScenarioResult result = runScenario("click 100 4\nrclick 0 0\nshot pressed\nkey F1", mainMenuThenLook);
+  const ScenarioResult result = runScenario("click 100 4\nshot pressed\nkey F1", mainMenuThenLook);
   ASSERT_EQ(result.exitCode, 2);
   const Shot& shot = shotNamed(result, "pressed");
   // "F3 Coordinate": x1 = 72, x2 = x1 + 104 = 176.
@@ -383,7 +383,7 @@ TEST(MenuLooks, PressedButtonShiftsTheFaceAndShadesTopAndLeft) {
 }
 
 TEST(MenuLooks, PressedExit) {
-  const ScenarioResult result = runScenario("click 600 479\nrclick 0 0\nshot pressed\nkey F1", mainMenuThenLook);
+  const ScenarioResult result = runScenario("click 600 479\nshot pressed\nkey F1", mainMenuThenLook);
   ASSERT_EQ(result.exitCode, 0);
   const Shot& shot = shotNamed(result, "pressed");
   for (int y = 471; y <= 479; ++y) EXPECT_EQ(shotPixel(shot, 573, y), 0) << y;
@@ -402,8 +402,8 @@ TEST(MenuLooks, ParameterButtonIsRaisedAgainAfterItsPress) {
     int x1, x2;
     const char* label;
   };
-  const Row rows[] = {{mainMenuThenLook, "click 350 4\nrclick 0 0", 4, 304, 400, "F5 Parametri"},
-                      {zoomMenuThenLook, "click 250 4\nrclick 0 0", 3, 232, 328, "F4 Parametri"}};
+  const Row rows[] = {{mainMenuThenLook, "click 350 4", 4, 304, 400, "F5 Parametri"},
+                      {zoomMenuThenLook, "click 250 4", 3, 232, 328, "F4 Parametri"}};
   for (const Row& row : rows) {
     elapsedMs = -1;
     const ScenarioResult result = runScenario(row.click + "\nshot raised\nkey F1", row.program);
@@ -429,9 +429,9 @@ TEST(MenuRedraw, NotAfterTheParameterChoiceOfTheSameMenu) {
     bool redrawn;
   };
   const Row rows[] = {
-      {twoMainMenus, "key F5", 40, false},  {twoMainMenus, "click 350 4\nrclick 0 0", 40, false},
+      {twoMainMenus, "key F5", 40, false},  {twoMainMenus, "click 350 4", 40, false},
       {twoMainMenus, "key F3", 20, true},   {twoMainMenus, "key F2", 10, true},
-      {twoZoomMenus, "key F4", 30, false},  {twoZoomMenus, "click 250 4\nrclick 0 0", 30, false},
+      {twoZoomMenus, "key F4", 30, false},  {twoZoomMenus, "click 250 4", 30, false},
       {twoZoomMenus, "key F5", 40, true},   {twoZoomMenus, "key F2", 10, true},
   };
   for (const Row& row : rows) {
@@ -509,6 +509,53 @@ TEST(MainMenuProgram, ClicksOnNoButtonThenTheExitButton) {
   }
 }
 
+// Each button of each bar, clicked in the running program, starts its tool;
+// the shot is taken when the tool first waits for input.
+TEST(MenuProgram, EachButtonStartsItsTool) {
+  const std::string zoomed = "click 30 4\nkey Enter\nkey Right\nkey Down\nkey Enter\nkey F3\n";
+  struct Row {
+    std::string clicks;
+    const char* status;  // what the status row shows from (1, 0), or
+    const char* row;     // a row of the text screen, when the tool uses it
+    int boxRow;          // or 1 when the parameter box shows
+  };
+  const Row rows[] = {
+      {"click 30 4\n", "Posiziona il vertice in alto a sinistra del rettangolo da ingrandire",
+       nullptr, 0},
+      {"click 100 4\n", "X(0.00),Y(0.00)", nullptr, 0},
+      {"click 200 4\n", nullptr, "║ Introduci la funzione:", 0},
+      {"click 350 4\n", nullptr, nullptr, 1},
+      {"click 450 4\n", "Derivata: COS(X)", nullptr, 0},
+      {"click 600 4\n", "Introduci il primo estremo di integrazione: ", nullptr, 0},
+      // The zoomed view of (321, 250)-(325, 254) is centred on (0.1, -0.1).
+      {zoomed + "click 50 4\n", "X(0.10),Y(-0.10)", nullptr, 0},
+      {zoomed + "click 150 4\n", "Introduci il primo estremo di integrazione: ", nullptr, 0},
+      {zoomed + "click 300 4\n", nullptr, nullptr, 1},
+  };
+  for (const Row& row : rows) {
+    const ScenarioResult result = runScenario(startScript("sin(x)") + row.clicks + "shot tool\n");
+    EXPECT_EQ(result.exitCode, 3) << row.clicks << result.message;
+    const Shot& tool = shotNamed(result, "tool");
+    if (row.status != nullptr) EXPECT_TRUE(textDrawn(tool, 1, 0, row.status)) << row.clicks;
+    if (row.row != nullptr) {
+      EXPECT_EQ(shotRow(tool, 5).rfind(row.row, 0), 0u) << row.clicks << shotRow(tool, 5);
+    }
+    if (row.boxRow == 1) {
+      EXPECT_TRUE(textDrawn(tool, 5, 20, "╔═════════════════════╗", 15, 7)) << row.clicks;
+    }
+  }
+}
+
+TEST(MenuProgram, ZoomMenuExitsBackToTheMainMenu) {
+  const std::string zoomed = "click 30 4\nkey Enter\nkey Right\nkey Down\nkey Enter\nkey F3\n";
+  for (const char* click : {"click 400 4", "click 600 475", "click 575 479"}) {
+    const ScenarioResult result =
+        runScenario(startScript("sin(x)") + zoomed + click + "\nshot main\nkey F1\n");
+    ASSERT_EQ(result.exitCode, 0) << click << ": " << result.message;
+    EXPECT_TRUE(textDrawn(shotNamed(result, "main"), 2, 1, "F2 Zoom", 0, 7)) << click;
+  }
+}
+
 TEST(MainMenuProgram, DerivativeUntilAKeyThatTheNextMenuDiscards) {
   // F3 would start the coordinate readout if the menu saw it; the readout
   // never ends with F1, so the run would end waiting instead of with 0.
@@ -521,7 +568,7 @@ TEST(MainMenuProgram, DerivativeUntilAKeyThatTheNextMenuDiscards) {
 }
 
 TEST(MainMenuProgram, ParameterBoxLeavesTheBarForTheNextMenu) {
-  for (const char* choose : {"key F5", "click 350 4\nrclick 0 0"}) {
+  for (const char* choose : {"key F5", "click 350 4"}) {
     const ScenarioResult result = runScenario(startScript("sin(x)") + "shot menu\n" + choose +
                                               "\nshot box\nkey F2\nshot after\nkey F1");
     ASSERT_EQ(result.exitCode, 0) << choose << ": " << result.message;
