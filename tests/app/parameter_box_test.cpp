@@ -238,7 +238,7 @@ TEST(ParameterBoxProgram, F4AfterTheSmallestZoom) {
 
 TEST(ParameterBoxProgram, F5AfterNewBaseParameters) {
   const ScenarioResult result = runScenario(
-      "key Enter\nkey Enter\ntype x\nkey Enter\ntype s\n"
+      "key Enter\ntype x\nkey Enter\ntype s\n"
       "type 20\nkey Enter\ntype -1\nkey Enter\ntype 1\nkey Enter\ntype 0.000015\nkey Enter\n"
       "type 12.5\nkey Enter\ntype 1\nkey Enter\n"
       "shot menu\nkey F5\nshot box\nkey Enter\nshot after\nkey F1\n");

@@ -20,9 +20,7 @@ void startPlainScreen() {
 }
 
 std::string programStart(const std::string& function) {
-  // The title's second emptying of the buffer can take one more key; an
-  // Enter on the still empty function line is ignored if it comes through.
-  return "key Enter\nkey Enter\ntype " + function + "\nkey Enter\ntype n\n";
+  return "key Enter\ntype " + function + "\nkey Enter\ntype n\n";
 }
 
 ::testing::AssertionResult cellsDrawn(const Shot& shot, int x, int y, std::string_view text,
