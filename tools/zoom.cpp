@@ -88,7 +88,9 @@ void flatButton(int x1, int x2, const std::string& text) {
   outTextXY(x1 + 2, 1, text);
 }
 
-bool isEchoed(char ch) { return ch == '.' || (ch >= '0' && ch <= '9'); }
+bool isEchoed(char ch) {
+  return ch == '.' || (ch >= '0' && ch <= '9');
+}
 
 // Reads one number on the status row after prompt: only digits and "." are
 // kept (other keys are overwritten by the next one); Enter or the seventh
@@ -256,7 +258,7 @@ void zoomView() {
   const ZoomRectangleView view = zoomRectangleView(x1, y1, x2, y2, baseSettings.scale);
   double stepX = 0, stepY = 0, precision = 0;
   askZoomConditions(stepX, stepY, precision, view.scaleX, view.scaleY);
-  setPlotView(view.minX, view.maxX, precision, view.scaleX, view.scaleY, view.centerX,
-              view.centerY, stepX, stepY, plotState);
+  setPlotView(view.minX, view.maxX, precision, view.scaleX, view.scaleY, view.centerX, view.centerY,
+              stepX, stepY, plotState);
   if (plotFunction(plotState)) newFunction();
 }

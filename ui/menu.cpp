@@ -4,21 +4,21 @@
 #include <cstddef>
 
 #include "app/state.h"
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/console.h"
 #include "platform/keys.h"
 #include "ui/mouse.h"
 
 namespace {
 
 // The labels of both bars, entry 0 first.
-constexpr const char* kMainLabels[] = {"F1 Exit",      "F2 Zoom",     "F3 Coordinate",
+constexpr const char* kMainLabels[] = {"F1 Exit",      "F2 Zoom",      "F3 Coordinate",
                                        "F4 Inserisci", "F5 Parametri", "F6 Derivata",
                                        "F7 Integrale"};
-constexpr const char* kZoomLabels[] = {"F1 Exit", "F2 Coordinate", "F3 Integrale",
-                                       "F4 Parametri", "F5 funzione Originale"};
+constexpr const char* kZoomLabels[] = {"F1 Exit", "F2 Coordinate", "F3 Integrale", "F4 Parametri",
+                                       "F5 funzione Originale"};
 
 // The entry of each menu whose parameter box leaves the bar standing, so the
 // next call of the same menu does not draw it again.
@@ -58,7 +58,9 @@ Menu makeMenu(const char* const (&labels)[N]) {
   return menu;
 }
 
-void useDefaultFont() { setTextStyle(TextFont::Default, TextDirection::Horizontal, 0); }
+void useDefaultFont() {
+  setTextStyle(TextFont::Default, TextDirection::Horizontal, 0);
+}
 
 // A face in the button colour, with the outline in the same colour, as the
 // flat bar draws its buttons.
@@ -193,8 +195,8 @@ void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,
   graphDefaults();
   flatFace(kExitLeft, kExitTop, kExitRight, kExitBottom);
   if (!labels.empty()) label(kExitLeft + 2, kExitTop, labels[0]);
-  const int end = std::min({last, static_cast<int>(widths.size()) - 1,
-                            static_cast<int>(labels.size()) - 1});
+  const int end =
+      std::min({last, static_cast<int>(widths.size()) - 1, static_cast<int>(labels.size()) - 1});
   int x = 0;
   for (int i = first + 1; i <= end; ++i) {
     const int width = widths[static_cast<std::size_t>(i)];
@@ -204,9 +206,13 @@ void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,
   }
 }
 
-void readMainMenu() { readMenu(mainMenu(), kMainParameterEntry); }
+void readMainMenu() {
+  readMenu(mainMenu(), kMainParameterEntry);
+}
 
-void readZoomMenu() { readMenu(zoomMenu(), kZoomParameterEntry); }
+void readZoomMenu() {
+  readMenu(zoomMenu(), kZoomParameterEntry);
+}
 
 void showStatus(const std::string& message) {
   const ViewportSettings saved = getViewSettings();

@@ -1,5 +1,7 @@
 // The coordinate readout: the 5-character number texts, the readout on the
 // status row as the cross moves, its limits, and the graph left as it was.
+#include "tools/coordinates.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,11 +13,12 @@
 #include "plot/plotter.h"
 #include "tests/app/graph_fixture.h"
 #include "tests/app/scenario.h"
-#include "tools/coordinates.h"
 
 namespace {
 
-std::string keys(const std::string& name, int count) { return repeated("key " + name + "\n", count); }
+std::string keys(const std::string& name, int count) {
+  return repeated("key " + name + "\n", count);
+}
 
 // The base view of "X" plotted, then the readout.
 int readoutOnBaseView() {
@@ -41,9 +44,9 @@ TEST(CoordinateText, TwoDecimalsOrThreeWhenNegativeCutToFive) {
     double value;
     const char* text;
   } rows[] = {
-      {0, "0.00"},       {0.05, "0.05"},     {-0.05, "-0.05"},  {0.016, "0.02"},
-      {-0.016, "-0.01"}, {-0.001, "-0.00"},  {-9.999, "-9.99"}, {9.999, "10.00"},
-      {12.346, "12.35"}, {-12.345, "-12.3"}, {99.999, "100.0"}, {123.456, "123.4"},
+      {0, "0.00"},       {0.05, "0.05"},     {-0.05, "-0.05"},   {0.016, "0.02"},
+      {-0.016, "-0.01"}, {-0.001, "-0.00"},  {-9.999, "-9.99"},  {9.999, "10.00"},
+      {12.346, "12.35"}, {-12.345, "-12.3"}, {99.999, "100.0"},  {123.456, "123.4"},
       {-123.4, "-123."}, {10000, "10000"},   {12345.6, "12345"}, {1e6, "10000"},
   };
   for (const auto& row : rows) {
@@ -84,14 +87,10 @@ TEST(ReadCoordinates, TheCrossStopsAtColumns4And633AndRows13And468) {
     const char* readout;
   };
   const Row rows[] = {
-      {keys("Left", 320), "X(-317.),Y(0.00)"},
-      {keys("Left", 316), "X(-316.),Y(0.00)"},
-      {keys("Right", 320), "X(312.0),Y(0.00)"},
-      {keys("Right", 311), "X(311.0),Y(0.00)"},
-      {keys("Up", 240), "X(0.00),Y(237.0)"},
-      {keys("Up", 236), "X(0.00),Y(236.0)"},
-      {keys("Down", 240), "X(0.00),Y(-218.)"},
-      {keys("Down", 217), "X(0.00),Y(-217.)"},
+      {keys("Left", 320), "X(-317.),Y(0.00)"},  {keys("Left", 316), "X(-316.),Y(0.00)"},
+      {keys("Right", 320), "X(312.0),Y(0.00)"}, {keys("Right", 311), "X(311.0),Y(0.00)"},
+      {keys("Up", 240), "X(0.00),Y(237.0)"},    {keys("Up", 236), "X(0.00),Y(236.0)"},
+      {keys("Down", 240), "X(0.00),Y(-218.)"},  {keys("Down", 217), "X(0.00),Y(-217.)"},
   };
   for (const Row& row : rows) {
     const ScenarioResult result = runScenario(row.moves + "shot edge\nkey Enter\n", [] {
@@ -121,8 +120,8 @@ TEST(ReadCoordinates, LeavesTheGraphAsItFoundIt) {
   static std::vector<std::uint8_t> before;
   static std::vector<std::uint8_t> after;
   // Over the diagonal and the axes, then Enter away from the start.
-  const std::string script = keys("Left", 3) + keys("Up", 3) + keys("Down", 9) +
-                             keys("Right", 5) + "key Enter\nshot after\nrclick 0 0\n";
+  const std::string script = keys("Left", 3) + keys("Up", 3) + keys("Down", 9) + keys("Right", 5) +
+                             "key Enter\nshot after\nrclick 0 0\n";
   const ScenarioResult result = runScenario(script, [] {
     startToolScreen();
     setBaseView("X");

@@ -35,8 +35,8 @@ void setBaseView(const std::string& expr) {
         const int got = shotPixel(shot, px, py);
         if (got != want) {
           return ::testing::AssertionFailure()
-                 << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px << ", "
-                 << py << ") of character " << i << " is " << got << ", expected " << want;
+                 << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px << ", " << py
+                 << ") of character " << i << " is " << got << ", expected " << want;
         }
       }
     }

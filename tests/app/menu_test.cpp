@@ -1,6 +1,8 @@
 // The menu bars: tables, pixels, hit areas, choices by key and by mouse, the
 // redraw rule after the parameter box, the status row; and the main menu
 // inside the whole program.
+#include "ui/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +17,6 @@
 #include "platform/mouse_driver.h"
 #include "tests/app/graph_fixture.h"
 #include "tests/app/scenario.h"
-#include "ui/menu.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -76,8 +77,12 @@ int twoMenus(void (*menu)()) {
   menu();
   return first * 10 + menuChoice;
 }
-int twoMainMenus() { return twoMenus(readMainMenu); }
-int twoZoomMenus() { return twoMenus(readZoomMenu); }
+int twoMainMenus() {
+  return twoMenus(readMainMenu);
+}
+int twoZoomMenus() {
+  return twoMenus(readZoomMenu);
+}
 
 struct LabelRow {
   std::string label;
@@ -125,11 +130,10 @@ struct HitRow {
 };
 
 TEST(MenuHitAreas, OpenIntervalAfterEachLeftEdge) {
-  const HitRow mainRows[] = {{0, 0},   {1, 1},   {55, 1},  {56, 0},  {60, 0},  {72, 0},
-                             {73, 2},  {175, 2}, {176, 0}, {180, 0}, {192, 0}, {193, 3},
-                             {287, 3}, {288, 0}, {304, 0}, {305, 4}, {399, 4}, {400, 0},
-                             {416, 0}, {417, 5}, {503, 5}, {504, 0}, {520, 0}, {521, 6},
-                             {615, 6}, {616, 0}, {620, 0}, {639, 0}};
+  const HitRow mainRows[] = {{0, 0},   {1, 1},   {55, 1},  {56, 0},  {60, 0},  {72, 0},  {73, 2},
+                             {175, 2}, {176, 0}, {180, 0}, {192, 0}, {193, 3}, {287, 3}, {288, 0},
+                             {304, 0}, {305, 4}, {399, 4}, {400, 0}, {416, 0}, {417, 5}, {503, 5},
+                             {504, 0}, {520, 0}, {521, 6}, {615, 6}, {616, 0}, {620, 0}, {639, 0}};
   for (const HitRow& row : mainRows) {
     EXPECT_EQ(menuEntryAt(mainMenu(), row.x), row.entry) << "main x " << row.x;
   }
@@ -189,7 +193,7 @@ TEST(DrawMenuBar, ClearsTheStatusRowAndDrawsFlatFaces) {
     int x1, x2;
     const char* label;
   };
-  const Face faces[] = {{0, 60, "F2 Zoom"},        {72, 180, "F3 Coordinate"},
+  const Face faces[] = {{0, 60, "F2 Zoom"},         {72, 180, "F3 Coordinate"},
                         {192, 292, "F4 Inserisci"}, {304, 404, "F5 Parametri"},
                         {416, 508, "F6 Derivata"},  {520, 620, "F7 Integrale"}};
   for (const Face& face : faces) {
@@ -266,8 +270,7 @@ void walkClicks(int (*program)(), const std::vector<ClickRow>& rows, const char*
     // The menu empties the keyboard buffer first, and that poll takes the
     // click; the right press after it is the next input the menu polls for,
     // and is never reported.
-    const std::string script =
-        "click " + std::to_string(row.x) + " " + std::to_string(row.y) + "";
+    const std::string script = "click " + std::to_string(row.x) + " " + std::to_string(row.y) + "";
     elapsedMs = -1;
     const ScenarioResult result = runScenario(script, program);
     EXPECT_EQ(result.exitCode, row.choice) << menu << " " << script;
@@ -281,19 +284,33 @@ void walkClicks(int (*program)(), const std::vector<ClickRow>& rows, const char*
 TEST(MainMenuMouse, EachButtonAndTheDeadColumns) {
   walkClicks(mainMenuOnce,
              {
-                 {30, 4, 1, 200},     {100, 0, 2, 200},   {200, 8, 3, 200},
-                 {350, 4, 4, 200},    {450, 4, 5, 200},   {600, 4, 6, 200},
-                 {1, 4, 1, 200},      {55, 4, 1, 200},    {615, 8, 6, 200},
+                 {30, 4, 1, 200},
+                 {100, 0, 2, 200},
+                 {200, 8, 3, 200},
+                 {350, 4, 4, 200},
+                 {450, 4, 5, 200},
+                 {600, 4, 6, 200},
+                 {1, 4, 1, 200},
+                 {55, 4, 1, 200},
+                 {615, 8, 6, 200},
                  // x = 0, a face's leftmost column, its five rightmost columns.
-                 {0, 0, kNothingChosen, 0},   {0, 4, kNothingChosen, 0},
-                 {72, 4, kNothingChosen, 0},  {176, 4, kNothingChosen, 0},
-                 {180, 4, kNothingChosen, 0}, {504, 4, kNothingChosen, 0},
-                 {508, 4, kNothingChosen, 0}, {66, 4, kNothingChosen, 0},
+                 {0, 0, kNothingChosen, 0},
+                 {0, 4, kNothingChosen, 0},
+                 {72, 4, kNothingChosen, 0},
+                 {176, 4, kNothingChosen, 0},
+                 {180, 4, kNothingChosen, 0},
+                 {504, 4, kNothingChosen, 0},
+                 {508, 4, kNothingChosen, 0},
+                 {66, 4, kNothingChosen, 0},
                  // Below the top row and away from the exit button.
-                 {100, 9, kNothingChosen, 0}, {320, 240, kNothingChosen, 0},
+                 {100, 9, kNothingChosen, 0},
+                 {320, 240, kNothingChosen, 0},
                  // The exit button reacts on rows 471..480, columns 575..630.
-                 {575, 471, 0, 500},  {630, 479, 0, 500}, {600, 475, 0, 500},
-                 {574, 475, kNothingChosen, 0}, {631, 475, kNothingChosen, 0},
+                 {575, 471, 0, 500},
+                 {630, 479, 0, 500},
+                 {600, 475, 0, 500},
+                 {574, 475, kNothingChosen, 0},
+                 {631, 475, kNothingChosen, 0},
                  {600, 470, kNothingChosen, 0},
              },
              "main");
@@ -302,13 +319,21 @@ TEST(MainMenuMouse, EachButtonAndTheDeadColumns) {
 TEST(ZoomMenuMouse, EachButtonAndTheDeadColumns) {
   walkClicks(zoomMenuOnce,
              {
-                 {50, 4, 1, 200},     {150, 4, 2, 200},   {300, 4, 3, 200},
-                 {400, 4, 4, 200},    {511, 8, 4, 200},   {1, 0, 1, 200},
-                 {0, 4, kNothingChosen, 0},   {104, 4, kNothingChosen, 0},
-                 {120, 4, kNothingChosen, 0}, {216, 4, kNothingChosen, 0},
-                 {328, 4, kNothingChosen, 0}, {512, 4, kNothingChosen, 0},
+                 {50, 4, 1, 200},
+                 {150, 4, 2, 200},
+                 {300, 4, 3, 200},
+                 {400, 4, 4, 200},
+                 {511, 8, 4, 200},
+                 {1, 0, 1, 200},
+                 {0, 4, kNothingChosen, 0},
+                 {104, 4, kNothingChosen, 0},
+                 {120, 4, kNothingChosen, 0},
+                 {216, 4, kNothingChosen, 0},
+                 {328, 4, kNothingChosen, 0},
+                 {512, 4, kNothingChosen, 0},
                  {600, 4, kNothingChosen, 0},
-                 {575, 471, 0, 500},  {630, 479, 0, 500},
+                 {575, 471, 0, 500},
+                 {630, 479, 0, 500},
              },
              "zoom");
 }
@@ -383,7 +408,8 @@ TEST(MenuLooks, PressedButtonShiftsTheFaceAndShadesTopAndLeft) {
 }
 
 TEST(MenuLooks, PressedExit) {
-  const ScenarioResult result = runScenario("click 600 479\nshot pressed\nkey F1", mainMenuThenLook);
+  const ScenarioResult result =
+      runScenario("click 600 479\nshot pressed\nkey F1", mainMenuThenLook);
   ASSERT_EQ(result.exitCode, 0);
   const Shot& shot = shotNamed(result, "pressed");
   for (int y = 471; y <= 479; ++y) EXPECT_EQ(shotPixel(shot, 573, y), 0) << y;
@@ -429,10 +455,10 @@ TEST(MenuRedraw, NotAfterTheParameterChoiceOfTheSameMenu) {
     bool redrawn;
   };
   const Row rows[] = {
-      {twoMainMenus, "key F5", 40, false},  {twoMainMenus, "click 350 4", 40, false},
-      {twoMainMenus, "key F3", 20, true},   {twoMainMenus, "key F2", 10, true},
-      {twoZoomMenus, "key F4", 30, false},  {twoZoomMenus, "click 250 4", 30, false},
-      {twoZoomMenus, "key F5", 40, true},   {twoZoomMenus, "key F2", 10, true},
+      {twoMainMenus, "key F5", 40, false}, {twoMainMenus, "click 350 4", 40, false},
+      {twoMainMenus, "key F3", 20, true},  {twoMainMenus, "key F2", 10, true},
+      {twoZoomMenus, "key F4", 30, false}, {twoZoomMenus, "click 250 4", 30, false},
+      {twoZoomMenus, "key F5", 40, true},  {twoZoomMenus, "key F2", 10, true},
   };
   for (const Row& row : rows) {
     const ScenarioResult result = runScenario(row.first + "\nshot second\nkey F1", row.program);
@@ -536,7 +562,9 @@ TEST(MenuProgram, EachButtonStartsItsTool) {
     const ScenarioResult result = runScenario(startScript("sin(x)") + row.clicks + "shot tool\n");
     EXPECT_EQ(result.exitCode, 3) << row.clicks << result.message;
     const Shot& tool = shotNamed(result, "tool");
-    if (row.status != nullptr) EXPECT_TRUE(textDrawn(tool, 1, 0, row.status)) << row.clicks;
+    if (row.status != nullptr) {
+      EXPECT_TRUE(textDrawn(tool, 1, 0, row.status)) << row.clicks;
+    }
     if (row.row != nullptr) {
       EXPECT_EQ(shotRow(tool, 5).rfind(row.row, 0), 0u) << row.clicks << shotRow(tool, 5);
     }
@@ -559,8 +587,8 @@ TEST(MenuProgram, ZoomMenuExitsBackToTheMainMenu) {
 TEST(MainMenuProgram, DerivativeUntilAKeyThatTheNextMenuDiscards) {
   // F3 would start the coordinate readout if the menu saw it; the readout
   // never ends with F1, so the run would end waiting instead of with 0.
-  const ScenarioResult result = runScenario(startScript("sin(x)") +
-                                            "key F6\nshot derivative\nkey F3\nshot next\nkey F1");
+  const ScenarioResult result =
+      runScenario(startScript("sin(x)") + "key F6\nshot derivative\nkey F3\nshot next\nkey F1");
   ASSERT_EQ(result.exitCode, 0) << result.message;
   EXPECT_TRUE(textDrawn(shotNamed(result, "derivative"), 1, 0, "Derivata: COS(X)"));
   const Shot& next = shotNamed(result, "next");
@@ -575,10 +603,10 @@ TEST(MainMenuProgram, ParameterBoxLeavesTheBarForTheNextMenu) {
     const Shot& menu = shotNamed(result, "menu");
     const Shot& after = shotNamed(result, "after");
     EXPECT_TRUE(textDrawn(shotNamed(result, "box"), 2, 1, "F2 Zoom", 0, 7)) << choose;
-    EXPECT_EQ(std::vector<std::uint8_t>(menu.image.pixels.begin(),
-                                        menu.image.pixels.begin() + 10 * 640),
-              std::vector<std::uint8_t>(after.image.pixels.begin(),
-                                        after.image.pixels.begin() + 10 * 640))
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(menu.image.pixels.begin(), menu.image.pixels.begin() + 10 * 640),
+        std::vector<std::uint8_t>(after.image.pixels.begin(),
+                                  after.image.pixels.begin() + 10 * 640))
         << choose << ": the bar is as it was";
   }
 }

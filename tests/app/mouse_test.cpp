@@ -1,11 +1,12 @@
 // The five mouse operations over the driver: what each one asks of it and
 // what a press read reports.
+#include "ui/mouse.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "tests/app/scenario.h"
-#include "ui/mouse.h"
 
 namespace {
 

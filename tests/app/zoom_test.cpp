@@ -1,6 +1,8 @@
 // The zoom: the view a rectangle gives, the cursor's steps and limits, the
 // rubber band that puts back the graph it covers, the yes/no bar and the
 // number entries on the status row, and the zoom inside the whole program.
+#include "tools/zoom.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,14 +18,15 @@
 #include "plot/plotter.h"
 #include "tests/app/graph_fixture.h"
 #include "tests/app/scenario.h"
-#include "tools/zoom.h"
 
 namespace {
 
 std::vector<std::uint8_t> screenBefore;
 double enteredX = 0, enteredY = 0, enteredPrecision = 0;
 
-std::string keys(const std::string& name, int count) { return repeated("key " + name + "\n", count); }
+std::string keys(const std::string& name, int count) {
+  return repeated("key " + name + "\n", count);
+}
 
 // The base view of "X" plotted on a fresh screen, then the zoom.
 int zoomOnGraph() {
@@ -51,9 +54,8 @@ Corners cornersOf(const PlotState& view, double scale) {
 }
 
 // From the centre (321, 250) to (221, 150), then to (421, 350).
-const std::string kTextbookCorners =
-    keys("Left", 25) + keys("Up", 25) + "key Enter\n" + keys("Right", 50) + keys("Down", 50) +
-    "key Enter\n";
+const std::string kTextbookCorners = keys("Left", 25) + keys("Up", 25) + "key Enter\n" +
+                                     keys("Right", 50) + keys("Down", 50) + "key Enter\n";
 
 TEST(ZoomRectangleView, FormulasOfTheBaseMapping) {
   struct Row {
@@ -71,11 +73,11 @@ TEST(ZoomRectangleView, FormulasOfTheBaseMapping) {
       {{301, 230, 341, 270}, 40, {-0.5, 0.5, 0, 0, 630 / (40 / 40.0), 470 / (40 / 40.0)}},
   };
   for (const Row& row : rows) {
-    const ZoomRectangleView got = zoomRectangleView(row.corners.x1, row.corners.y1,
-                                                    row.corners.x2, row.corners.y2, row.scale);
-    SCOPED_TRACE(::testing::Message() << "(" << row.corners.x1 << ", " << row.corners.y1
-                                      << ")-(" << row.corners.x2 << ", " << row.corners.y2
-                                      << ") scale " << row.scale);
+    const ZoomRectangleView got = zoomRectangleView(row.corners.x1, row.corners.y1, row.corners.x2,
+                                                    row.corners.y2, row.scale);
+    SCOPED_TRACE(::testing::Message()
+                 << "(" << row.corners.x1 << ", " << row.corners.y1 << ")-(" << row.corners.x2
+                 << ", " << row.corners.y2 << ") scale " << row.scale);
     EXPECT_DOUBLE_EQ(got.minX, row.view.minX);
     EXPECT_DOUBLE_EQ(got.maxX, row.view.maxX);
     EXPECT_NEAR(got.centerX, row.view.centerX, 1e-12);
@@ -126,14 +128,17 @@ TEST(ZoomView, CursorMovesLimitsAndEnter) {
   const Row rows[] = {
       {"textbook", kTextbookCorners, {221, 150, 421, 350}},
       {"Enter on corner 1, then in its row, then accepted",
-       "key Enter\nkey Enter\nkey Right\nkey Enter\nkey Down\nkey Enter\n", {321, 250, 325, 254}},
+       "key Enter\nkey Enter\nkey Right\nkey Enter\nkey Down\nkey Enter\n",
+       {321, 250, 325, 254}},
       {"Enter in corner 1's column is ignored",
-       "key Enter\nkey Down\nkey Down\nkey Enter\nkey Right\nkey Enter\n", {321, 250, 325, 258}},
+       "key Enter\nkey Down\nkey Down\nkey Enter\nkey Right\nkey Enter\n",
+       {321, 250, 325, 258}},
       {"up and left stop at corner 1",
        "key Up\nkey Enter\nkey Up\nkey Left\nkey Up\nkey Left\nkey Right\nkey Down\nkey Enter\n",
        {321, 246, 325, 250}},
       {"capitals move like the arrows, small letters do not",
-       "type KKKKKHHHkhmp\nkey Enter\ntype MMPPP\nkey Enter\n", {301, 238, 309, 250}},
+       "type KKKKKHHHkhmp\nkey Enter\ntype MMPPP\nkey Enter\n",
+       {301, 238, 309, 250}},
       {"the cursor stops at columns 21 and 625, rows 22 and 454",
        keys("Left", 80) + keys("Up", 60) + "key Enter\n" + keys("Right", 160) + keys("Down", 120) +
            "key Enter\n",
@@ -177,7 +182,8 @@ void expectGraphUnderBand(const Shot& shot, const Corners& band, int px, int py)
       if (std::abs(x - px) <= 3 && std::abs(y - py) <= 3) continue;
       const bool onOutline = (x >= band.x1 && x <= band.x2 && (y == band.y1 || y == band.y2)) ||
                              (y >= band.y1 && y <= band.y2 && (x == band.x1 || x == band.x2));
-      const int want = onOutline ? 15 : screenBefore[static_cast<std::size_t>(y) * kScreenWidth + x];
+      const int want =
+          onOutline ? 15 : screenBefore[static_cast<std::size_t>(y) * kScreenWidth + x];
       if (shotPixel(shot, x, y) != want && ++wrong <= 5) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << shotPixel(shot, x, y)
                       << ", expected " << want;
@@ -190,10 +196,9 @@ void expectGraphUnderBand(const Shot& shot, const Corners& band, int px, int py)
 TEST(ZoomView, RubberBandPutsBackTheGraphItCovered) {
   // Corner 1 at (281, 210); the band grows over the diagonal and both axes,
   // then shrinks back across them.
-  const std::string script = keys("Left", 10) + keys("Up", 10) + "key Enter\n" +
-                             keys("Right", 20) + keys("Down", 20) + "shot grown\n" +
-                             keys("Left", 15) + keys("Up", 12) + "shot shrunk\n" +
-                             keys("Right", 2) + "shot moved\nkey Enter\nkey F3\n";
+  const std::string script = keys("Left", 10) + keys("Up", 10) + "key Enter\n" + keys("Right", 20) +
+                             keys("Down", 20) + "shot grown\n" + keys("Left", 15) + keys("Up", 12) +
+                             "shot shrunk\n" + keys("Right", 2) + "shot moved\nkey Enter\nkey F3\n";
   const ScenarioResult result = runScenario(script, zoomOnGraph);
   ASSERT_EQ(result.exitCode, 2) << result.message;
   expectGraphUnderBand(shotNamed(result, "grown"), {281, 210, 361, 290}, 361, 290);
@@ -203,9 +208,8 @@ TEST(ZoomView, RubberBandPutsBackTheGraphItCovered) {
 
 TEST(ZoomView, CornerTwoStartsAsASinglePoint) {
   // The 0 of the extended key already updates the band: a point on corner 1.
-  const ScenarioResult result =
-      runScenario("key Enter\nkey F9\nshot point\nkey Right\nkey Down\nkey Enter\nkey F3\n",
-                  zoomOnGraph);
+  const ScenarioResult result = runScenario(
+      "key Enter\nkey F9\nshot point\nkey Right\nkey Down\nkey Enter\nkey F3\n", zoomOnGraph);
   ASSERT_EQ(result.exitCode, 2) << result.message;
   const Shot& point = shotNamed(result, "point");
   // The cross covers the point itself; its black corners show around it.
@@ -228,8 +232,8 @@ TEST(UpdateRubberBand, SavesAndRestoresTheLitPixelsUnderEachRectangle) {
                                              framebuffer() + kScreenWidth * kScreenHeight);
     BandPixelList list;
     int prevX = kNoRubberBand, prevY = 0;
-    const Corners rectangles[] = {{190, 90, 190, 90}, {190, 90, 210, 110},
-                                  {190, 90, 230, 95}, {190, 90, 195, 140}};
+    const Corners rectangles[] = {
+        {190, 90, 190, 90}, {190, 90, 210, 110}, {190, 90, 230, 95}, {190, 90, 195, 140}};
     mismatches = 0;
     for (int r = 0; r < 4; ++r) {
       const Corners& c = rectangles[r];
@@ -317,12 +321,11 @@ TEST(AskPrecision, BetweenOneHundredThousandthAndOne) {
 }
 
 TEST(AskPrecision, PromptAndEcho) {
-  const ScenarioResult result =
-      runScenario("type 0-.5\nshot typed\nkey Enter\n", [] {
-        startToolScreen();
-        askPrecision(enteredPrecision);
-        return 0;
-      });
+  const ScenarioResult result = runScenario("type 0-.5\nshot typed\nkey Enter\n", [] {
+    startToolScreen();
+    askPrecision(enteredPrecision);
+    return 0;
+  });
   ASSERT_EQ(result.exitCode, 0) << result.message;
   // The minus sign is overwritten by the point: the text is "0.5".
   EXPECT_DOUBLE_EQ(enteredPrecision, 0.5);
@@ -431,10 +434,9 @@ TEST(ZoomView, YesWithRefusedThenAcceptedValues) {
 
 // The whole program.
 
-const std::string kBoxRows[] = {"║ Scalax:       63", "║ Scalay;       47",
-                                "║ Campo Min X: -5.0", "║ Campo Max X:  5.0",
-                                "║ Precisione:  0.01000", "║ Passo X:     1.00",
-                                "║ Passo Y:     1.00"};
+const std::string kBoxRows[] = {
+    "║ Scalax:       63",     "║ Scalay;       47",  "║ Campo Min X: -5.0", "║ Campo Max X:  5.0",
+    "║ Precisione:  0.01000", "║ Passo X:     1.00", "║ Passo Y:     1.00"};
 
 TEST(ZoomProgram, ParametersOfTheZoomMenuThenExitKeepsTheZoomForCoordinates) {
   const ScenarioResult result = runScenario(
@@ -454,9 +456,9 @@ TEST(ZoomProgram, ParametersOfTheZoomMenuThenExitKeepsTheZoomForCoordinates) {
 TEST(ZoomProgram, ASecondZoomReadsTheRectangleWithTheBaseMapping) {
   const std::string second = keys("Left", 5) + keys("Up", 5) + "key Enter\n" + keys("Right", 10) +
                              keys("Down", 10) + "key Enter\n";
-  const ScenarioResult result = runScenario(startScript("x") + "key F2\n" + kTextbookCorners +
-                                            "key F3\nkey F1\nkey F2\n" + second +
-                                            "key F3\nkey F1\nkey F1\n");
+  const ScenarioResult result =
+      runScenario(startScript("x") + "key F2\n" + kTextbookCorners + "key F3\nkey F1\nkey F2\n" +
+                  second + "key F3\nkey F1\nkey F1\n");
   ASSERT_EQ(result.exitCode, 0) << result.message;
   EXPECT_DOUBLE_EQ(plotState.minX, -1);
   EXPECT_DOUBLE_EQ(plotState.maxX, 1);
