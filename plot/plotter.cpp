@@ -78,12 +78,14 @@ bool plotFunction(const PlotState& state) {
 
   bool failed = false;
   double x = state.minX + state.precision / 2;
+  std::string numberText, text;  // reused: no allocation per point
   for (;;) {
     bool defined = true;
     bool divisionByZero = false;
     const double previous = x;
     x += state.precision;
-    const std::string text = substituteX(state.expr, formatReal(x, 17));
+    formatRealInto(numberText, x, 17);
+    substituteXInto(text, state.expr, numberText);
     const double y = evaluate(text, failed, defined, divisionByZero);
     if (failed) {
       reportExpressionError(state.expr);

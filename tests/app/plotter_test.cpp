@@ -409,3 +409,14 @@ TEST(Plotter, ErrorPositionScan) {
   };
   for (const Case& c : cases) EXPECT_EQ(expressionErrorPosition(c.expr), c.position) << c.expr;
 }
+
+TEST(Plotter, StepThatDoesNotMoveXEndsTheTrace) {
+  // Zero and negative steps would otherwise trace forever: one point at
+  // minX, drawn as any other.
+  for (double step : {0.0, -0.01}) {
+    SCOPED_TRACE(step);
+    const Shot shot = plotShot(view("1", 2, 10, step));
+    EXPECT_EQ(shotPixel(shot, 1 + 320 + 40, 10 + 240 - 20), 15);
+    EXPECT_EQ(shotPixel(shot, 1 + 320 + 41, 10 + 240 - 20), 0);
+  }
+}
