@@ -1,4 +1,3 @@
-// >>> TEMPORARY NOTE FOR "platform-core": your prompt was cut short. Your full brief is /work/main/BRIEF-helper-1.md (also /tmp/briefs/h1.md): read it NOW, before writing more. Fonts/cp437 belong to "fonts", the SDL window to "window". Delete this line when you commit graphics.cpp. <<<
 // Graphics screen: a 640x480 framebuffer of palette indices 0..15 with a
 // viewport, a drawing colour, a solid fill, an 8x8 bitmap font and a stroked
 // font. Every primitive clips to the viewport first and never writes outside
