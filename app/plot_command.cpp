@@ -27,10 +27,8 @@ struct ViewOption {
 // Scale comes first: the bounds of the others are measured with it.
 constexpr std::array<ViewOption, 6> kViewOptions = {{
     {"--scale", BaseField::Scale, &BaseSettings::scale, "be greater than 2"},
-    {"--min", BaseField::MinX, &BaseSettings::minX,
-     "satisfy |min * scale| < 310"},
-    {"--max", BaseField::MaxX, &BaseSettings::maxX,
-     "satisfy |max * scale| < 310"},
+    {"--min", BaseField::MinX, &BaseSettings::minX, "satisfy |min * scale| < 310"},
+    {"--max", BaseField::MaxX, &BaseSettings::maxX, "satisfy |max * scale| < 310"},
     {"--precision", BaseField::Precision, &BaseSettings::precision,
      "lie strictly between 0.00001 and 1"},
     {"--step-x", BaseField::StepX, &BaseSettings::stepX, "satisfy step-x * scale > 3"},
@@ -54,7 +52,8 @@ int error(const std::string& message) {
 
 std::string textRow(int row) {
   std::string cp437;
-  for (int column = 1; column <= kTextColumns; ++column) cp437 += static_cast<char>(textCell(column, row).ch);
+  for (int column = 1; column <= kTextColumns; ++column)
+    cp437 += static_cast<char>(textCell(column, row).ch);
   while (!cp437.empty() && cp437.back() == ' ') cp437.pop_back();
   return cp437ToUtf8(cp437);
 }
@@ -62,8 +61,8 @@ std::string textRow(int row) {
 int plotProgram() {
   startGraphics();
   plotState.expr = run.expr;
-  setPlotView(run.view.minX, run.view.maxX, run.view.precision, run.view.scale, run.view.scale,
-              0, 0, run.view.stepX, run.view.stepY, plotState);
+  setPlotView(run.view.minX, run.view.maxX, run.view.precision, run.view.scale, run.view.scale, 0,
+              0, run.view.stepX, run.view.stepY, plotState);
   if (plotFunction(plotState)) {
     run.errorLine = textRow(1);
     return 1;
@@ -128,7 +127,8 @@ int plotCommand(const Args& args) {
     return 1;
   }
   if (code != 0) {
-    std::fprintf(stderr, "grafelio: %s\n", exitMessage.empty() ? "plot failed" : exitMessage.c_str());
+    std::fprintf(stderr, "grafelio: %s\n",
+                 exitMessage.empty() ? "plot failed" : exitMessage.c_str());
     return code;
   }
   if (!writePng(pngPath, run.screen)) return error("cannot write '" + pngPath + "'");

@@ -40,6 +40,7 @@ const char* const kSearchPath = "a:\\program";
 
 constexpr int kFailureBoxColumn = 20;
 constexpr int kFailureBoxRow = 8;
+// clang-format off
 constexpr std::array<const char*, 5> kFailureBox = {
     "╔══════════════════════════════════════╗",
     "║ Errore Grafico: impossibile eseguire ║",
@@ -47,6 +48,7 @@ constexpr std::array<const char*, 5> kFailureBox = {
     "║                                      ║",
     "╚══════════════════════════════════════╝",
 };
+// clang-format on
 constexpr int kFailureToneHz = 1000;
 constexpr int kFailureToneMs = 500;
 
@@ -121,4 +123,6 @@ void showTitle() {
   flushKeys();
 }
 
-void setKeyboardRate() { setTypematicFast(); }
+void setKeyboardRate() {
+  setTypematicFast();
+}

@@ -18,15 +18,33 @@ void setPlotView(double minX, double maxX, double precision, double scaleX, doub
   state.stepY = stepY;
 }
 
-double getScaleX(const PlotState& state) { return state.scaleX; }
-double getScaleY(const PlotState& state) { return state.scaleY; }
-double getCenterX(const PlotState& state) { return state.centerX; }
-double getCenterY(const PlotState& state) { return state.centerY; }
-double getPrecision(const PlotState& state) { return state.precision; }
-double getStepX(const PlotState& state) { return state.stepX; }
-double getStepY(const PlotState& state) { return state.stepY; }
-double getMinX(const PlotState& state) { return state.minX; }
-double getMaxX(const PlotState& state) { return state.maxX; }
+double getScaleX(const PlotState& state) {
+  return state.scaleX;
+}
+double getScaleY(const PlotState& state) {
+  return state.scaleY;
+}
+double getCenterX(const PlotState& state) {
+  return state.centerX;
+}
+double getCenterY(const PlotState& state) {
+  return state.centerY;
+}
+double getPrecision(const PlotState& state) {
+  return state.precision;
+}
+double getStepX(const PlotState& state) {
+  return state.stepX;
+}
+double getStepY(const PlotState& state) {
+  return state.stepY;
+}
+double getMinX(const PlotState& state) {
+  return state.minX;
+}
+double getMaxX(const PlotState& state) {
+  return state.maxX;
+}
 
 void resetGlobals() {
   plotState = PlotState{};

@@ -28,7 +28,8 @@ struct HeadlessScreen {
   }
 };
 
-PlotState viewOf(const std::string& expr, double minX, double maxX, double precision, double scale) {
+PlotState viewOf(const std::string& expr, double minX, double maxX, double precision,
+                 double scale) {
   PlotState state;
   state.expr = expr;
   setPlotView(minX, maxX, precision, scale, scale, 0, 0, 1, 1, state);

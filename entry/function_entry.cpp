@@ -71,7 +71,9 @@ constexpr std::array<HelpEntry, 17> kHelpTable = {{
 }};
 const char* const kUnknownRequest = "Non conosco";
 
-char upper(char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); }
+char upper(char ch) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+}
 
 std::string upperCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), upper);
@@ -152,7 +154,8 @@ void showSymbolHelp(int column, int row) {
   gotoXY(column + 2 + static_cast<int>(explanation.size()), row + 1);
   while (!keyPressed()) {
   }
-  for (int i = 0; i < static_cast<int>(kHelpBox.size()); ++i) writeAt(column, row + i, blankBoxLine());
+  for (int i = 0; i < static_cast<int>(kHelpBox.size()); ++i)
+    writeAt(column, row + i, blankBoxLine());
   // Takes away the key that closed the box.
   flushKeys();
 }

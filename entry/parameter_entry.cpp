@@ -12,6 +12,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::array<const char*, 8> kSettingsBox = {
     "╔════════════════════════════════════╗",
     "║ Scala:                             ║",
@@ -22,6 +23,7 @@ constexpr std::array<const char*, 8> kSettingsBox = {
     "║ Passo Y:                           ║",
     "╚════════════════════════════════════╝",
 };
+// clang-format on
 constexpr int kValueOffset = 16;  // from the box's left edge
 constexpr int kFieldMaxLength = 10;
 constexpr int kValueWidth = 2;

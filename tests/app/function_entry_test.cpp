@@ -1,5 +1,7 @@
 // The function entry: its box, the line editor and the F1 help box, driven
 // as a user would.
+#include "entry/function_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "app/state.h"
-#include "entry/function_entry.h"
 #include "tests/app/scenario.h"
 
 namespace {
@@ -67,8 +68,8 @@ TEST(FunctionEntry, EmptyLineIsNotTakenAndBackspaceAtTheStartDoesNothing) {
 TEST(FunctionEntry, FortyFirstCharacterIsIgnored) {
   const std::string forty = "x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+";
   ASSERT_EQ(forty.size(), 40u);
-  const ScenarioResult result = runScenario(
-      "type " + forty + "1\nshot full\nkey Backspace\ntype 2\nkey Enter\n", entryOnly);
+  const ScenarioResult result =
+      runScenario("type " + forty + "1\nshot full\nkey Backspace\ntype 2\nkey Enter\n", entryOnly);
   EXPECT_EQ(result.exitCode, 0) << result.message;
   EXPECT_EQ(shotRow(shotNamed(result, "full"), 6), functionRow(forty));
   std::string expected = forty;
@@ -125,10 +126,10 @@ TEST(FunctionEntry, HelpBoxExplainsARequestAndClosesOnAnyKey) {
 TEST(FunctionEntry, HelpRequestLineTakesAtMost26AcceptedCharacters) {
   const std::string request = "SINSINSINSINSINSINSINSINSI";
   ASSERT_EQ(request.size(), 26u);
-  const ScenarioResult result = runScenario(
-      "key F1\nkey Enter\ntype " + request + "N,d\nshot request\nkey Enter\nshot help\n"
-      "type c\ntype 1\nkey Enter\n",
-      entryOnly);
+  const ScenarioResult result = runScenario("key F1\nkey Enter\ntype " + request +
+                                                "N,d\nshot request\nkey Enter\nshot help\n"
+                                                "type c\ntype 1\nkey Enter\n",
+                                            entryOnly);
   EXPECT_EQ(result.exitCode, 0) << result.message;
   // Typed from column 28; Enter on the empty request did nothing.
   const std::string row = shotRow(shotNamed(result, "request"), 9);

@@ -14,7 +14,9 @@ namespace {
 // The key that ends the title screen.
 const std::string kPastTitle = "type q\n";
 
-std::string function(const std::string& text) { return "type " + text + "\nkey Enter\n"; }
+std::string function(const std::string& text) {
+  return "type " + text + "\nkey Enter\n";
+}
 
 void expectBaseView(const PlotState& state) {
   EXPECT_EQ(state.minX, -10);
@@ -31,8 +33,9 @@ void expectBaseView(const PlotState& state) {
 }  // namespace
 
 TEST(MainProgram, TitleFunctionGraphAndExit) {
-  const ScenarioResult result = runScenario("shot title\n" + kPastTitle + "shot entry\n" +
-                                            function("sin(x)*ln(x)") + "type n\nshot menu\nkey F1\n");
+  const ScenarioResult result =
+      runScenario("shot title\n" + kPastTitle + "shot entry\n" + function("sin(x)*ln(x)") +
+                  "type n\nshot menu\nkey F1\n");
   EXPECT_EQ(result.exitCode, 0) << result.message;
   // The trial start, the start-up, and the start after the function entry.
   EXPECT_EQ(result.graphicsStarts, 3);
@@ -45,7 +48,8 @@ TEST(MainProgram, TitleFunctionGraphAndExit) {
 
   const Shot& menu = shotNamed(result, "menu");
   EXPECT_EQ(menu.image.height, 480);
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1, 10}, {635, 10}, {1, 470}, {635, 470}, {321, 250}})
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{1, 10}, {635, 10}, {1, 470}, {635, 470}, {321, 250}})
     EXPECT_EQ(shotPixel(menu, x, y), 15) << x << "," << y;
   // A point of the curve: x = 5.005, sin(x) ln(x) = -0.9592 * 1.6104.
   const double x = 5.005, y = std::sin(x) * std::log(x);
@@ -88,8 +92,8 @@ TEST(MainProgram, RepeatedPlotFailuresReturnToTheEntryUntilOnePlots) {
 
 TEST(MainProgram, NewFunctionFromTheMenuComesWithTheBaseView) {
   const ScenarioResult result =
-      runScenario(kPastTitle + function("x") + "type n\nkey F4\n" + function("x^2") +
-                  "type S\n" + "type 10\nkey Enter\ntype -5\nkey Enter\ntype 5\nkey Enter\n"
+      runScenario(kPastTitle + function("x") + "type n\nkey F4\n" + function("x^2") + "type S\n" +
+                  "type 10\nkey Enter\ntype -5\nkey Enter\ntype 5\nkey Enter\n"
                   "type 0.05\nkey Enter\ntype 2\nkey Enter\ntype 3\nkey Enter\n" +
                   "shot second\nkey F4\n" + function("x") + "type k\nkey F1\n");
   EXPECT_EQ(result.exitCode, 0) << result.message;
@@ -115,7 +119,8 @@ TEST(MainProgram, ExitCodes) {
   EXPECT_EQ(runScenario(kPastTitle + function("x") + "type n\nkey F1\n").exitCode, 0);
   EXPECT_EQ(runScenario("fail-graphics 1\n").exitCode, 1);
   EXPECT_EQ(runScenario("fail-graphics 2\nkey Enter\n").exitCode, 1);
-  EXPECT_EQ(runScenario(kPastTitle + function("x") + "fail-graphics 3\ntype n\nkey Enter\n").exitCode, 1);
+  EXPECT_EQ(
+      runScenario(kPastTitle + function("x") + "fail-graphics 3\ntype n\nkey Enter\n").exitCode, 1);
   // After a failed plot the next graphics start may fail just the same.
   EXPECT_EQ(runScenario(kPastTitle + function("x+b") + "fail-graphics 4\ntype n\nkey Enter\n" +
                         function("x") + "type n\nkey Enter\n")

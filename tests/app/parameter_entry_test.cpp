@@ -1,16 +1,18 @@
 // The base parameters: their box, the question after the function entry,
 // the field editor and the bounds of each value.
+#include "entry/parameter_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/state.h"
-#include "entry/parameter_entry.h"
 #include "tests/app/scenario.h"
 
 namespace {
 
+// clang-format off
 const std::vector<std::string> kBox = {
     "╔════════════════════════════════════╗",
     "║ Scala:                             ║",
@@ -21,6 +23,7 @@ const std::vector<std::string> kBox = {
     "║ Passo Y:                           ║",
     "╚════════════════════════════════════╝",
 };
+// clang-format on
 
 // A box line (UTF-8, box-drawing characters three bytes each) with value
 // written from the box's 17th column, as it shows at column 3.
@@ -47,7 +50,9 @@ int settingsOnly() {
 }
 
 // Typing of one value and Enter.
-std::string value(const std::string& text) { return "type " + text + "\nkey Enter\n"; }
+std::string value(const std::string& text) {
+  return "type " + text + "\nkey Enter\n";
+}
 
 }  // namespace
 
@@ -57,7 +62,8 @@ TEST(ParameterEntry, QuestionAndBoxWithTheBaseValuesAfterTheFunction) {
   EXPECT_EQ(result.exitCode, 0) << result.message;
   const Shot& shot = shotNamed(result, "question");
   EXPECT_EQ(shotRow(shot, 9), "vuoi cambiare parametri (S):");
-  const std::vector<std::string> values = {"20.000", "-10.000", "10.000", "0.010", "1.000", "1.000"};
+  const std::vector<std::string> values = {"20.000", "-10.000", "10.000",
+                                           "0.010",  "1.000",   "1.000"};
   EXPECT_EQ(shotRow(shot, 10), boxLine(0));
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(shotRow(shot, 10 + k), boxLine(k, values[k - 1])) << k;
   EXPECT_EQ(shotRow(shot, 17), boxLine(7));
@@ -75,14 +81,11 @@ TEST(ParameterEntry, RefusedThenAcceptedValuesForEachField) {
   // Each field first gets values that are refused (out of bounds or not a
   // number), then one that is taken; the bounds of the range and the steps
   // use the new scale.
-  const std::string script = "type s\n" +
-      value("2") + value("abc") + "shot refused\n" + value("20") +
-      value("-15.5") + value("0,5") + value("-15") +
-      value("15.5") + value("15 ") + value("15") +
-      value("1") + value("0.000005") + value("0.5") +
-      value("0.1") + value("-1") + value("0.2") +
-      value("-0.2") + value("0.15") + value("0.25") +
-      "shot done\nkey F1\n";
+  const std::string script =
+      "type s\n" + value("2") + value("abc") + "shot refused\n" + value("20") + value("-15.5") +
+      value("0,5") + value("-15") + value("15.5") + value("15 ") + value("15") + value("1") +
+      value("0.000005") + value("0.5") + value("0.1") + value("-1") + value("0.2") + value("-0.2") +
+      value("0.15") + value("0.25") + "shot done\nkey F1\n";
   const ScenarioResult result = runScenario("type q\ntype x\nkey Enter\n" + script);
   EXPECT_EQ(result.exitCode, 0) << result.message;
   EXPECT_EQ(baseSettings.scale, 20);
@@ -106,10 +109,10 @@ TEST(ParameterEntry, RefusedThenAcceptedValuesForEachField) {
 }
 
 TEST(ParameterEntry, AcceptedValuesAreShownAsTyped) {
-  const ScenarioResult result = runScenario(
-      value("2.5") + value("5") + value("-5") + value("0.00002") + value("2") + "shot typed\n" +
-          value("1.5"),
-      settingsOnly);
+  const ScenarioResult result =
+      runScenario(value("2.5") + value("5") + value("-5") + value("0.00002") + value("2") +
+                      "shot typed\n" + value("1.5"),
+                  settingsOnly);
   EXPECT_EQ(result.exitCode, 0) << result.message;
   // The entry does not compare the two ends of the range.
   EXPECT_EQ(baseSettings.scale, 2.5);
@@ -144,18 +147,30 @@ TEST(ParameterEntry, Bounds) {
     bool accepted;
   };
   const std::vector<Case> cases = {
-      {BaseField::Scale, 2, 0, false},         {BaseField::Scale, 2.5, 0, true},
-      {BaseField::Scale, -30, 0, false},       {BaseField::MinX, -15.5, 20, false},
-      {BaseField::MinX, -15, 20, true},        {BaseField::MinX, 15.5, 20, false},
-      {BaseField::MaxX, 15.5, 20, false},      {BaseField::MaxX, -15, 20, true},
-      {BaseField::MaxX, 123, 2.5, true},       {BaseField::MaxX, 124, 2.5, false},
-      {BaseField::Precision, 1, 20, false},    {BaseField::Precision, 0.000005, 20, false},
-      {BaseField::Precision, 0.00001, 20, false}, {BaseField::Precision, 0.00002, 20, true},
-      {BaseField::Precision, 0.5, 20, true},   {BaseField::Precision, -0.5, 20, false},
-      {BaseField::StepX, 0.1, 20, false},      {BaseField::StepX, 0.2, 20, true},
-      {BaseField::StepX, -1, 20, false},       {BaseField::StepY, 0.1, 20, false},
-      {BaseField::StepY, 0.2, 20, true},       {BaseField::StepY, -0.2, 20, false},
-      {BaseField::StepY, 1.2, 2.5, false},     {BaseField::StepY, 1.3, 2.5, true},
+      {BaseField::Scale, 2, 0, false},
+      {BaseField::Scale, 2.5, 0, true},
+      {BaseField::Scale, -30, 0, false},
+      {BaseField::MinX, -15.5, 20, false},
+      {BaseField::MinX, -15, 20, true},
+      {BaseField::MinX, 15.5, 20, false},
+      {BaseField::MaxX, 15.5, 20, false},
+      {BaseField::MaxX, -15, 20, true},
+      {BaseField::MaxX, 123, 2.5, true},
+      {BaseField::MaxX, 124, 2.5, false},
+      {BaseField::Precision, 1, 20, false},
+      {BaseField::Precision, 0.000005, 20, false},
+      {BaseField::Precision, 0.00001, 20, false},
+      {BaseField::Precision, 0.00002, 20, true},
+      {BaseField::Precision, 0.5, 20, true},
+      {BaseField::Precision, -0.5, 20, false},
+      {BaseField::StepX, 0.1, 20, false},
+      {BaseField::StepX, 0.2, 20, true},
+      {BaseField::StepX, -1, 20, false},
+      {BaseField::StepY, 0.1, 20, false},
+      {BaseField::StepY, 0.2, 20, true},
+      {BaseField::StepY, -0.2, 20, false},
+      {BaseField::StepY, 1.2, 2.5, false},
+      {BaseField::StepY, 1.3, 2.5, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(withinBound(c.field, c.value, c.scale), c.accepted)

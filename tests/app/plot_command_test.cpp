@@ -1,10 +1,10 @@
 // grafelio plot: the PNG of the graph screen, and its refusals.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,7 +33,10 @@ std::string quoted(const std::string& arg) {
 }
 
 CommandRun runPlot(const std::vector<std::string>& args) {
-  const fs::path errFile = fs::temp_directory_path() / ("grafelio-plot-err-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  const fs::path errFile =
+      fs::temp_directory_path() /
+      ("grafelio-plot-err-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+       ".txt");
   std::string command = std::string(GRAFELIO_BINARY) + " plot";
   for (const std::string& arg : args) command += " " + quoted(arg);
   command += " >/dev/null 2>" + quoted(errFile.string());
@@ -82,8 +85,9 @@ int plotAndWait() {
 TEST(PlotCommand, WritesTheGraphScreenAsThePlotterLeavesIt) {
   const fs::path png = fs::temp_directory_path() / "grafelio-plot-test.png";
   fs::remove(png);
-  const CommandRun run = runPlot({"sin(x) * ln(x)", "--png", png.string(), "--scale", "25", "--min", "-12",
-                           "--max", "12", "--precision", "0.02", "--step-x", "0.5", "--step-y", "2"});
+  const CommandRun run =
+      runPlot({"sin(x) * ln(x)", "--png", png.string(), "--scale", "25", "--min", "-12", "--max",
+               "12", "--precision", "0.02", "--step-x", "0.5", "--step-y", "2"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   int width = 0, height = 0;

@@ -1,5 +1,7 @@
 // The graph screen: texts, frame, axes, marks and the trace, checked against
 // the mapping and the trace's definition; the error report and its position.
+#include "plot/plotter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "plot/plotter.h"
 #include "tests/app/scenario.h"
 
 namespace {
@@ -57,7 +58,8 @@ using Pixel = std::pair<int, int>;  // screen x, y
 // to a half that the 11-digit number texts of the trace may tip it.
 std::vector<long> roundings(double value) {
   const double fraction = value - std::floor(value);
-  if (std::abs(fraction - 0.5) < 1e-6) return {static_cast<long>(std::floor(value)), static_cast<long>(std::ceil(value))};
+  if (std::abs(fraction - 0.5) < 1e-6)
+    return {static_cast<long>(std::floor(value)), static_cast<long>(std::ceil(value))};
   return {std::lround(value)};
 }
 
@@ -82,7 +84,8 @@ TraceModel traceModel(const PlotState& s, const std::function<std::optional<doub
         const long sx = c + 320 + 1, sy = 240 - r + 10;
         if (sx < 1 || sx > 635 || sy < 10 || sy > 470) continue;
         model.allowed.insert({static_cast<int>(sx), static_cast<int>(sy)});
-        if (columns.size() == 1 && rows.size() == 1) model.required.insert({static_cast<int>(sx), static_cast<int>(sy)});
+        if (columns.size() == 1 && rows.size() == 1)
+          model.required.insert({static_cast<int>(sx), static_cast<int>(sy)});
       }
     }
   } while (x <= s.maxX);
@@ -102,7 +105,8 @@ bool baseStructure(int x, int y) {
 void expectBaseGraph(const Shot& shot, const PlotState& state,
                      const std::function<std::optional<double>(double)>& f) {
   // Frame corners and sides.
-  for (const Pixel& p : std::vector<Pixel>{{1, 10}, {635, 10}, {1, 470}, {635, 470}, {300, 10}, {1, 300}, {635, 100}, {500, 470}})
+  for (const Pixel& p : std::vector<Pixel>{
+           {1, 10}, {635, 10}, {1, 470}, {635, 470}, {300, 10}, {1, 300}, {635, 100}, {500, 470}})
     EXPECT_EQ(shotPixel(shot, p.first, p.second), 15) << p.first << "," << p.second;
   // Nothing outside the frame but the two texts' rows.
   for (int y = 11; y <= 469; ++y) {
@@ -132,11 +136,13 @@ void expectBaseGraph(const Shot& shot, const PlotState& state,
   // The trace, and nothing else inside the frame.
   const TraceModel model = traceModel(state, f);
   EXPECT_GT(model.required.size(), 100u);
-  for (const Pixel& p : model.required) EXPECT_EQ(shotPixel(shot, p.first, p.second), 15) << p.first << "," << p.second;
+  for (const Pixel& p : model.required)
+    EXPECT_EQ(shotPixel(shot, p.first, p.second), 15) << p.first << "," << p.second;
   int unexplained = 0;
   for (int y = 11; y <= 469; ++y) {
     for (int x = 2; x <= 634; ++x) {
-      if (shotPixel(shot, x, y) == 0 || baseStructure(x, y) || model.allowed.count({x, y})) continue;
+      if (shotPixel(shot, x, y) == 0 || baseStructure(x, y) || model.allowed.count({x, y}))
+        continue;
       if (++unexplained < 10) ADD_FAILURE() << "unexpected pixel " << x << "," << y;
     }
   }
@@ -153,7 +159,8 @@ void expectBaseGraph(const Shot& shot, const PlotState& state,
         const bool bit = (glyph[row] >> (7 - column)) & 1;
         const int px = x + static_cast<int>(i) * 8 + column;
         if ((shotPixel(shot, px, y + row) == 15) != bit) {
-          return ::testing::AssertionFailure() << "character " << i << " of '" << text << "' at " << px << "," << y + row;
+          return ::testing::AssertionFailure()
+                 << "character " << i << " of '" << text << "' at " << px << "," << y + row;
         }
       }
     }
@@ -331,21 +338,25 @@ TEST(Plotter, ThirtyThreeAndTwentyFiveMarksEachWay) {
     double centerX, centerY;
     int axisColumn, axisRow, side;
   };
-  for (const Corner& corner : {Corner{320 / sx, -240 / sy, 0, 0, 1}, Corner{-319 / sx, 239 / sy, 639, 479, -1}}) {
+  for (const Corner& corner :
+       {Corner{320 / sx, -240 / sy, 0, 0, 1}, Corner{-319 / sx, 239 / sy, 639, 479, -1}}) {
     axesCase.centerX = corner.centerX;
     axesCase.centerY = corner.centerY;
     const ScenarioResult result = runScenario("shot axes\nkey Enter\n", axesOnly);
     const Shot& shot = shotNamed(result, "axes");
     // Row one pixel off the x axis: lit at the y axis and at each x mark.
     std::vector<int> expectedColumns, columns;
-    for (int i = 0; i <= 32; ++i) expectedColumns.push_back(corner.axisColumn + corner.side * static_cast<int>(std::lround(i * sx)));
+    for (int i = 0; i <= 32; ++i)
+      expectedColumns.push_back(corner.axisColumn +
+                                corner.side * static_cast<int>(std::lround(i * sx)));
     const int row = corner.axisRow + corner.side;
     for (int x = 0; x < 640; ++x)
       if (shotPixel(shot, x, row) == 15) columns.push_back(x);
     if (corner.side < 0) std::reverse(expectedColumns.begin(), expectedColumns.end());
     EXPECT_EQ(columns, expectedColumns);
     std::vector<int> expectedRows, rows;
-    for (int j = 0; j <= 24; ++j) expectedRows.push_back(corner.axisRow + corner.side * static_cast<int>(std::lround(j * sy)));
+    for (int j = 0; j <= 24; ++j)
+      expectedRows.push_back(corner.axisRow + corner.side * static_cast<int>(std::lround(j * sy)));
     const int column = corner.axisColumn + corner.side;
     for (int y = 0; y < 480; ++y)
       if (shotPixel(shot, column, y) == 15) rows.push_back(y);
@@ -360,11 +371,7 @@ TEST(Plotter, ErrorReportShowsThePositionInBlinkingRed) {
     int position;
   };
   const std::vector<Case> cases = {
-      {"SIN(X)+B", 8},
-      {"SINE(X)", 4},
-      {"COTAN(X)+B", 1},
-      {"2SIN(X)", 8},
-      {"SIN(X))", 8},
+      {"SIN(X)+B", 8}, {"SINE(X)", 4}, {"COTAN(X)+B", 1}, {"2SIN(X)", 8}, {"SIN(X))", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expr);

@@ -7,7 +7,9 @@
 #include "app/main_program.h"
 #include "app/state.h"
 
-ScenarioResult runScenario(const std::string& script) { return runScenario(script, runProgram); }
+ScenarioResult runScenario(const std::string& script) {
+  return runScenario(script, runProgram);
+}
 
 ScenarioResult runScenario(const std::string& script, int (*program)()) {
   ScenarioResult result;

@@ -1,10 +1,11 @@
 // Start-up: the title screen and the ends of the program when graphics cannot
 // be started.
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/startup.h"
 #include "app/state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+// clang-format off
 const char* const kFailureBox[] = {
     "╔══════════════════════════════════════╗",
     "║ Errore Grafico: impossibile eseguire ║",
@@ -22,6 +24,7 @@ const char* const kFailureBox[] = {
     "║                                      ║",
     "╚══════════════════════════════════════╝",
 };
+// clang-format on
 
 // Lit pixels of a shot inside the rectangle (x1, y1)-(x2, y2).
 int litPixels(const Shot& shot, int x1, int y1, int x2, int y2) {
@@ -58,7 +61,8 @@ int registerThenRecord() {
     registerLinkedGraphics();
   } catch (const ProgramExit&) {
     std::string row;
-    for (int column = 1; column <= kTextColumns; ++column) row += static_cast<char>(textCell(column, 1).ch);
+    for (int column = 1; column <= kTextColumns; ++column)
+      row += static_cast<char>(textCell(column, 1).ch);
     while (!row.empty() && row.back() == ' ') row.pop_back();
     firstRowAtExit = cp437ToUtf8(row);
     throw;
@@ -114,8 +118,7 @@ TEST(Title, CreditLineFitsTheScreen) {
 }
 
 TEST(Title, KeyTypedBeforeTheTitleDoesNotEndIt) {
-  const ScenarioResult result =
-      runScenario("shot title\ntype z\n", titleWithKeyTypedBefore);
+  const ScenarioResult result = runScenario("shot title\ntype z\n", titleWithKeyTypedBefore);
   EXPECT_EQ(result.exitCode, 0) << result.message;
   // The shot is only taken when the title waits for input.
   EXPECT_EQ(result.shots.count("title"), 1u);
@@ -156,8 +159,8 @@ TEST(StartupFailure, FailureBoxAtStartUp) {
 }
 
 TEST(StartupFailure, FailureBoxAfterTheFirstFunctionLosesIt) {
-  const ScenarioResult result = runScenario(
-      "type q\ntype x\nkey Enter\nfail-graphics 3\ntype n\nshot box\ntype k\n");
+  const ScenarioResult result =
+      runScenario("type q\ntype x\nkey Enter\nfail-graphics 3\ntype n\nshot box\ntype k\n");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.graphicsStarts, 3);
   expectFailureBox(shotNamed(result, "box"));
