@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,8 @@ constexpr int kPresentIntervalMs = 16;   // at most about 60 presents a second
 constexpr int kDrawingPresentMs = 33;    // long drawing shows at least 30 times a second
 constexpr int kPeekWaitMs = 10;          // a program polling in a loop sleeps this long
 constexpr int kLongestWaitMs = 250;      // waits look at the clock at least this often
+constexpr int kActiveMs = 1000;          // input or a change this recent: the user is active
+constexpr int kIdleCheckMs = 50;         // how often an idle screen is compared with the one shown
 constexpr int kBlinkPhaseMs = 267;       // VGA blink: lit 267 ms, off 267 ms
 constexpr int kCaptureTitleMs = 3000;
 // Key repeat as the keyboard is set: delay, then interval between repeats.
@@ -167,6 +170,18 @@ void pushCodes(const std::string& codes) {
   for (char code : codes) pushKey(static_cast<std::uint8_t>(code));
 }
 
+// SDL's X11 title goes through the C library's character type locale, which
+// stays "C" unless the program sets one, and in "C" a title beyond ASCII is
+// garbled (and the UTF-8 title property not updated). The title is set under
+// a UTF-8 locale; the program's own locale is left as it was.
+void setWindowTitle(SDL_Window* window, const std::string& title) {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+  SDL_SetWindowTitle(window, title.c_str());
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
+
 std::string uniqueCaptureName() {
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
@@ -206,7 +221,9 @@ class WindowBackend final : public Backend {
   void ensureWindow();
   void requireWindow();
 
-  bool update();                  // timers and presenting; true when a repeat arrived
+  // Timers and presenting; true when a repeat arrived. Waits that the
+  // program has just entered compare the screen whatever the pacing.
+  bool update(bool compare = false);
   bool pumpEvents();
   void waitForEvents(long long capMs);
   bool handleEvent(const SDL_Event& event);
@@ -219,7 +236,7 @@ class WindowBackend final : public Backend {
   void toggleFullScreen();
   void saveCapture();
 
-  void refresh(long long ticks);
+  void refresh(long long ticks, bool compare);
   bool screenDiffers(long long ticks);
   void present(long long ticks);
   bool blinkLit(long long ticks) const { return (ticks / kBlinkPhaseMs) % 2 == 0; }
@@ -246,6 +263,8 @@ class WindowBackend final : public Backend {
   long long presentDueMs_ = -1;     // a change waits for the frame pacing until then
   long long lastPresentMs_ = -1000000;
   long long lastDrawingServiceMs_ = 0;
+  long long lastCompareMs_ = -1000000;
+  long long lastActivityMs_ = -1000000;  // the last input or change of the screen
 
   KeyRepeat repeat_;
   bool textForHeldKey_ = false;  // the held key's text is still to come
@@ -315,7 +334,7 @@ bool WindowBackend::openWindow(std::string& error) {
   pointerShown_ = mousePointerVisible();
   SDL_ShowCursor(pointerShown_ ? SDL_ENABLE : SDL_DISABLE);
   presentWanted_ = true;
-  refresh(static_cast<long long>(SDL_GetTicks64()));
+  refresh(static_cast<long long>(SDL_GetTicks64()), true);
   return true;
 }
 
@@ -362,8 +381,8 @@ void WindowBackend::pollInput(PollMode mode) {
     if (!update()) waitForEvents(kPeekWaitMs);
     return;
   }
-  for (;;) {
-    update();
+  for (bool first = true;; first = false) {
+    update(first);
     if (!keyQueueEmpty()) return;
     waitForEvents(kLongestWaitMs);
   }
@@ -376,8 +395,8 @@ void WindowBackend::delay(int ms) {
     return;
   }
   const long long deadline = static_cast<long long>(SDL_GetTicks64()) + std::max(ms, 0);
-  for (;;) {
-    update();
+  for (bool first = true;; first = false) {
+    update(first);
     const long long left = deadline - static_cast<long long>(SDL_GetTicks64());
     if (left <= 0) return;
     waitForEvents(std::min<long long>(left, kLongestWaitMs));
@@ -390,7 +409,7 @@ void WindowBackend::drawingProgress() {
   if (ticks - std::max(lastPresentMs_, lastDrawingServiceMs_) < kDrawingPresentMs) return;
   lastDrawingServiceMs_ = ticks;
   pumpEvents();
-  update();
+  update(true);
 }
 
 void WindowBackend::tone(int hz) {
@@ -435,10 +454,10 @@ bool WindowBackend::presentNow() {
   return true;
 }
 
-bool WindowBackend::update() {
+bool WindowBackend::update(bool compare) {
   const long long ticks = static_cast<long long>(SDL_GetTicks64());
   const bool input = timers(ticks);
-  refresh(ticks);
+  refresh(ticks, compare);
   return input;
 }
 
@@ -476,6 +495,10 @@ long long WindowBackend::nextDeadline(long long ticks, long long capMs) const {
 }
 
 bool WindowBackend::handleEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEBUTTONDOWN ||
+      event.type == SDL_MOUSEMOTION) {
+    lastActivityMs_ = static_cast<long long>(SDL_GetTicks64());
+  }
   switch (event.type) {
     case SDL_QUIT:
       throw ProgramExit{0, ""};
@@ -592,9 +615,10 @@ bool WindowBackend::timers(long long ticks) {
   if (!codes.empty()) {
     pushCodes(codes);
     input = true;
+    lastActivityMs_ = ticks;
   }
   if (titleResetMs_ >= 0 && ticks >= titleResetMs_) {
-    SDL_SetWindowTitle(window_, kTitle);
+    setWindowTitle(window_, kTitle);
     titleResetMs_ = -1;
   }
   syncPointer();
@@ -629,7 +653,7 @@ void WindowBackend::toggleFullScreen() {
 void WindowBackend::saveCapture() {
   const std::string name = uniqueCaptureName();
   const bool saved = writePng(name, renderCurrentScreen(true));
-  SDL_SetWindowTitle(window_, ((saved ? kSavedTitle : kNotSavedTitle) + name).c_str());
+  setWindowTitle(window_, (saved ? kSavedTitle : kNotSavedTitle) + name);
   titleResetMs_ = static_cast<long long>(SDL_GetTicks64()) + kCaptureTitleMs;
 }
 
@@ -639,12 +663,19 @@ PictureRect WindowBackend::windowPicture() const {
   return letterbox(width, height);
 }
 
-void WindowBackend::refresh(long long ticks) {
+void WindowBackend::refresh(long long ticks, bool compare) {
   if (window_ == nullptr) return;
+  // The comparison reads the whole framebuffer. While the user is active it
+  // runs on every poll; a program idling in a polling loop changes its screen
+  // only now and then, and a look every kIdleCheckMs is soon enough.
+  const bool active = ticks - lastActivityMs_ < kActiveMs;
+  if (!presentWanted_ && !compare && !active && ticks - lastCompareMs_ < kIdleCheckMs) return;
+  lastCompareMs_ = ticks;
   if (!presentWanted_ && !screenDiffers(ticks)) {
     presentDueMs_ = -1;
     return;
   }
+  lastActivityMs_ = ticks;
   presentWanted_ = true;
   if (ticks - lastPresentMs_ < kPresentIntervalMs) {
     presentDueMs_ = lastPresentMs_ + kPresentIntervalMs;

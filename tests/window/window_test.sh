@@ -1,0 +1,263 @@
+#!/bin/bash
+# grafelio in a real window on a virtual X display (Xvfb, no window manager):
+# real key presses and a click through xdotool, screenshots of the display
+# compared with what the headless backend shows after the same input, an F12
+# capture, the idle CPU use at two prompts, and the ways the program ends
+# (close button, SIGTERM, SIGINT, no display at all).
+#   bash tests/window/window_test.sh path/to/grafelio
+set -u
+
+GRAFELIO=$(realpath "${1:?usage: window_test.sh path/to/grafelio}")
+SEND_CLOSE=$(dirname "$GRAFELIO")/grafelio_send_close
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/grafelio-window.XXXXXX")
+IDLE_LIMIT_PERCENT=2
+XVFB_PID=""
+APP_PID=""
+FAILURES=0
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  if [ "$FAILURES" -eq 0 ]; then rm -rf "$WORK"; else echo "files kept in $WORK"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  FAILURES=$((FAILURES + 1))
+}
+pass() { echo "ok: $*"; }
+
+for tool in Xvfb xdotool import convert compare identify; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+# Xvfb picks a free display itself and tells which on a file descriptor.
+: >"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+echo "display $DISPLAY"
+
+# --- what the headless backend shows after the same input -----------------
+# Each shot is taken when the program next waits for input, as the window
+# test below waits until the window shows the same.
+cat >"$WORK/flow.txt" <<'EOF'
+shot title
+key Enter
+shot entry
+type sin(x)
+shot typed
+key Enter
+shot question
+type n
+shot graph
+click 460 4
+shot derivative
+key Esc
+shot menu
+EOF
+(cd "$WORK" && "$GRAFELIO" script flow.txt --shots ref >/dev/null 2>&1)
+for shot in title entry typed question graph derivative menu; do
+  [ -f "$WORK/ref/$shot.png" ] || { echo "FAIL: the headless run gave no $shot shot"; exit 1; }
+done
+
+start_program() {
+  (cd "$WORK" && exec "$GRAFELIO" >"$WORK/stdout-$1.txt" 2>"$WORK/stderr-$1.txt") &
+  APP_PID=$!
+  WINDOW=$(timeout 20 xdotool search --sync --name '^Grafelio$' 2>/dev/null | head -n1)
+  [ -n "$WINDOW" ] || { fail "$1: no window named Grafelio appeared"; return 1; }
+  xdotool windowfocus --sync "$WINDOW"
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+  # The picture: the largest 4:3 rectangle in the window, centred.
+  if [ $((WIN_W * 3)) -gt $((WIN_H * 4)) ]; then
+    PIC_H=$WIN_H PIC_W=$((WIN_H * 4 / 3))
+  else
+    PIC_W=$WIN_W PIC_H=$((WIN_W * 3 / 4))
+  fi
+  PIC_X=$((WIN_X + (WIN_W - PIC_W) / 2)) PIC_Y=$((WIN_Y + (WIN_H - PIC_H) / 2))
+}
+
+# Waits up to 10 s for the program to end; its exit code in EXIT_CODE.
+wait_for_exit() {
+  EXIT_CODE=""
+  for _ in $(seq 100); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$APP_PID" 2>/dev/null; then
+    kill -9 "$APP_PID" 2>/dev/null
+    wait "$APP_PID" 2>/dev/null
+    APP_PID=""
+    return 1
+  fi
+  wait "$APP_PID"
+  EXIT_CODE=$?
+  APP_PID=""
+}
+
+# The window's picture sampled back to the size of a screen (640x480 or
+# 640x400: each screen pixel read at its middle) in $WORK/seen.png, and the
+# number of pixels in which it differs from the PNG $1 in DIFF.
+compare_window() {
+  local size
+  size=$(identify -format '%wx%h' "$1")
+  import -window root "$WORK/root.png" 2>/dev/null || { DIFF=unknown; return 1; }
+  convert "$WORK/root.png" -crop "${PIC_W}x${PIC_H}+${PIC_X}+${PIC_Y}" +repage -sample "${size}!" \
+    "$WORK/seen.png"
+  DIFF=$(compare -metric AE "$WORK/seen.png" "$1" null: 2>&1)
+  DIFF=$(printf '%.0f' "${DIFF%% *}" 2>/dev/null) || DIFF=unknown
+}
+
+# Waits up to 15 s for the window to show the headless shot $1, allowing $2
+# pixels of difference: the window draws the text cursor (8x2 pixels), which
+# shots leave out.
+wait_for_screen() {
+  local ref="$WORK/ref/$1.png" tolerance=$2
+  for _ in $(seq 50); do
+    compare_window "$ref"
+    if [ "$DIFF" != unknown ] && [ "$DIFF" -le "$tolerance" ]; then
+      pass "the window shows the $1 screen"
+      return 0
+    fi
+    sleep 0.3
+  done
+  cp "$WORK/seen.png" "$WORK/$1-ACTUAL.png"
+  fail "the window does not show the $1 screen ($DIFF pixels differ; see $1-ACTUAL.png)"
+  return 1
+}
+
+# Prints the CPU use of the program over 5 s and fails above the limit.
+check_idle_cpu() {
+  local hz before after ticks
+  hz=$(getconf CLK_TCK)
+  before=$(awk '{print $14 + $15}' "/proc/$APP_PID/stat")
+  sleep 5
+  after=$(awk '{print $14 + $15}' "/proc/$APP_PID/stat")
+  ticks=$((after - before))
+  local percent
+  percent=$(awk -v t="$ticks" -v hz="$hz" 'BEGIN { printf "%.1f", t * 100 / (hz * 5) }')
+  echo "idle CPU at $1: $percent% of one core ($ticks ticks of 1/$hz s in 5 s)"
+  if awk -v p="$percent" -v limit="$IDLE_LIMIT_PERCENT" 'BEGIN { exit !(p > limit) }'; then
+    fail "idle CPU at $1 is above $IDLE_LIMIT_PERCENT%"
+  fi
+}
+
+# --- the program in the window, driven as a user would ------------------------
+if start_program flow; then
+  if [ "$WIN_W" -eq 1280 ] && [ "$WIN_H" -eq 960 ]; then
+    pass "the window opens at twice 640x480, the largest whole scale of the 1280x1024 display"
+  else
+    fail "the window is ${WIN_W}x${WIN_H}, not 1280x960"
+  fi
+  wait_for_screen title 0
+  xdotool key Return
+  wait_for_screen entry 16
+  check_idle_cpu "the function entry"
+  xdotool type --delay 60 'sin(x)'
+  wait_for_screen typed 16
+  xdotool key Return
+  wait_for_screen question 16
+  xdotool type n
+  wait_for_screen graph 0
+  check_idle_cpu "the main menu"
+
+  # A click on "F6 Derivata" (screen pixel 460, 4), at the middle of that
+  # pixel's square in the window.
+  xdotool mousemove --window "$WINDOW" $(((460 * 2 + 1) * PIC_W / 1280 + PIC_X - WIN_X)) \
+    $(((4 * 2 + 1) * PIC_H / 960 + PIC_Y - WIN_Y)) click 1
+  wait_for_screen derivative 0
+
+  # F12 saves the screen as shown; the program, waiting for any key to leave
+  # the derivative, never sees it.
+  xdotool key F12
+  capture=""
+  for _ in $(seq 50); do
+    capture=$(cd "$WORK" && ls grafelio-*.png 2>/dev/null | head -n1)
+    [ -n "$capture" ] && break
+    sleep 0.1
+  done
+  if [[ "$capture" =~ ^grafelio-[0-9]{8}-[0-9]{6}\.png$ ]]; then
+    pass "F12 saved $capture"
+    diff=$(compare -metric AE "$WORK/$capture" "$WORK/ref/derivative.png" null: 2>&1)
+    if [ "$(identify -format '%wx%h' "$WORK/$capture")" = 640x480 ] && [ "${diff%% *}" = 0 ]; then
+      pass "the capture is the 640x480 screen the headless backend renders"
+    else
+      fail "the capture differs from the headless screen ($diff pixels)"
+    fi
+    title=""
+    for _ in $(seq 20); do
+      title=$(xdotool getwindowname "$WINDOW")
+      [ "$title" = "Grafelio — saved $capture" ] && break
+      sleep 0.1
+    done
+    if [ "$title" = "Grafelio — saved $capture" ]; then
+      pass "the title says the capture was saved"
+    else
+      fail "the title after F12 is '$title'"
+    fi
+    title=""
+    for _ in $(seq 80); do
+      title=$(xdotool getwindowname "$WINDOW")
+      [ "$title" = Grafelio ] && break
+      sleep 0.1
+    done
+    [ "$title" = Grafelio ] && pass "the title is back to Grafelio" || fail "the title stays '$title'"
+  else
+    fail "F12 saved no grafelio-YYYYMMDD-HHMMSS.png (found '$capture')"
+  fi
+  wait_for_screen derivative 0
+  xdotool key Escape
+  wait_for_screen menu 0
+
+  # The close button: the window manager's close request.
+  if [ -x "$SEND_CLOSE" ]; then
+    "$SEND_CLOSE" "$WINDOW"
+    if wait_for_exit && [ "$EXIT_CODE" = 0 ]; then
+      pass "closing the window ends the program with exit code 0"
+    else
+      fail "closing the window: exit code '${EXIT_CODE}'"
+    fi
+  else
+    fail "$SEND_CLOSE is missing (build the grafelio_send_close target)"
+  fi
+fi
+[ -n "$APP_PID" ] && { kill "$APP_PID"; wait "$APP_PID"; APP_PID=""; }
+
+# --- SIGTERM and SIGINT end the program as the close button does --------------
+for signal in TERM INT; do
+  if start_program "sig$signal"; then
+    wait_for_screen title 0
+    kill -s "$signal" "$APP_PID"
+    if wait_for_exit && [ "$EXIT_CODE" = 0 ]; then
+      pass "SIG$signal ends the program with exit code 0"
+    else
+      fail "SIG$signal: exit code '${EXIT_CODE}'"
+    fi
+  fi
+done
+
+# --- no display: the start-up failure, also on standard error -------------------
+(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$GRAFELIO" \
+  >"$WORK/stdout-nodisplay.txt" 2>"$WORK/stderr-nodisplay.txt")
+code=$?
+if [ "$code" = 1 ] && grep -q '^Graphics init error: No available video device$' "$WORK/stderr-nodisplay.txt"; then
+  pass "without a display grafelio ends with exit code 1 and says why on standard error"
+else
+  fail "without a display: exit code $code, standard error: $(cat "$WORK/stderr-nodisplay.txt")"
+fi
+
+if [ "$FAILURES" -eq 0 ]; then
+  echo "all window checks passed"
+  exit 0
+fi
+echo "$FAILURES window checks failed"
+exit 1
