@@ -1,7 +1,10 @@
 #include "deriv/derive.h"
 
+#include <algorithm>
 #include <array>
-#include <cstddef>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
 
 #include "expr/evaluator.h"
 #include "expr/number_text.h"
@@ -11,17 +14,27 @@ bool derivationFailed = false;
 namespace {
 
 constexpr std::size_t kCapacity = 255;
-// A turn that leaves more than this in the output is the last one.
-constexpr std::size_t kLengthGuard = 100;
+// Levels of derive below the top call; each nested function, product or
+// variable exponent adds one or two.
+constexpr int kMaxDepth = 60;
+
+int depth = 0;
 
 // Positions count from 1, as everywhere in the engine; outside the text
 // there is no character.
 char at(std::string_view text, int p) {
   return p >= 1 && p <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(p - 1)] : '\0';
 }
+int length(std::string_view text) { return static_cast<int>(text.size()); }
+std::string piece(std::string_view text, int first, int last) {
+  if (first < 1 || last < first) return {};
+  return std::string(text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+}
 
 bool isDigitOrPoint(char ch) { return (ch >= '0' && ch <= '9') || ch == '.'; }
 bool isLetter(char ch) { return ch >= 'A' && ch <= 'Z'; }
+bool opens(char ch) { return ch == '(' || ch == '['; }
+bool closes(char ch) { return ch == ')' || ch == ']'; }
 
 // Joined texts keep their first 255 characters.
 std::string joined(std::initializer_list<std::string_view> parts) {
@@ -45,25 +58,171 @@ struct Output {
     noteCapacity();
   }
   // A position below 1 counts as 1, one past the end appends.
-  void insert(long p, std::string_view part) {
-    const long size = static_cast<long>(text.size());
-    const std::size_t index = static_cast<std::size_t>(p < 1 ? 0 : (p > size ? size : p - 1));
-    text.insert(index, part);
+  void insert(int p, std::string_view part) {
+    const int size = length(text);
+    text.insert(static_cast<std::size_t>(p < 1 ? 0 : (p > size ? size : p - 1)), part);
     noteCapacity();
   }
-  int size() const { return static_cast<int>(text.size()); }
+  int size() const { return length(text); }
 };
 
-// The working copy is a text of 255 characters too: what an insertion
-// pushes past the end is lost.
-void insertInto(std::string& w, int p, std::string_view part) {
-  const int size = static_cast<int>(w.size());
-  const std::size_t index = static_cast<std::size_t>(p < 1 ? 0 : (p > size ? size : p - 1));
-  w.insert(index, part);
-  if (w.size() > kCapacity) w.resize(kCapacity);
+// The working copy holds 255 characters too. A marker that would push a
+// character out of it would lose part of the function, so it fails the
+// derivation instead.
+void insertInto(std::string& w, int p, char marker) {
+  const int size = length(w);
+  w.insert(static_cast<std::size_t>(p < 1 ? 0 : (p > size ? size : p - 1)), 1, marker);
+  if (w.size() > kCapacity) {
+    w.resize(kCapacity);
+    derivationFailed = true;
+  }
 }
 
-struct FunctionName {
+// The names the evaluator knows, in its order (SQRT before SQR).
+constexpr std::array<std::string_view, 10> kEvaluatorNames{
+    "ABS", "SQRT", "SQR", "SIN", "COS", "TAN", "COTAN", "ARCTAN", "LN", "ESP"};
+
+bool nameAt(std::string_view w, int i, std::string_view name) {
+  if (i < 1 || static_cast<std::size_t>(i - 1) + name.size() > w.size()) return false;
+  return w.substr(static_cast<std::size_t>(i - 1), name.size()) == name;
+}
+
+// ---------------------------------------------------------------------------
+// Operands. The engine reads operands as the evaluator does:
+//   power   -> signed {"^" signed}
+//   signed  -> ["-"] primary
+//   primary -> number | "X" | "(" ... ")" | "[" ... "]" | name primary
+// where "[ ]" are the markers of finished products. Each function answers 0
+// when no such operand stands at the place.
+
+// number -> ("0".."9" | "."){...} ["E" any {"0".."9" | "."}]; answers its last position.
+int numberEnd(std::string_view w, int first) {
+  int k = first;
+  while (isDigitOrPoint(at(w, k))) ++k;
+  if (at(w, k) == 'E') {
+    k += 2;  // past the "E" and the sign place, whatever it holds
+    while (isDigitOrPoint(at(w, k))) ++k;
+  }
+  return std::min(k - 1, length(w));
+}
+
+// The first position of the number that ends at last, read from the start
+// of the text as the evaluator reads it, or 0 when no number ends there.
+int numberStart(std::string_view w, int last) {
+  for (int p = 1; p <= last;) {
+    if (!isDigitOrPoint(at(w, p))) {
+      ++p;
+      continue;
+    }
+    const int end = numberEnd(w, p);
+    if (end >= last) return end == last ? p : 0;
+    p = end + 1;
+  }
+  return 0;
+}
+
+// The bracket that matches the one at p, walking in direction step (both
+// kinds of bracket count alike), or 0.
+int matchingBracket(std::string_view w, int p, int step) {
+  int level = 0;
+  for (int k = p; k >= 1 && k <= length(w); k += step) {
+    const char ch = at(w, k);
+    if (opens(ch)) level += step;
+    if (closes(ch)) level -= step;
+    if (level == 0) return k;
+  }
+  return 0;
+}
+
+// primary, read forwards from first: answers its last position.
+int primaryEnd(std::string_view w, int first) {
+  int k = first;
+  // A run of names applies to the primary after it ("SINSINX"); the loop
+  // takes one name per turn, so the run costs no recursion.
+  while (isLetter(at(w, k)) && at(w, k) != 'X') {
+    const auto name = std::find_if(kEvaluatorNames.begin(), kEvaluatorNames.end(),
+                                   [&](std::string_view n) { return nameAt(w, k, n); });
+    if (name == kEvaluatorNames.end()) return 0;
+    k += length(*name);
+  }
+  const char ch = at(w, k);
+  if (ch == 'X') return k;
+  if (isDigitOrPoint(ch)) return numberEnd(w, k);
+  if (opens(ch)) return matchingBracket(w, k, 1);
+  return 0;
+}
+
+int signedEnd(std::string_view w, int first) {
+  return at(w, first) == '-' ? primaryEnd(w, first + 1) : primaryEnd(w, first);
+}
+
+// power, read forwards from first.
+int powerEnd(std::string_view w, int first) {
+  int end = signedEnd(w, first);
+  while (end != 0 && at(w, end + 1) == '^') end = signedEnd(w, end + 2);
+  return end;
+}
+
+// A minus at p is a sign, not a subtraction, unless an operand ends before it.
+bool isSign(std::string_view w, int p) {
+  const char before = at(w, p - 1);
+  return !(isDigitOrPoint(before) || before == 'X' || closes(before));
+}
+
+// primary, read backwards from last (names in front included).
+int primaryStart(std::string_view w, int last) {
+  const char ch = at(w, last);
+  int first = 0;
+  if (ch == 'X') first = last;
+  if (isDigitOrPoint(ch)) first = numberStart(w, last);
+  if (closes(ch)) first = matchingBracket(w, last, -1);
+  if (first == 0) return 0;
+  while (isLetter(at(w, first - 1)) && at(w, first - 1) != 'X') --first;
+  return first;
+}
+
+// power, read backwards from last, with the sign of its first operand.
+int powerStart(std::string_view w, int last) {
+  for (;;) {
+    int first = primaryStart(w, last);
+    if (first == 0) return 0;
+    if (at(w, first - 1) == '-' && isSign(w, first - 1)) --first;
+    if (at(w, first - 1) != '^') return first;
+    last = first - 2;
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+std::string deriveAt(std::string_view text);
+
+struct DepthGuard {
+  DepthGuard() { ++depth; }
+  ~DepthGuard() { --depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+bool constantValue(std::string_view text, double& value) {
+  bool syntaxError = false, defined = true, divisionByZero = false;
+  value = evaluate(text, syntaxError, defined, divisionByZero);
+  return !syntaxError;
+}
+
+bool isOdd(double integer) { return std::fabs(integer) < 0x1p53 && std::fmod(integer, 2.0) != 0; }
+
+// The exponent minus one in as few decimals as give its value back to
+// eleven digits; false when no short text does.
+bool exponentText(double value, std::string& text) {
+  for (int decimals = 1; decimals <= 15; ++decimals) {
+    text = formatReal(value, 3, decimals);
+    const double back = std::strtod(text.c_str(), nullptr);
+    if (std::fabs(back - value) <= 1e-11 * std::fabs(value)) return true;
+  }
+  return false;
+}
+
+struct FunctionRule {
   std::string_view name;
   // Rule text around the argument A and its derivative D: before A, between
   // A and D, after D; and the form used when D is exactly "1".
@@ -71,8 +230,10 @@ struct FunctionName {
   std::string_view plainBefore, plainAfter;
 };
 
-// In the order the scan tries them.
-constexpr std::array<FunctionName, 8> kFunctions{{
+// In the order the scan tries them. COTAN comes first: its last letters
+// would otherwise be taken for TAN.
+constexpr std::array<FunctionRule, 9> kRules{{
+    {"COTAN", "(-1/(SIN", ")^2)*(", ")", "(-1/(SIN", ")^2)"},
     {"LN", "1/", "*(", ")", "1/", ""},
     {"ESP", "ESP", "*(", ")", "ESP", ""},
     {"COS", "(-SIN", ")*(", ")", "(-SIN", ")"},
@@ -83,139 +244,197 @@ constexpr std::array<FunctionName, 8> kFunctions{{
     {"ARCTAN", "1/(1+", "^2)*(", ")", "1/(1+", "^2)"},
 }};
 
-bool nameAt(std::string_view w, int i, std::string_view name) {
-  if (i < 1 || static_cast<std::size_t>(i - 1) + name.size() > w.size()) return false;
-  return w.substr(static_cast<std::size_t>(i - 1), name.size()) == name;
+std::string functionRule(const FunctionRule& rule, std::string_view argument) {
+  // The argument's own parentheses are the rule's: what it derives is their
+  // content, so the derivative is not wrapped twice.
+  const bool grouped = argument.size() >= 2 && argument.front() == '(' && argument.back() == ')';
+  const std::string d = deriveAt(grouped ? argument.substr(1, argument.size() - 2) : argument);
+  if (d == "1") return joined({rule.plainBefore, argument, rule.plainAfter});
+  return joined({rule.before, argument, rule.middle, d, rule.after});
 }
 
-std::string functionRule(const FunctionName& f, std::string_view argument) {
-  const std::string d = derive(argument);
-  if (d == "1") return joined({f.plainBefore, argument, f.plainAfter});
-  return joined({f.before, argument, f.middle, d, f.after});
-}
-
-std::string numberRunEndingAt(std::string_view text, int last) {
-  int first = last;
-  while (isDigitOrPoint(at(text, first))) --first;
-  return std::string(text.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
-}
-
-std::string numberRunFrom(std::string_view text, int first) {
-  int last = first;
-  while (isDigitOrPoint(at(text, last))) ++last;
-  return std::string(text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first)));
-}
-
-void constantPowerRule(std::string_view w, int i, std::string_view exponent, double value, Output& out) {
-  const std::string base = leftOperand(w, i);
-  const std::string n = formatReal(value - 1, 3, 1);
-  out.append(joined({"*", exponent, "*(", base, ")^(", n, ")"}));
-}
-
-void variablePowerRule(std::string_view w, int i, std::string_view exponent, Output& out) {
-  const std::string base = leftOperand(w, i);
-  const std::string baseDerivative = derive(base);
-  out.insert(out.size() - static_cast<int>(baseDerivative.size()) + 1, "{");
-  out.append(joined({"/", base, "*", exponent, "+", derive(exponent), "*LN", base, "}*", base, "^",
-                     exponent}));
-}
-
-// At w[i] = "^": the markers go, so that the base is read without them.
-void powerStep(std::string& w, int& i, Output& out) {
-  for (char marker : {']', '['}) {
-    for (std::size_t k = w.find(marker); k != std::string::npos; k = w.find(marker)) {
-      w.erase(k, 1);
-      if (static_cast<int>(k) + 1 < i) --i;
-    }
+// base^exponent with a constant exponent of value v, after the base's
+// derivative B'. The evaluator gives a negative base an odd or even power
+// by the parity of the exponent (of 1000 times it below 1), and
+// B' * v * B^(v-1) follows that only where the parity of v - 1 differs from
+// that of v, or where a negative base is undefined anyway. Elsewhere the
+// power itself divided by the base keeps the evaluator's sign: B^v / B.
+void constantPowerRule(std::string_view base, std::string_view exponent, double v, Output& out) {
+  if (v == 1) {
+    out.append(joined({"*", exponent}));
+    return;
   }
-  const std::string exponent = rightOperand(w, i);
-  bool syntaxError = false, defined = true, divisionByZero = false;
-  const double value = evaluate(exponent, syntaxError, defined, divisionByZero);
-  if (!syntaxError)
-    constantPowerRule(w, i, exponent, value, out);
-  else
-    variablePowerRule(w, i, exponent, out);
-  i += static_cast<int>(exponent.size());
+  std::string n;
+  const bool parityFlips = v >= 2 || (v < 1 && !isOdd(roundHalfAway(1000 * v)));
+  if (parityFlips && exponentText(v - 1, n)) {
+    out.append(joined({"*", exponent, "*(", base, ")^(", n, ")"}));
+  } else {
+    out.append(joined({"*", exponent, "*(", base, ")^", exponent, "/(", base, ")"}));
+  }
 }
 
-// At w[i] = "*" or "/".
+// A constant base of 0 or below with a variable exponent ("0^X", "-2^X",
+// which is (-2)^X) would need the logarithm of that base everywhere: such a
+// power is refused.
+void variablePowerRule(std::string_view base, std::string_view exponent, Output& out) {
+  double b = 0;
+  if (base.find('X') == std::string_view::npos && constantValue(base, b) && b <= 0) {
+    derivationFailed = true;
+    return;
+  }
+  const std::string baseDerivative = deriveAt(base);
+  out.insert(out.size() - length(baseDerivative) + 1, "{");
+  // LN takes one primary: a base with a sign or a power of its own needs
+  // parentheses there.
+  const bool primary = base.front() != '-' && primaryEnd(base, 1) == length(base);
+  const std::string lnBase = primary ? std::string(base) : joined({"(", base, ")"});
+  out.append(joined({"/", base, "*", exponent, "+", deriveAt(exponent), "*LN", lnBase, "}*", base,
+                     "^", exponent}));
+}
+
+// At w[i] = "^". The output ends with the derivative of the base, the whole
+// power to the left of the "^". A "]" right before it closes a product of a
+// constant and X whose powers the scan derives here (see the product step);
+// that product is marked again around the power afterwards.
+void powerStep(std::string& w, int& i, Output& out) {
+  int open = 0;
+  if (at(w, i - 1) == ']') open = matchingBracket(w, i - 1, -1);
+  std::string unmarked;
+  int newI = i, newOpen = open;
+  for (int k = 1; k <= length(w); ++k) {
+    const char ch = at(w, k);
+    if (ch == '[' || ch == ']') {
+      if (k < i) --newI;
+      if (k < open) --newOpen;
+      continue;
+    }
+    unmarked += ch;
+  }
+  w = unmarked;
+  i = newI;
+  const int exponentEnd = signedEnd(w, i + 1);
+  const int baseStart = powerStart(w, i - 1);
+  if (exponentEnd == 0 || baseStart == 0) {
+    derivationFailed = true;
+    i = length(w);
+    return;
+  }
+  const std::string exponent = piece(w, i + 1, exponentEnd);
+  const std::string base = piece(w, baseStart, i - 1);
+  double v = 0;
+  if (constantValue(exponent, v)) {
+    constantPowerRule(base, exponent, v, out);
+  } else {
+    variablePowerRule(base, exponent, out);
+  }
+  i = exponentEnd;
+  if (open != 0) {
+    insertInto(w, newOpen, '[');
+    ++i;
+    insertInto(w, i + 1, ']');
+  }
+}
+
+// A divisor that is zero wherever it is read: the evaluator skips such a
+// division, so the function is its left operand and the quotient rule would
+// give 0/0. A divisor with X is tried at three points.
+bool zeroDivisor(std::string_view divisor) {
+  double value = 0;
+  if (divisor.find('X') == std::string_view::npos) return constantValue(divisor, value) && value == 0;
+  for (const char* x : {"(0.4142)", "(-1.7321)", "(2.2361)"}) {
+    bool syntaxError = false, defined = true, divisionByZero = false;
+    value = evaluate(substituteX(divisor, x), syntaxError, defined, divisionByZero);
+    if (syntaxError || value != 0) return false;
+  }
+  return true;
+}
+
+// True when the power that begins with the X at p has constant exponents
+// only: after a constant factor c, the scan then derives c*X as a product
+// and its powers one by one, c*X^n giving (c*X)' * n*X^(n-1).
+bool constantPowersOfX(std::string_view w, int p) {
+  if (at(w, p) != 'X' || at(w, p + 1) != '^') return false;
+  int end = p;
+  while (at(w, end + 1) == '^') {
+    const int exponentEnd = signedEnd(w, end + 2);
+    double v = 0;
+    if (exponentEnd == 0 || !constantValue(piece(w, end + 2, exponentEnd), v)) return false;
+    end = exponentEnd;
+  }
+  return true;
+}
+
+// At w[i] = "*" or "/". The output ends with the derivative of the left
+// operand; the right operand is derived here and stepped over.
 void productStep(std::string& w, int& i, Output& out, bool quotient) {
   const std::string left = leftOperand(w, i);
-  const std::string right = rightOperand(w, i);
+  const bool constantFactor =
+      !quotient && left.find('X') == std::string::npos && constantPowersOfX(w, i + 1);
+  const std::string right = constantFactor ? std::string("X") : rightOperand(w, i);
+  if (left.empty() || right.empty() || (quotient && zeroDivisor(right))) {
+    derivationFailed = true;
+    i = length(w);
+    return;
+  }
   const std::string t =
-      quotient ? joined({")*", right, "-(", derive(right), ")*", left, ")/(", right, ")^2"})
-               : joined({")*", right, "+(", derive(right), ")*", left});
+      quotient ? joined({")*", right, "-(", deriveAt(right), ")*", left, ")/(", right, ")^2"})
+               : joined({")*", right, "+(", deriveAt(right), ")*", left});
   out.append(t);
-  const int j = static_cast<int>(derive(left).size());
-  out.insert(out.size() - j - static_cast<int>(t.size()) + 1, "((");
+  // The scan wrote the derivative of the left operand when it passed over it,
+  // before the markers inside it were there; deriving it again without them
+  // gives the same text, whose length says where it begins.
+  std::string unmarked;
+  for (char ch : left)
+    if (ch != '[' && ch != ']') unmarked += ch;
+  const int j = length(deriveAt(unmarked));
+  out.insert(out.size() - j - length(t) + 1, "((");
   if (!quotient) out.append(")");
-  insertInto(w, i - static_cast<int>(left.size()), "[");
-  i += static_cast<int>(right.size()) + 1;
-  insertInto(w, i + 1, "]");
+  insertInto(w, i - length(left), '[');
+  i += length(right) + 1;
+  insertInto(w, i + 1, ']');
 }
 
-}  // namespace
-
-std::string leftOperand(std::string_view text, int p) {
-  const char last = at(text, p - 1);
-  if (last == 'X') return "X";
-  if (last == ')' || last == ']') {
-    int k = p - 1;
-    int depth = 0;
-    do {
-      const char ch = at(text, k);
-      if (ch == ')' || ch == ']') ++depth;
-      if (ch == '(' || ch == '[') --depth;
-      --k;
-    } while (depth > 0 && k >= 1);
-    while (k >= 1 && isLetter(at(text, k))) --k;
-    return std::string(text.substr(static_cast<std::size_t>(k), static_cast<std::size_t>(p - 1 - k)));
+// Missing closing parentheses at the end are read by the evaluator as if
+// they were there; the engine writes them.
+std::string closedGroups(std::string_view text) {
+  std::string closed(text);
+  int level = 0;
+  for (char ch : text) {
+    if (ch == '(') ++level;
+    if (ch == ')') --level;
   }
-  return numberRunEndingAt(text, p - 1);
+  if (level > 0) closed.append(static_cast<std::size_t>(level), ')');
+  return closed;
 }
 
-std::string rightOperand(std::string_view text, int p) {
-  const char first = at(text, p + 1);
-  if (first == 'X') return "X";
-  const bool taken = first == '(' || first == ')' || first == '[' || first == ']' || first == '^' ||
-                     isLetter(first);
-  if (!taken) return numberRunFrom(text, p + 1);
-  int k = p + 1;
-  int depth = 0;
-  bool nonLetter = false;
-  for (; k <= static_cast<int>(text.size()); ++k) {
-    const char ch = at(text, k);
-    if (ch == '(' || ch == '[') ++depth;
-    if (ch == ')' || ch == ']') --depth;
-    if (!isLetter(ch)) nonLetter = true;
-    if (depth == 0 && nonLetter) break;
+// Whether the evaluator reads the whole text, each X standing for one
+// number. A number written against X ("2X") or a lower-case letter, which
+// the evaluator takes as a capital and the engine does not, is unreadable.
+bool readableFunction(std::string_view text) {
+  std::string probe;
+  for (char ch : text) {
+    if (ch >= 'a' && ch <= 'z') return false;
+    if (ch == 'X') {
+      probe += "(1)";
+    } else {
+      probe += ch;
+    }
   }
-  if (k > static_cast<int>(text.size())) k = static_cast<int>(text.size());
-  std::string operand(text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(k - p)));
-  if (at(text, k + 1) == '^') operand += "^" + rightOperand(text, k + 1);
-  return operand;
+  double value = 0;
+  return probe.size() <= kCapacity && constantValue(probe, value);
 }
 
-std::string argumentText(std::string_view text, int p) {
-  int k = p + 1;
-  int depth = 0;
-  for (; k <= static_cast<int>(text.size()); ++k) {
-    const char ch = at(text, k);
-    if (ch == '(') ++depth;
-    if (ch == ')' && --depth == 0) break;
-  }
-  if (k > static_cast<int>(text.size())) k = static_cast<int>(text.size());
-  return std::string(text.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(std::max(0, k - p))));
-}
-
-std::string derive(std::string_view text) {
-  std::string w(text.substr(0, std::min(text.size(), kCapacity)));
+std::string deriveAt(std::string_view text) {
+  const DepthGuard guard;
+  if (depth > kMaxDepth || text.size() > kCapacity) derivationFailed = true;
+  if (derivationFailed) return {};
+  std::string w(text);
   Output out;
   int i = 0;
-  do {
+  while (i < length(w) && !derivationFailed) {
     ++i;
     if (isDigitOrPoint(at(w, i))) {
-      while (isDigitOrPoint(at(w, i))) ++i;
+      i = numberEnd(w, i) + 1;
       out.append("0");
     }
     if (at(w, i) == '+') out.append("+");
@@ -225,16 +444,48 @@ std::string derive(std::string_view text) {
       continue;
     }
     if (at(w, i) == 'X') out.append("(1)");
-    for (const FunctionName& f : kFunctions) {
-      if (!nameAt(w, i, f.name)) continue;
-      if (f.name == "SQR" && nameAt(w, i, "SQRT")) continue;
-      const int nameEnd = i + static_cast<int>(f.name.size()) - 1;
+    if (at(w, i) == '(') out.append("(");
+    if (at(w, i) == ')') out.append(")");
+    if (nameAt(w, i, "ABS")) derivationFailed = true;
+    for (const FunctionRule& rule : kRules) {
+      if (!nameAt(w, i, rule.name)) continue;
+      if (rule.name == "SQR" && nameAt(w, i, "SQRT")) continue;
+      const int nameEnd = i + length(rule.name) - 1;
       const std::string argument = argumentText(w, nameEnd);
-      out.append(functionRule(f, argument));
-      i = nameEnd + static_cast<int>(argument.size());
+      if (argument.empty()) {
+        derivationFailed = true;
+        break;
+      }
+      out.append(functionRule(rule, argument));
+      i = nameEnd + length(argument);
+      break;
     }
     if (at(w, i) == '*') productStep(w, i, out, false);
     if (at(w, i) == '/') productStep(w, i, out, true);
-  } while (i < static_cast<int>(w.size()) && out.text.size() <= kLengthGuard);
+  }
   return out.text;
+}
+
+}  // namespace
+
+std::string leftOperand(std::string_view text, int p) {
+  const int first = powerStart(text, p - 1);
+  return first == 0 ? std::string() : piece(text, first, p - 1);
+}
+
+std::string rightOperand(std::string_view text, int p) {
+  const int last = powerEnd(text, p + 1);
+  return last == 0 ? std::string() : piece(text, p + 1, last);
+}
+
+std::string argumentText(std::string_view text, int p) {
+  const int last = primaryEnd(text, p + 1);
+  return last == 0 ? std::string() : piece(text, p + 1, last);
+}
+
+std::string derive(std::string_view text) {
+  const std::string closed = closedGroups(text);
+  std::string result = deriveAt(closed);
+  if (!readableFunction(closed)) derivationFailed = true;
+  return result;
 }
