@@ -69,8 +69,15 @@ for shot in title entry typed question graph derivative menu; do
   [ -f "$WORK/ref/$shot.png" ] || { echo "FAIL: the headless run gave no $shot shot"; exit 1; }
 done
 
+# Under AddressSanitizer, the system libraries behind a real window (D-Bus,
+# the GL driver that SDL unloads at exit) leave allocations that LeakSanitizer
+# cannot tell from ours; the backend's own leaks are checked by test_window on
+# the dummy driver.
+WINDOW_ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 start_program() {
-  (cd "$WORK" && exec "$GRAFELIO" >"$WORK/stdout-$1.txt" 2>"$WORK/stderr-$1.txt") &
+  (cd "$WORK" && ASAN_OPTIONS=$WINDOW_ASAN_OPTIONS exec "$GRAFELIO" >"$WORK/stdout-$1.txt" \
+    2>"$WORK/stderr-$1.txt") &
   APP_PID=$!
   WINDOW=$(timeout 20 xdotool search --sync --name '^Grafelio$' 2>/dev/null | head -n1)
   [ -n "$WINDOW" ] || { fail "$1: no window named Grafelio appeared"; return 1; }
@@ -246,7 +253,8 @@ for signal in TERM INT; do
 done
 
 # --- no display: the start-up failure, also on standard error -------------------
-(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$GRAFELIO" \
+(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS="$WINDOW_ASAN_OPTIONS" \
+  timeout 20 "$GRAFELIO" \
   >"$WORK/stdout-nodisplay.txt" 2>"$WORK/stderr-nodisplay.txt")
 code=$?
 if [ "$code" = 1 ] && grep -q '^Graphics init error: No available video device$' "$WORK/stderr-nodisplay.txt"; then

@@ -1,0 +1,112 @@
+// The window's cost: a full present of the graphics and of the text screen
+// (palette conversion, texture upload, scaled copy, present) at scale 1 and
+// 2, and the processor time of one idle poll of a program waiting in a
+// polling loop. Without SDL_VIDEODRIVER and without a display they run on
+// SDL's offscreen driver; without any video they are skipped.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/window_backend.h"
+
+namespace {
+
+// A window backend with the platform at its start state, or a reason why
+// there is none.
+struct BenchWindow {
+  std::unique_ptr<Backend> backend;
+  std::string error;
+
+  explicit BenchWindow(int scale) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == nullptr || *driver == '\0') && std::getenv("DISPLAY") == nullptr) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    resetPlatform();
+    backend = makeWindowBackend();
+    setBackend(backend.get());
+    if (!backend->openGraphics(error)) return;
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; window == nullptr && id < 16; ++id) window = SDL_GetWindowFromID(id);
+    if (window != nullptr) SDL_SetWindowSize(window, kScreenWidth * scale, kScreenHeight * scale);
+  }
+  ~BenchWindow() {
+    setBackend(nullptr);
+    backend.reset();
+  }
+  std::string label() const {
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    SDL_RendererInfo info{};
+    if (renderer != nullptr) SDL_GetRendererInfo(renderer, &info);
+    return std::string(SDL_GetCurrentVideoDriver()) + "/" + (info.name != nullptr ? info.name : "?");
+  }
+};
+
+// A busy graph screen: every palette colour in stripes and lines.
+void drawGraphicsScreen() {
+  initGraph("");
+  for (int x = 0; x < kScreenWidth; x += 8) {
+    setFillStyleSolid(x / 8 % 16);
+    bar(x, 0, x + 7, kScreenHeight - 1);
+  }
+  setColor(15);
+  for (int y = 0; y < kScreenHeight; y += 3) line(0, y, kScreenWidth - 1, kScreenHeight - 1 - y);
+}
+
+void fillTextScreen() {
+  closeGraph();
+  for (int row = 1; row <= kTextRows; ++row) {
+    gotoXY(1, row);
+    textColor(row % 16 + (row % 5 == 0 ? kBlink : 0));
+    textBackground(row % 8);
+    for (int column = 1; column < kTextColumns; ++column) writeChar(static_cast<char>(32 + (row * column) % 200));
+  }
+}
+
+void presentLoop(benchmark::State& state, void (*fill)()) {
+  BenchWindow window(static_cast<int>(state.range(0)));
+  if (!window.error.empty()) {
+    state.SkipWithError(("no window: " + window.error).c_str());
+    return;
+  }
+  fill();
+  state.SetLabel(window.label());
+  for (auto _ : state) {
+    if (!presentWindowNow(*window.backend)) {
+      state.SkipWithError("the window closed");
+      break;
+    }
+  }
+}
+
+void BM_WindowPresentGraphics(benchmark::State& state) { presentLoop(state, drawGraphicsScreen); }
+BENCHMARK(BM_WindowPresentGraphics)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowPresentText(benchmark::State& state) { presentLoop(state, fillTextScreen); }
+BENCHMARK(BM_WindowPresentText)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A menu's polling loop with nothing happening: the wall time is the poll's
+// sleep on the event queue, the processor time what an idle program costs.
+void BM_WindowIdlePoll(benchmark::State& state) {
+  BenchWindow window(1);
+  if (!window.error.empty()) {
+    state.SkipWithError(("no window: " + window.error).c_str());
+    return;
+  }
+  drawGraphicsScreen();
+  // Past the first present and the second after it, in which the screen is
+  // compared on every poll as while the user is active.
+  const long long start = window.backend->now();
+  while (window.backend->now() - start < 1200) window.backend->pollInput(PollMode::Peek);
+  state.SetLabel(window.label());
+  for (auto _ : state) window.backend->pollInput(PollMode::Peek);
+}
+BENCHMARK(BM_WindowIdlePoll)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+}  // namespace
