@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -456,6 +457,71 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
   window_->delay(40);
   pushQuit();
   expectCloseEnds([&] { window_->drawingProgress(); }, "long drawing");
+}
+
+// SDL's disk audio driver writes what the device plays into a file: 16-bit
+// mono samples here, at the rate the device took.
+class ToneTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    file_ = std::filesystem::temp_directory_path() / ("grafelio-tone-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    WindowTest::SetUp();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove(file_);
+  }
+  std::vector<Sint16> samples() const {
+    std::vector<Sint16> out;
+    std::FILE* in = std::fopen(file_.c_str(), "rb");
+    if (in == nullptr) return out;
+    Sint16 sample = 0;
+    while (std::fread(&sample, sizeof sample, 1, in) == 1) out.push_back(sample);
+    std::fclose(in);
+    return out;
+  }
+  std::filesystem::path file_;
+};
+
+TEST_F(ToneTest, ASquareWaveAtTheFrequencyThenSilence) {
+  window_->tone(1000);
+  window_->delay(300);
+  window_->silence();
+  window_->delay(100);
+  const std::vector<Sint16> played = samples();
+  // The runs of equal samples between changes: the wave's half periods of
+  // 44100 / 2000 = 22.05 samples, each a run of 22 or 23 (the first and last
+  // may be cut short); the silence after it is zeros.
+  std::vector<std::size_t> runs;
+  std::size_t start = 0;
+  int high = 0, low = 0;
+  bool silenceSeen = false;
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    if (played[i] == 0) {
+      silenceSeen = silenceSeen || high + low > 0;
+      continue;
+    }
+    ASSERT_FALSE(silenceSeen) << "the tone came back after silence, at sample " << i;
+    (played[i] > 0 ? high : low) += 1;
+    if (i > 0 && played[i - 1] != 0 && played[i] == -played[i - 1]) {
+      runs.push_back(i - start);
+      start = i;
+    } else if (i == 0 || played[i - 1] == 0) {
+      start = i;
+    } else {
+      ASSERT_EQ(played[i], played[i - 1]) << "not a square wave at sample " << i;
+    }
+  }
+  ASSERT_GE(runs.size(), 20u) << played.size() << " samples";
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    EXPECT_TRUE(runs[i] == 22 || runs[i] == 23) << "half period " << i << ": " << runs[i];
+  }
+  // As much high as low: a square wave, not a pulse train.
+  EXPECT_NEAR(high, low, (high + low) / 100);
 }
 
 TEST(WindowStart, NeverAnInvisibleWindowUnlessAskedFor) {
