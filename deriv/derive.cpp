@@ -211,13 +211,21 @@ bool constantValue(std::string_view text, double& value) {
 
 bool isOdd(double integer) { return std::fabs(integer) < 0x1p53 && std::fmod(integer, 2.0) != 0; }
 
+// How the evaluator's power treats a negative base: its sign (-1 or 1) for
+// the exponent e, or 0 where the power is undefined.
+int negativeBaseSign(double e) {
+  const bool odd = isOdd(e >= 1 ? roundHalfAway(e) : roundHalfAway(1000 * e));
+  if (e < 1 && !odd) return 0;
+  return odd ? -1 : 1;
+}
+
 // The exponent minus one in as few decimals as give its value back to
 // eleven digits; false when no short text does.
-bool exponentText(double value, std::string& text) {
+bool exponentText(double value, std::string& text, double& written) {
   for (int decimals = 1; decimals <= 15; ++decimals) {
     text = formatReal(value, 3, decimals);
-    const double back = std::strtod(text.c_str(), nullptr);
-    if (std::fabs(back - value) <= 1e-11 * std::fabs(value)) return true;
+    written = std::strtod(text.c_str(), nullptr);
+    if (std::fabs(written - value) <= 1e-11 * std::fabs(value)) return true;
   }
   return false;
 }
@@ -255,18 +263,21 @@ std::string functionRule(const FunctionRule& rule, std::string_view argument) {
 
 // base^exponent with a constant exponent of value v, after the base's
 // derivative B'. The evaluator gives a negative base an odd or even power
-// by the parity of the exponent (of 1000 times it below 1), and
-// B' * v * B^(v-1) follows that only where the parity of v - 1 differs from
-// that of v, or where a negative base is undefined anyway. Elsewhere the
-// power itself divided by the base keeps the evaluator's sign: B^v / B.
+// by the parity of the exponent (of 1000 times it below 1), so
+// B' * v * B^(v-1) is the derivative only where that power of a negative
+// base has the opposite sign of B^v, or B^v is undefined there anyway: so
+// for 2, 3 or 1/2, not for 1/3 or 1.5. Elsewhere the power itself divided
+// by the base keeps the evaluator's sign: B' * v * B^v / B.
 void constantPowerRule(std::string_view base, std::string_view exponent, double v, Output& out) {
   if (v == 1) {
     out.append(joined({"*", exponent}));
     return;
   }
   std::string n;
-  const bool parityFlips = v >= 2 || (v < 1 && !isOdd(roundHalfAway(1000 * v)));
-  if (parityFlips && exponentText(v - 1, n)) {
+  double written = 0;
+  const int powerSign = negativeBaseSign(v);
+  if (exponentText(v - 1, n, written) &&
+      (powerSign == 0 || negativeBaseSign(written) == -powerSign)) {
     out.append(joined({"*", exponent, "*(", base, ")^(", n, ")"}));
   } else {
     out.append(joined({"*", exponent, "*(", base, ")^", exponent, "/(", base, ")"}));
@@ -407,10 +418,31 @@ std::string closedGroups(std::string_view text) {
   return closed;
 }
 
+// A number with an exponent that is not a sign and digits ("2E", "2E-",
+// "2EP") reads the character after the "E" whatever it is, so a copy of it
+// in the derivative would read what follows it there.
+bool cleanNumbers(std::string_view text) {
+  for (int p = 1; p <= length(text);) {
+    if (!isDigitOrPoint(at(text, p))) {
+      ++p;
+      continue;
+    }
+    const int end = numberEnd(text, p);
+    for (int k = p; k <= end; ++k) {
+      if (at(text, k) != 'E') continue;
+      const int digit = at(text, k + 1) == '+' || at(text, k + 1) == '-' ? k + 2 : k + 1;
+      if (digit > end || !(at(text, digit) >= '0' && at(text, digit) <= '9')) return false;
+    }
+    p = end + 1;
+  }
+  return true;
+}
+
 // Whether the evaluator reads the whole text, each X standing for one
 // number. A number written against X ("2X") or a lower-case letter, which
 // the evaluator takes as a capital and the engine does not, is unreadable.
 bool readableFunction(std::string_view text) {
+  if (!cleanNumbers(text)) return false;
   std::string probe;
   for (char ch : text) {
     if (ch >= 'a' && ch <= 'z') return false;

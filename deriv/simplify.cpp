@@ -54,12 +54,16 @@ bool minusMayStandBefore(const std::string& text, std::size_t k) {
 // A leading factor f of "f*" at k (f is 1) may go when what stands before
 // it lets the rest of the product take its place: not after "/" or "^",
 // nor after a function name, whose argument it is ("SIN(1)*...").
+// Behind a sign, the sign and the rest of the product must still be one
+// operand of what stands before the sign: not after "/" or "^" ("X/-(1)*10"
+// divides by -1 only).
 bool leadingFactorMayGo(const std::string& text, std::size_t k, std::size_t length) {
   const char ch = before(text, k);
   if (ch == '\0' || ch == '(' || ch == '[' || ch == '{' || ch == '+' || ch == '*') return true;
   if (ch != '-') return false;
-  if (endsOperand(before(text, k - 1))) return true;
-  return minusMayStandBefore(text, k + length);
+  const char beforeSign = before(text, k - 1);
+  if (endsOperand(beforeSign)) return true;
+  return beforeSign != '/' && beforeSign != '^' && minusMayStandBefore(text, k + length);
 }
 
 // A trailing factor "*f" may go unless f is the base of a power.

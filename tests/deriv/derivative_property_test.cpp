@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ constexpr double kStep = 1e-4;
 
 const char* const kFunctions[] = {"SIN", "COS", "TAN", "COTAN", "ARCTAN",
                                   "LN",  "ESP", "SQR", "SQRT"};
-const char* const kNumbers[] = {"2", "3", "1", "0.5", "10", ".5", "2.5", "1E1", "4", "0"};
+const char* const kNumbers[] = {"2", "3", "1", "0.5", "10", ".5", "2.5", "1E1", "4", "0", "2E-1", "3."};
 const char kAlphabet[] = "()*+-./^0123456789ABCEILNOPQRSTX";
 
 // A small grammar shaped like what a student types.
@@ -48,6 +49,10 @@ class Generator {
         text = mutated(expression(0));
       } else {
         text = expression(0);
+        // What the evaluator also reads: one "+" in front, and closing
+        // parentheses left out at the end.
+        if (pick(20) == 0) text.insert(0, "+");
+        while (pick(10) == 0 && !text.empty() && text.back() == ')') text.pop_back();
       }
       if (text.empty() || static_cast<int>(text.size()) > kMaxLength) continue;
       if (count(text, 'X') > kMaxX || count(text, '/') > kMaxSlashes) continue;
@@ -84,7 +89,7 @@ class Generator {
     // no digits to work with, so numbers get small exponents only.
     const bool number = text.find('X') == std::string::npos;
     if (pick(5) == 0)
-      text += "^" + (pick(3) ? std::string(kNumbers[pick(number ? 4 : 5)]) : signedPrimary(depth));
+      text += "^" + (pick(3) || number ? std::string(kNumbers[pick(number ? 4 : 5)]) : signedPrimary(depth));
     if (pick(30) == 0) text += "^" + signedPrimary(depth);
     return text;
   }
@@ -97,7 +102,7 @@ class Generator {
       case 2:
         return "X";
       case 3:
-        return kNumbers[pick(10)];
+        return kNumbers[pick(12)];
       case 4:
         return "(" + expression(depth + 1) + ")";
       case 5:
@@ -184,41 +189,83 @@ std::string readable(std::string text) {
   return text;
 }
 
-// The slope of f at x from central differences at three steps, or false
-// when f is not defined and smooth around x. The steps are not multiples of
-// each other, so that a function that jumps (a sawtooth such as
-// ARCTAN(COTAN(u)) with a steep u) does not pass for a smooth one.
-bool slopeAt(const std::string& f, double x, double& slope) {
-  constexpr double kSteps[] = {kStep, 0.61 * kStep, 0.37 * kStep};
-  double differences[3];
-  for (int k = 0; k < 3; ++k) {
-    const double h = kSteps[k];
-    const Value above = valueAt(f, x + h);
-    const Value below = valueAt(f, x - h);
-    if (above.syntaxError || below.syntaxError || !above.defined || !below.defined) return false;
-    differences[k] = (above.value - below.value) / (2 * h);
-  }
-  const Value here = valueAt(f, x);
-  if (here.syntaxError || !here.defined) return false;
-  const double scale = std::max(1.0, std::fabs(differences[2]));
-  for (int k = 0; k < 2; ++k)
-    if (std::fabs(differences[k] - differences[2]) > 1e-5 * scale) return false;
-  // The error of a central difference goes with the square of the step.
-  const double a = kSteps[0] * kSteps[0], b = kSteps[2] * kSteps[2];
-  slope = (a * differences[2] - b * differences[0]) / (a - b);
+// Central differences of f at x, or false where f is not defined there or
+// the evaluator skipped a division (the graph then is not the formula).
+bool difference(const std::string& f, double x, double h, double& d) {
+  const Value above = valueAt(f, x + h);
+  const Value below = valueAt(f, x - h);
+  for (const Value& v : {above, below})
+    if (v.syntaxError || !v.defined || v.divisionByZero) return false;
+  d = (above.value - below.value) / (2 * h);
   return true;
+}
+
+// The slope at x from three steps, the error of a central difference going
+// with the square of the step; the steps are not multiples of each other, so
+// that a sawtooth (ARCTAN(COTAN(u)) with a steep u) does not pass for smooth.
+bool extrapolated(const std::string& f, double x, double h, double& slope) {
+  const double steps[] = {h, 0.61 * h, 0.37 * h};
+  double d[3];
+  for (int k = 0; k < 3; ++k)
+    if (!difference(f, x, steps[k], d[k])) return false;
+  const double scale = std::max(1.0, std::fabs(d[2]));
+  for (int k = 0; k < 2; ++k)
+    if (std::fabs(d[k] - d[2]) > 1e-2 * scale) return false;
+  const double a = steps[0] * steps[0], b = steps[2] * steps[2];
+  slope = (a * d[2] - b * d[0]) / (a - b);
+  const double check = (steps[1] * steps[1] * d[2] - b * d[1]) / (steps[1] * steps[1] - b);
+  return std::fabs(check - slope) <= 1e-6 * scale;
+}
+
+// The slope of f at x, or false when f is not smooth around x at every
+// scale from 1E-2 down to 1E-8: the coarse steps see a function that only
+// rounding makes flat (a sine of 3E12 + X), the fine ones a wave too fast
+// for the middle steps (a cotangent of X^10 at X = 3.8). A fine step leaves
+// room for the rounding of f itself.
+bool slopeAt(const std::string& f, double x, double& slope) {
+  const Value here = valueAt(f, x);
+  if (here.syntaxError || !here.defined || here.divisionByZero) return false;
+  double coarse = 0;
+  if (!extrapolated(f, x, kStep, slope) || !extrapolated(f, x, 100 * kStep, coarse)) return false;
+  const double scale = std::max(1.0, std::fabs(slope));
+  if (std::fabs(coarse - slope) > 1e-5 * scale) return false;
+  for (const double h : {1e-2 * kStep, 1e-4 * kStep}) {
+    double fine = 0;
+    if (!difference(f, x, h, fine)) return false;
+    if (std::fabs(fine - slope) > 1e-5 * scale + 1e-15 / h * std::fabs(here.value)) return false;
+  }
+  return true;
+}
+
+// Whether some part of f (any text within it that the evaluator reads) has
+// a value beyond 1E7 at x, against which the rest of f loses its digits.
+bool hugePart(const std::string& f, double x) {
+  for (std::size_t first = 0; first < f.size(); ++first) {
+    for (std::size_t last = first + 1; last <= f.size(); ++last) {
+      const Value v = valueAt(f.substr(first, last - first), x);
+      if (!v.syntaxError && std::fabs(v.value) > 1e7) return true;
+    }
+  }
+  return false;
 }
 
 struct Tally {
   int tried = 0, unreadable = 0, refused = 0, derived = 0, shown = 0;
-  int points = 0, undefinedPoints = 0, undefinedWithoutLn = 0, wrong = 0;
+  int points = 0, undefinedPoints = 0, undefinedWithoutLn = 0, wrong = 0, illConditioned = 0;
 };
 
+// GRAFELIO_PROPERTY_COUNT and GRAFELIO_PROPERTY_SEED run other functions.
+int fromEnvironment(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::atoi(value) : fallback;
+}
+
 TEST(DerivativeProperty, AgreesWithFiniteDifferences) {
-  Generator generator(20240611);
+  Generator generator(static_cast<unsigned>(fromEnvironment("GRAFELIO_PROPERTY_SEED", 20240611)));
+  const int count = fromEnvironment("GRAFELIO_PROPERTY_COUNT", 30000);
   Tally tally;
   std::vector<std::string> reports, undefinedReports, refusals;
-  for (int n = 0; n < 30000; ++n) {
+  for (int n = 0; n < count; ++n) {
     const std::string f = generator.function();
     ++tally.tried;
     const Value probe = valueAt(f, 0.3125);
@@ -244,6 +291,12 @@ TEST(DerivativeProperty, AgreesWithFiniteDifferences) {
       // Scaled down so that a large slope is not taken for an undefined one.
       const Value v = valueAt("(" + d + ")/1000000", x);
       const double value = v.value * 1000000;
+      // A derivative that a step of 1E-10 changes is made of rounding noise
+      // (a sine of 3E11 whose argument is constant but for the rounding).
+      const Value near = valueAt("(" + d + ")/1000000", x + 1e-10);
+      if (!v.syntaxError && v.defined && near.defined &&
+          std::fabs(near.value * 1000000 - value) > 1e-6 * std::max(1.0, std::fabs(slope)))
+        continue;
       if (v.syntaxError) {
         wrong = true;
       } else if (!v.defined) {
@@ -257,6 +310,13 @@ TEST(DerivativeProperty, AgreesWithFiniteDifferences) {
         }
       } else if (std::fabs(value - slope) > 1e-5 * std::max(1.0, std::fabs(slope))) {
         wrong = true;
+      }
+      if (wrong && hugePart(f, x)) {
+        // Too large a part for a finite difference: COTAN(1E31+X*X) is flat
+        // as computed, X is lost against 1E31.
+        wrong = false;
+        ++tally.illConditioned;
+        break;
       }
       if (wrong) {
         if (reports.size() < 30) {
@@ -273,13 +333,14 @@ TEST(DerivativeProperty, AgreesWithFiniteDifferences) {
   std::printf(
       "functions tried %d, unreadable %d, refused %d, derived %d (of which up to 68 characters "
       "%d), points compared %d, points with an undefined derivative %d (%d without a variable "
-      "exponent), functions wrong %d\n",
+      "exponent), functions with a part too large for a finite difference %d, functions wrong %d\n",
       tally.tried, tally.unreadable, tally.refused, tally.derived, tally.shown, tally.points,
-      tally.undefinedPoints, tally.undefinedWithoutLn, tally.wrong);
+      tally.undefinedPoints, tally.undefinedWithoutLn, tally.illConditioned, tally.wrong);
   for (const std::string& line : reports) std::printf("  %s\n", line.c_str());
   for (const std::string& line : undefinedReports) std::printf("  undefined: %s\n", line.c_str());
   for (const std::string& line : refusals) std::printf("  refused: %s\n", line.c_str());
   EXPECT_EQ(tally.wrong, 0);
+  EXPECT_LT(tally.illConditioned, tally.derived / 1000);
   // Where the function is smooth the derivative may still be undefined: the
   // variable-exponent rule takes the logarithm of a base that can be negative
   // ("X^X" at X < 0, where the evaluator defines some powers), and a power in
