@@ -1,7 +1,12 @@
 #include "expr/evaluator.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "expr/number_text.h"
 
@@ -14,8 +19,8 @@ constexpr int kEnd = -1;
 constexpr int kStopped = -2;  // nesting too deep: every level returns at once
 
 constexpr double kLargestDefined = 480;
-constexpr double kPowerLimit = 85;   // |e * ln|b|| from which b^e is undefined
-constexpr double kEspLimit = 10;     // |a| from which ESP(a) is undefined
+constexpr double kPowerLimit = 85;  // |e * ln|b|| from which b^e is undefined
+constexpr double kEspLimit = 10;    // |a| from which ESP(a) is undefined
 
 enum class Function { Abs, Sqrt, Sqr, Sin, Cos, Tan, Cotan, Arctan, Ln, Esp };
 
@@ -25,11 +30,29 @@ struct Name {
 };
 
 // In the order they are tried: SQRT must come before SQR.
-constexpr Name kNames[] = {
-    {"ABS", Function::Abs}, {"SQRT", Function::Sqrt},     {"SQR", Function::Sqr},
-    {"SIN", Function::Sin}, {"COS", Function::Cos},       {"TAN", Function::Tan},
-    {"COTAN", Function::Cotan}, {"ARCTAN", Function::Arctan}, {"LN", Function::Ln},
-    {"ESP", Function::Esp}};
+constexpr Name kNames[] = {{"ABS", Function::Abs},     {"SQRT", Function::Sqrt},
+                           {"SQR", Function::Sqr},     {"SIN", Function::Sin},
+                           {"COS", Function::Cos},     {"TAN", Function::Tan},
+                           {"COTAN", Function::Cotan}, {"ARCTAN", Function::Arctan},
+                           {"LN", Function::Ln},       {"ESP", Function::Esp}};
+
+// For each capital, the names of kNames that begin with it, one bit each in
+// table order, so that only those are compared.
+constexpr auto kNamesByFirstLetter = [] {
+  std::array<unsigned, 26> names{};
+  for (std::size_t i = 0; i < std::size(kNames); ++i)
+    names[static_cast<std::size_t>(kNames[i].text.front() - 'A')] |= 1u << i;
+  return names;
+}();
+
+// Each byte as read: "a" to "z" as capitals, every other byte unchanged.
+constexpr auto kCapitals = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[static_cast<std::size_t>(c)] =
+        static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  return table;
+}();
 
 // The evaluator reads the caller's text in place: letters are taken as
 // capitals when read, which is what a converted copy would give. A leading
@@ -44,11 +67,8 @@ struct Reader {
   bool& defined;
   bool& divisionByZero;
 
-  static int capital(char ch) {
-    const int c = static_cast<unsigned char>(ch);
-    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
-  }
-  void start(std::size_t first) {
+  static int capital(char ch) { return kCapitals[static_cast<unsigned char>(ch)]; }
+  void moveTo(std::size_t first) {
     position = first;
     current = position < text.size() ? capital(text[position]) : kEnd;
   }
@@ -56,10 +76,13 @@ struct Reader {
     ++position;
     current = position < text.size() ? capital(text[position]) : kEnd;
   }
-  bool startsWith(std::string_view name) const {
+  // Whether the text at the position holds the name; its first letter is the
+  // current character already.
+  bool holdsName(std::string_view name) const {
     if (text.size() - position < name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-      if (capital(text[position + i]) != name[i]) return false;
+    const char* here = text.data() + position;
+    for (std::size_t i = 1; i < name.size(); ++i)
+      if (capital(here[i]) != name[i]) return false;
     return true;
   }
   // A step whose result is not a finite number is skipped.
@@ -70,7 +93,12 @@ struct Reader {
   }
 };
 
-bool isDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool isDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool isDigitOrPoint(char ch) {
+  return (ch >= '0' && ch <= '9') || ch == '.';
+}
 
 // Every integer of magnitude 2^53 or more is even.
 bool isOdd(double integer) {
@@ -80,18 +108,71 @@ bool isOdd(double integer) {
 double expression(Reader& reader);
 double primary(Reader& reader);
 
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Eight digit characters as their number, or -1 when one is no digit. Takes
+// them as one word, the first in the lowest byte, checks all eight at once
+// and combines pairs, fours and eights.
+std::int64_t eightDigits(const char* text) {
+  std::uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  if ((((word + 0x4646464646464646ULL) | (word - 0x3030303030303030ULL)) & 0x8080808080808080ULL) !=
+      0)
+    return -1;
+  word = ((word & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+  word = ((word & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+  return static_cast<std::int64_t>(((word & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32);
+}
+
+// The plotter's number text, d.ddddddddddE+dd, is nearly every token read,
+// so it is recognised whole: the same value as the general rule, read in one
+// pass. False when the token at first has another form or goes on.
+[[gnu::always_inline]] inline bool plotterNumber(std::string_view text, std::size_t first,
+                                                 double& value) {
+  constexpr std::size_t kLength = 16;
+  if (text.size() - first < kLength) return false;
+  const char* t = text.data() + first;
+  if (text.size() - first > kLength && isDigitOrPoint(t[kLength])) return false;
+  if (t[1] != '.' || (t[12] != 'E' && t[12] != 'e') || (t[13] != '+' && t[13] != '-')) return false;
+  if (!isDigit(t[0]) || !isDigit(t[10]) || !isDigit(t[11]) || !isDigit(t[14]) || !isDigit(t[15]))
+    return false;
+  const std::int64_t middle = eightDigits(t + 2);
+  if (middle < 0) return false;
+  const std::uint64_t digits = static_cast<std::uint64_t>(t[0] - '0') * 10000000000ULL +
+                               static_cast<std::uint64_t>(middle) * 100 +
+                               static_cast<std::uint64_t>((t[10] - '0') * 10 + (t[11] - '0'));
+  const int exponent = (t[14] - '0') * 10 + (t[15] - '0');
+  const int scale = (t[13] == '-' ? -exponent : exponent) - 10;
+  if (scale < -22 || scale > 22) return false;
+  // An exact integer and one operation with an exact power of ten: correctly
+  // rounded, as the general conversion is. Every such value lies within the
+  // real type's range.
+  const double mantissa = static_cast<double>(static_cast<std::int64_t>(digits));
+  value = scale >= 0 ? mantissa * kPow10[scale] : mantissa / kPow10[-scale];
+  return true;
+}
+
 // number -> ("0".."9" | "."){...} ["E" any {"0".."9" | "."}]
-double number(Reader& reader) {
+[[gnu::noinline]] double number(Reader& reader) {
+  const std::string_view text = reader.text;
   const std::size_t first = reader.position;
-  while (isDigit(reader.current) || reader.current == '.') reader.next();
-  if (reader.current == 'E') {
-    reader.next();
-    reader.next();  // the exponent's sign, whatever it is
-    while (isDigit(reader.current) || reader.current == '.') reader.next();
+  double fast = 0;
+  if (plotterNumber(text, first, fast)) {
+    reader.moveTo(first + 16);
+    return fast;
   }
-  const std::size_t last = reader.position < reader.text.size() ? reader.position : reader.text.size();
+  std::size_t i = first;
+  while (i < text.size() && isDigitOrPoint(text[i])) ++i;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    i += 2;  // past the E and the exponent's sign, whatever that is
+    while (i < text.size() && isDigitOrPoint(text[i])) ++i;
+  }
+  const std::size_t last = i < text.size() ? i : text.size();
+  reader.moveTo(i);
   double value = 0;
-  numberTokenValue(reader.text.substr(first, last - first), value);
+  numberTokenValue(text.substr(first, last - first), value);
   return value;
 }
 
@@ -133,6 +214,27 @@ double applyFunction(Reader& reader, Function function, double a) {
   return a;
 }
 
+// "(N)" and "(-N)" with N a plotter number text, read at once: "SIN(X)"
+// becomes the first, a negative x the second, and "SIN(X)" at a negative x
+// "((-N))", also taken here while one more group is allowed. Every level
+// between the parentheses would only pass the number up. The reader is at
+// the "(".
+bool groupOfOneNumber(Reader& reader, double& value) {
+  const std::string_view text = reader.text;
+  std::size_t first = reader.position + 1;
+  const bool inner = first < text.size() && text[first] == '(' && reader.depth < kMaxNestingDepth;
+  if (inner) ++first;
+  const bool negative = first < text.size() && text[first] == '-';
+  if (negative) ++first;
+  std::size_t close = first + 16;
+  if (close >= text.size() || text[close] != ')') return false;
+  if (inner && (++close >= text.size() || text[close] != ')')) return false;
+  if (!plotterNumber(text, first, value)) return false;
+  if (negative) value = -value;
+  reader.moveTo(close + 1);
+  return true;
+}
+
 // Counts the groups and function arguments being read, so that no text can
 // exhaust the stack: a primary recurses only through these two.
 struct NestingGuard {
@@ -143,37 +245,56 @@ struct NestingGuard {
   ~NestingGuard() { --reader.depth; }
 };
 
-// primary -> number | "(" expression [")"] | name primary
-double primary(Reader& reader) {
-  const int ch = reader.current;
-  if (isDigit(ch) || ch == '.') return number(reader);
-  if (ch == '(') {
-    const NestingGuard guard(reader);
-    if (reader.current == kStopped) return 0;
-    reader.next();
-    const double value = expression(reader);
-    if (reader.current == ')') reader.next();
-    return value;
-  }
-  if (ch >= 'A' && ch <= 'Z') {
-    for (const Name& name : kNames) {
-      if (name.text.front() != ch || !reader.startsWith(name.text)) continue;
-      const NestingGuard guard(reader);
-      if (reader.current == kStopped) return 0;
-      reader.position += name.text.size() - 1;
-      reader.next();
-      const double argument = primary(reader);
-      return applyFunction(reader, name.function, argument);
-    }
-  }
-  // Nothing fits here: the operand is missing. Reading goes on from the same
-  // character, so a later domain rule can still clear defined.
+// Nothing fits here: the operand is missing. Reading goes on from the same
+// character, so a later domain rule can still clear defined.
+double missingOperand(Reader& reader) {
   reader.unreadableOperand = true;
   return 0;
 }
 
+// group -> "(" expression [")"]
+[[gnu::noinline]] double group(Reader& reader) {
+  const NestingGuard guard(reader);
+  if (reader.current == kStopped) return 0;
+  double single = 0;
+  if (groupOfOneNumber(reader, single)) return single;
+  reader.next();
+  const double value = expression(reader);
+  if (reader.current == ')') reader.next();
+  return value;
+}
+
+// function -> name primary
+[[gnu::noinline]] double function(Reader& reader) {
+  for (unsigned names = kNamesByFirstLetter[reader.current - 'A']; names != 0; names &= names - 1) {
+    const Name& name = kNames[std::countr_zero(names)];
+    if (!reader.holdsName(name.text)) continue;
+    const NestingGuard guard(reader);
+    if (reader.current == kStopped) return 0;
+    reader.position += name.text.size() - 1;
+    reader.next();
+    const double argument = primary(reader);
+    return applyFunction(reader, name.function, argument);
+  }
+  return missingOperand(reader);
+}
+
+// primary -> number | group | function
+// Only dispatches, so that each kind pays for its own registers.
+double primary(Reader& reader) {
+  const int ch = reader.current;
+  if (isDigit(ch) || ch == '.') return number(reader);
+  if (ch == '(') return group(reader);
+  if (ch >= 'A' && ch <= 'Z') return function(reader);
+  return missingOperand(reader);
+}
+
+// The levels between expression and primary are folded into expression
+// (always_inline): every operand passes through all of them, and the calls
+// would cost more than their work.
+
 // signed -> ["-"] primary
-double signedPrimary(Reader& reader) {
+[[gnu::always_inline]] inline double signedPrimary(Reader& reader) {
   if (reader.current != '-') return primary(reader);
   reader.next();
   return -primary(reader);
@@ -196,7 +317,7 @@ double power(Reader& reader, double base, double exponent) {
 }
 
 // power -> signed {"^" signed}
-double powerLevel(Reader& reader) {
+[[gnu::always_inline]] inline double powerLevel(Reader& reader) {
   double value = signedPrimary(reader);
   while (reader.current == '^') {
     reader.next();
@@ -207,7 +328,7 @@ double powerLevel(Reader& reader) {
 }
 
 // term -> power {("*" | "/") power}
-double term(Reader& reader) {
+[[gnu::always_inline]] inline double term(Reader& reader) {
   double value = powerLevel(reader);
   while (reader.current == '*' || reader.current == '/') {
     const bool multiply = reader.current == '*';
@@ -241,7 +362,7 @@ double expression(Reader& reader) {
 double evaluate(std::string_view text, bool& syntaxError, bool& defined, bool& divisionByZero) {
   Reader reader{.text = text, .defined = defined, .divisionByZero = divisionByZero};
   // Only the very first character may be a "+", and only one.
-  reader.start(!text.empty() && text.front() == '+' ? 1 : 0);
+  reader.moveTo(!text.empty() && text.front() == '+' ? 1 : 0);
   const double value = expression(reader);
   syntaxError = reader.current != kEnd || reader.unreadableOperand;
   if (!(std::fabs(value) <= kLargestDefined)) defined = false;

@@ -1,20 +1,27 @@
 #include "expr/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 namespace {
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t kElevenDigitsLow = 10000000000ULL;    // 1E10
-constexpr std::uint64_t kElevenDigitsHigh = 100000000000ULL;  // 1E11
-constexpr int kMaxExponentDigitsValue = 10000;                // saturation while reading
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+constexpr std::uint64_t kElevenDigitsLow = 10000000000ULL;       // 1E10
+constexpr std::uint64_t kElevenDigitsHigh = 100000000000ULL;     // 1E11
+constexpr int kMaxExponentDigitsValue = 10000;                   // saturation while reading
+constexpr std::uint64_t kMantissaLimit = 100000000000000000ULL;  // 1E17: one more digit fits
+constexpr std::uint64_t kExactMantissa = 1ULL << 53;
 
 // The shortest decimal that reads back as the value: digits d1 d2 ... dn
 // (no leading zero) worth d1.d2...dn * 10^exponent.
@@ -43,7 +50,8 @@ ShortestDecimal shortestDecimal(double magnitude) {
 std::uint64_t roundedDigits(const ShortestDecimal& decimal, int keep) {
   std::uint64_t value = 0;
   for (int i = 0; i < keep; ++i)
-    value = value * 10 + static_cast<std::uint64_t>(i < decimal.count ? decimal.digits[i] - '0' : 0);
+    value =
+        value * 10 + static_cast<std::uint64_t>(i < decimal.count ? decimal.digits[i] - '0' : 0);
   if (keep >= 0 && keep < decimal.count && decimal.digits[keep] >= '5') ++value;
   return value;
 }
@@ -51,9 +59,19 @@ std::uint64_t roundedDigits(const ShortestDecimal& decimal, int keep) {
 // The scaled value is exact to a few units in its last place, and so is the
 // shortest decimal of the value. Unless it lies that close to a half, the
 // rounding of the scaled value is the rounding of the shortest decimal.
+// scaled is below 1E15.
 bool clearOfAHalf(double scaled) {
-  const double fraction = scaled - std::floor(scaled);
+  const double fraction = scaled - static_cast<double>(static_cast<std::int64_t>(scaled));
   return std::fabs(fraction - 0.5) > scaled * 0x1p-46;
+}
+
+void writeFiveDigits(char* out, std::uint32_t value) {
+  const std::uint32_t high = value / 1000;
+  const std::uint32_t low = value % 1000;
+  out[0] = static_cast<char>('0' + high / 10);
+  out[1] = static_cast<char>('0' + high % 10);
+  out[2] = static_cast<char>('0' + low / 100);
+  std::memcpy(out + 3, kDigitPairs + 2 * (low % 100), 2);
 }
 
 // Writes the decimal digits of value, most significant first, and returns
@@ -67,6 +85,18 @@ int writeDigits(char* out, std::uint64_t value) {
   } while (value != 0);
   for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
   return count;
+}
+
+// A number text of 16 to 32 characters, as the plotter's are, goes as two
+// overlapping blocks of 16, which compilers copy without a call.
+void copyText(char* to, std::string_view text) {
+  const std::size_t n = text.size();
+  if (n >= 16 && n <= 32) {
+    std::memcpy(to, text.data(), 16);
+    std::memcpy(to + n - 16, text.data() + n - 16, 16);
+  } else {
+    std::memcpy(to, text.data(), n);
+  }
 }
 
 void padInFront(std::string& out, int width, std::size_t length) {
@@ -83,18 +113,23 @@ bool writeNonFinite(std::string& out, double value, int width) {
   return true;
 }
 
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool isDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
 
 // The value rounded to 11 significant digits: digits * 10^(exponent - 10),
 // digits in [1E10, 1E11).
 void elevenDigits(double magnitude, std::uint64_t& digits, int& exponent) {
-  int estimate = static_cast<int>(std::floor(std::log10(magnitude)));
+  // log10(2) times the binary exponent is the decimal one or one below it
+  // (78913 / 2^18 is log10(2) closely enough for every exponent of a double).
+  const int binaryExponent =
+      static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
+  int estimate = (binaryExponent * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int shift = 10 - estimate;
     if (shift < -22 || shift > 22) break;
     // One operation with an exact power of ten, so one rounding error.
     const double scaled = shift >= 0 ? magnitude * kPow10[shift] : magnitude / kPow10[-shift];
-    // log10 may be one off near a power of ten.
     if (scaled >= 1e11) {
       ++estimate;
       continue;
@@ -105,7 +140,7 @@ void elevenDigits(double magnitude, std::uint64_t& digits, int& exponent) {
     }
     if (!clearOfAHalf(scaled)) break;
     // Below 2^52 adding a half is exact, so this is rounding half away.
-    digits = static_cast<std::uint64_t>(scaled + 0.5);
+    digits = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled + 0.5));
     exponent = estimate;
     if (digits == kElevenDigitsHigh) {
       digits = kElevenDigitsLow;
@@ -150,29 +185,30 @@ void formatRealInto(std::string& out, double value, int width) {
   std::uint64_t digits = 0;  // eleven digits, the first one not 0 unless the value is 0
   int exponent = 0;
   if (value != 0) elevenDigits(std::fabs(value), digits, exponent);
-  char text[24];
-  char* p = text;
+  int magnitude = std::abs(exponent);
+  const std::size_t length = magnitude >= 100 ? 18 : 17;
+  const std::size_t blanks = width > 0 && static_cast<std::size_t>(width) > length
+                                 ? static_cast<std::size_t>(width) - length
+                                 : 0;
+  out.resize(blanks + length);
+  char* p = out.data();
+  for (std::size_t i = 0; i < blanks; ++i) *p++ = ' ';
   *p++ = value < 0 ? '-' : ' ';
-  char eleven[11];
-  for (int i = 10; i >= 0; --i) {
-    eleven[i] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
-  *p++ = eleven[0];
+  *p++ = static_cast<char>('0' + digits / kElevenDigitsLow);
   *p++ = '.';
-  for (int i = 1; i <= 10; ++i) *p++ = eleven[i];
+  // The ten decimals as two halves of five, written independently.
+  const std::uint64_t decimals = digits % kElevenDigitsLow;
+  writeFiveDigits(p, static_cast<std::uint32_t>(decimals / 100000));
+  writeFiveDigits(p + 5, static_cast<std::uint32_t>(decimals % 100000));
+  p += 10;
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
-  int magnitude = std::abs(exponent);
   if (magnitude >= 100) {
     *p++ = static_cast<char>('0' + magnitude / 100);
     magnitude %= 100;
   }
-  *p++ = static_cast<char>('0' + magnitude / 10);
-  *p++ = static_cast<char>('0' + magnitude % 10);
-  const std::size_t length = static_cast<std::size_t>(p - text);
-  padInFront(out, width, length);
-  out.append(text, length);
+  p[0] = kDigitPairs[2 * magnitude];
+  p[1] = kDigitPairs[2 * magnitude + 1];
 }
 
 void formatRealInto(std::string& out, double value, int width, int decimals) {
@@ -186,7 +222,8 @@ void formatRealInto(std::string& out, double value, int width, int decimals) {
   if (decimals < static_cast<int>(std::size(kPow10)) && magnitude * kPow10[decimals] < 1e15 &&
       clearOfAHalf(magnitude * kPow10[decimals])) {
     // Below 2^52 adding a half is exact, so this is rounding half away.
-    const auto units = static_cast<std::uint64_t>(magnitude * kPow10[decimals] + 0.5);
+    const auto units =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude * kPow10[decimals] + 0.5));
     digits = std::string_view(fastDigits, static_cast<std::size_t>(writeDigits(fastDigits, units)));
   } else {
     slowDigits = fixedDigits(shortestDecimal(magnitude), decimals);
@@ -222,18 +259,20 @@ void substituteXInto(std::string& out, std::string_view text, std::string_view n
   // Two signs in a row would make the evaluator stop at the second one, so a
   // negative number goes in as a group: "-X", "2*-X" and "X^-X" stay valid.
   const bool group = !numberText.empty() && numberText.front() == '-';
-  out.clear();
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t x = text.find('X', start);
-    if (x == std::string_view::npos) break;
-    out.append(text, start, x - start);
-    if (group) out += '(';
-    out += numberText;
-    if (group) out += ')';
-    start = x + 1;
+  const std::size_t count = static_cast<std::size_t>(std::count(text.begin(), text.end(), 'X'));
+  const std::size_t inserted = numberText.size() + (group ? 2 : 0);
+  out.resize(text.size() - count + count * inserted);
+  char* p = out.data();
+  for (const char ch : text) {
+    if (ch != 'X') {
+      *p++ = ch;
+      continue;
+    }
+    if (group) *p++ = '(';
+    copyText(p, numberText);
+    p += numberText.size();
+    if (group) *p++ = ')';
   }
-  out.append(text, start);
 }
 
 std::string substituteX(std::string_view text, std::string_view numberText) {
@@ -246,11 +285,24 @@ bool numberTokenValue(std::string_view token, double& value) {
   value = 0;
   const std::size_t n = token.size();
   std::size_t i = 0;
+  // The digits as an integer while they fit, and the power of ten it is worth.
+  std::uint64_t mantissa = 0;
+  int scale = 0;
+  bool inexact = false;
   std::size_t mantissaDigits = 0;
-  while (i < n && isDigit(token[i])) ++i, ++mantissaDigits;
+  const auto takeDigit = [&](char ch, bool afterPoint) {
+    ++mantissaDigits;
+    if (mantissa < kMantissaLimit) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(ch - '0');
+      if (afterPoint) --scale;
+    } else {
+      inexact = true;
+    }
+  };
+  while (i < n && isDigit(token[i])) takeDigit(token[i++], false);
   if (i < n && token[i] == '.') {
     ++i;
-    while (i < n && isDigit(token[i])) ++i, ++mantissaDigits;
+    while (i < n && isDigit(token[i])) takeDigit(token[i++], true);
   }
   if (mantissaDigits == 0) return false;
   int exponent = 0;
@@ -268,8 +320,16 @@ bool numberTokenValue(std::string_view token, double& value) {
   }
   if (i != n || exponent < -63 || exponent > 63) return false;
   double converted = 0;
-  const auto result = std::from_chars(token.data(), token.data() + n, converted);
-  if (result.ec != std::errc() || result.ptr != token.data() + n) return false;
+  scale += exponent;
+  if (!inexact && mantissa <= kExactMantissa && scale >= -22 && scale <= 22) {
+    // An exact integer and one operation with an exact power of ten: the
+    // result is correctly rounded, as the library's would be.
+    const double digits = static_cast<double>(static_cast<std::int64_t>(mantissa));
+    converted = scale >= 0 ? digits * kPow10[scale] : digits / kPow10[-scale];
+  } else {
+    const auto result = std::from_chars(token.data(), token.data() + n, converted);
+    if (result.ec != std::errc() || result.ptr != token.data() + n) return false;
+  }
   if (converted != 0 && (converted < kRealMin || converted > kRealMax)) return false;
   value = converted;
   return true;
@@ -289,4 +349,6 @@ bool textToReal(std::string_view text, double& value) {
   return true;
 }
 
-double roundHalfAway(double value) { return std::round(value); }
+double roundHalfAway(double value) {
+  return std::round(value);
+}

@@ -49,8 +49,8 @@ bool textToReal(std::string_view text, double& value);
 bool numberTokenValue(std::string_view token, double& value);
 
 // The magnitudes of the real type: 0 and the values from kRealMin to kRealMax.
-inline constexpr double kRealMin = 0x1p-128;              // 2.94E-39
-inline constexpr double kRealMax = 0x1.fffffffffep126;    // 1.70E38
+inline constexpr double kRealMin = 0x1p-128;            // 2.94E-39
+inline constexpr double kRealMax = 0x1.fffffffffep126;  // 1.70E38
 
 // Rounds to the nearest integer, halves away from zero.
 double roundHalfAway(double value);

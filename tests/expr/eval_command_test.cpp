@@ -27,9 +27,13 @@ ProgramRun runShell(const std::string& commandLine) {
   return run;
 }
 
-std::string program() { return std::string("'") + GRAFELIO_BINARY + "' eval"; }
+std::string program() {
+  return std::string("'") + GRAFELIO_BINARY + "' eval";
+}
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const std::string& text) {
+  return "'" + text + "'";
+}
 
 std::string line(double value, int syntax, int defined, int divisionByZero) {
   char text[80];
@@ -70,7 +74,8 @@ TEST(EvalCommand, PrintsValueAndFlags) {
 }
 
 TEST(EvalCommand, ReadsOneExpressionPerLine) {
-  const ProgramRun run = runShell("printf '1+2\\n2^200\\n\\nsin(1)\\r\\n' | " + program() + " 2>&1");
+  const ProgramRun run =
+      runShell("printf '1+2\\n2^200\\n\\nsin(1)\\r\\n' | " + program() + " 2>&1");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, "3 0 1 0\n2 0 0 0\n0 1 1 0\n" + line(std::sin(1.0), 0, 1, 0));
 }

@@ -41,11 +41,11 @@ void expectCases(const std::vector<Case>& cases) {
   }
 }
 
-constexpr bool ok = false;      // syntaxError
+constexpr bool ok = false;  // syntaxError
 constexpr bool bad = true;
-constexpr bool def = true;      // defined
+constexpr bool def = true;  // defined
 constexpr bool undef = false;
-constexpr bool nodiv = false;   // divisionByZero
+constexpr bool nodiv = false;  // divisionByZero
 constexpr bool div0 = true;
 
 std::string repeated(const std::string& piece, int count) {
@@ -266,6 +266,62 @@ TEST(Evaluator, LongTextsAreReadWhole) {
   std::string text = "1";
   for (int i = 0; i < 100; ++i) text += "+(-1.0000000000E+00)*(-1.0000000000E+00)";
   expectCases({{text, 101, ok, def, nodiv}});
+}
+
+}  // namespace
+
+namespace {
+
+std::string replaced(std::string text, const std::string& number) {
+  for (std::size_t at = text.find('N'); at != std::string::npos; at = text.find('N', at))
+    text.replace(at, 1, number);
+  return text;
+}
+
+// The plotter's number texts are recognised whole, alone and as "(N)", "(-N)"
+// and "((-N))"; the same number written with one more decimal goes the
+// general way, and both must give the same value and flags.
+TEST(Evaluator, PlotterNumbersReadAsAnyNumber) {
+  const std::string wrappers[] = {
+      "N",      "-N",     "(N)",      "(-N)",    "((N))",    "((-N))",   "(((-N)))",
+      "((-N)",  "(-N",    "((-N)))",  "(-N)^2",  "((-N))^3", "((-N)2)",  "(-N)N",
+      "SIN(N)", "LN((-N))", "N2",     "N.5",     "(N.)",     "((-N).)",  "(-(N))",
+      "2*-N",   "(N+N)",  "((-N)*N)", "N*(-N)",  "(-N)(N)",  "-(-N)",    "ESP((N))",
+  };
+  const std::string numbers[][2] = {
+      {"9.9850000000E+00", "9.98500000000E+00"},
+      {"1.0000000000E-03", "1.00000000000E-03"},
+      {"0.0000000000E+00", "0.00000000000E+00"},
+      {"4.5000000000e+01", "4.50000000000e+01"},
+      {"1.2345678901E+32", "1.23456789010E+32"},
+      {"1.2345678901E+33", "1.23456789010E+33"},
+      {"1.2345678901E-12", "1.23456789010E-12"},
+      {"1.2345678901E-13", "1.23456789010E-13"},
+  };
+  for (const auto& number : numbers) {
+    for (const std::string& wrapper : wrappers) {
+      const std::string fast = replaced(wrapper, number[0]);
+      const std::string general = replaced(wrapper, number[1]);
+      SCOPED_TRACE(fast);
+      const Answer a = run(fast);
+      const Answer b = run(general);
+      EXPECT_EQ(a.value, b.value);
+      EXPECT_EQ(a.syntaxError, b.syntaxError);
+      EXPECT_EQ(a.defined, b.defined);
+      EXPECT_EQ(a.divisionByZero, b.divisionByZero);
+    }
+  }
+}
+
+TEST(Evaluator, GroupOfOneNumberKeepsTheNestingLimit) {
+  const int limit = kMaxNestingDepth;
+  const std::string number = "(-1.0000000000E+00)";
+  expectCases({
+      {repeated("(", limit - 1) + number + repeated(")", limit - 1), -1, ok, def, nodiv},
+      {repeated("(", limit - 1) + "(" + number + ")" + repeated(")", limit - 1), 0, bad, def,
+       nodiv},
+      {repeated("(", limit) + number + repeated(")", limit), 0, bad, def, nodiv},
+  });
 }
 
 }  // namespace

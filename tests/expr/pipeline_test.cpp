@@ -54,8 +54,8 @@ struct Answer {
 Answer evaluateAt(const std::string& expr, const std::string& numberText) {
   Answer answer{0, false, true};
   bool divisionByZero = false;
-  answer.value = evaluate(substituteX(expr, numberText), answer.syntaxError, answer.defined,
-                          divisionByZero);
+  answer.value =
+      evaluate(substituteX(expr, numberText), answer.syntaxError, answer.defined, divisionByZero);
   return answer;
 }
 
@@ -122,8 +122,7 @@ TEST(Pipeline, HalvesOfTheWrittenDecimalGoAwayFromZero) {
     const unsigned long long units = random() % 100000000ULL;
     const bool negative = i % 2 == 1;
     char written[64];
-    std::snprintf(written, sizeof written, "%s%llu5e-%d", negative ? "-" : "", units,
-                  decimals + 1);
+    std::snprintf(written, sizeof written, "%s%llu5e-%d", negative ? "-" : "", units, decimals + 1);
     const double value = std::strtod(written, nullptr);
     std::string expected = std::to_string(units + 1);
     if (expected.size() <= static_cast<std::size_t>(decimals))
@@ -173,11 +172,7 @@ TEST(Pipeline, SignsBeforeXHoldForNegativeX) {
       double expected;
     };
     const Row rows[] = {
-        {"-X", -v},
-        {"2*-X", -2 * v},
-        {"SINX", std::sin(v)},
-        {"-X^2", v * v},
-        {"1-X", 1 - v},
+        {"-X", -v}, {"2*-X", -2 * v}, {"SINX", std::sin(v)}, {"-X^2", v * v}, {"1-X", 1 - v},
     };
     for (const Row& row : rows) {
       const Answer answer = evaluateAt(row.expr, text);
