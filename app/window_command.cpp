@@ -18,7 +18,8 @@ namespace {
 void printTextScreen(std::FILE* out) {
   for (int row = 1; row <= kTextRows; ++row) {
     std::string text;
-    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(textCell(column, row).ch);
+    for (int column = 1; column <= kTextColumns; ++column)
+      text += static_cast<char>(textCell(column, row).ch);
     const std::size_t end = text.find_last_not_of(" \0", std::string::npos, 2);
     if (end == std::string::npos) continue;
     text.resize(end + 1);

@@ -44,7 +44,8 @@ struct BenchWindow {
     SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
     SDL_RendererInfo info{};
     if (renderer != nullptr) SDL_GetRendererInfo(renderer, &info);
-    return std::string(SDL_GetCurrentVideoDriver()) + "/" + (info.name != nullptr ? info.name : "?");
+    return std::string(SDL_GetCurrentVideoDriver()) + "/" +
+           (info.name != nullptr ? info.name : "?");
   }
 };
 
@@ -65,7 +66,8 @@ void fillTextScreen() {
     gotoXY(1, row);
     textColor(row % 16 + (row % 5 == 0 ? kBlink : 0));
     textBackground(row % 8);
-    for (int column = 1; column < kTextColumns; ++column) writeChar(static_cast<char>(32 + (row * column) % 200));
+    for (int column = 1; column < kTextColumns; ++column)
+      writeChar(static_cast<char>(32 + (row * column) % 200));
   }
 }
 
@@ -85,10 +87,14 @@ void presentLoop(benchmark::State& state, void (*fill)()) {
   }
 }
 
-void BM_WindowPresentGraphics(benchmark::State& state) { presentLoop(state, drawGraphicsScreen); }
+void BM_WindowPresentGraphics(benchmark::State& state) {
+  presentLoop(state, drawGraphicsScreen);
+}
 BENCHMARK(BM_WindowPresentGraphics)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-void BM_WindowPresentText(benchmark::State& state) { presentLoop(state, fillTextScreen); }
+void BM_WindowPresentText(benchmark::State& state) {
+  presentLoop(state, fillTextScreen);
+}
 BENCHMARK(BM_WindowPresentText)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A menu's polling loop with nothing happening: the wall time is the poll's

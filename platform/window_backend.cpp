@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,17 +32,17 @@ constexpr char kNoWindowExit[] = "no window to read the keyboard from: ";
 
 constexpr int kTextHeight = kTextRows * 16;  // the 8x16 cells of the text screen
 
-constexpr int kPresentIntervalMs = 16;   // at most about 60 presents a second
-constexpr int kDrawingPresentMs = 33;    // long drawing shows at least 30 times a second
-constexpr int kPeekWaitMs = 10;          // a program polling in a loop sleeps this long
-constexpr int kLongestWaitMs = 250;      // waits look at the clock at least this often
-constexpr int kActiveMs = 1000;          // input or a change this recent: the user is active
-constexpr int kIdleCheckMs = 50;         // how often an idle screen is compared with the one shown
-constexpr int kBlinkPhaseMs = 267;       // VGA blink: lit 267 ms, off 267 ms
+constexpr int kPresentIntervalMs = 16;  // at most about 60 presents a second
+constexpr int kDrawingPresentMs = 33;   // long drawing shows at least 30 times a second
+constexpr int kPeekWaitMs = 10;         // a program polling in a loop sleeps this long
+constexpr int kLongestWaitMs = 250;     // waits look at the clock at least this often
+constexpr int kActiveMs = 1000;         // input or a change this recent: the user is active
+constexpr int kIdleCheckMs = 50;        // how often an idle screen is compared with the one shown
+constexpr int kBlinkPhaseMs = 267;      // VGA blink: lit 267 ms, off 267 ms
 constexpr int kCaptureTitleMs = 3000;
 // Key repeat as the keyboard is set: delay, then interval between repeats.
-constexpr int kRepeatDelayMs = 500, kRepeatIntervalMs = 100;          // about 10 keys a second
-constexpr int kFastRepeatDelayMs = 250, kFastRepeatIntervalMs = 33;   // 30 keys a second
+constexpr int kRepeatDelayMs = 500, kRepeatIntervalMs = 100;         // about 10 keys a second
+constexpr int kFastRepeatDelayMs = 250, kFastRepeatIntervalMs = 33;  // 30 keys a second
 constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
 
 constexpr int kToneSampleRate = 44100;
@@ -73,45 +73,74 @@ void fillTone(void* user, Uint8* stream, int length) {
   }
 }
 
-std::string extended(std::uint8_t scanCode) { return std::string{static_cast<char>(kKeyExtended), static_cast<char>(scanCode)}; }
+std::string extended(std::uint8_t scanCode) {
+  return std::string{static_cast<char>(kKeyExtended), static_cast<char>(scanCode)};
+}
 
 // The codes a key delivers by itself (not through text input): control keys
 // and the extended keys. Empty for every other key.
 std::string keyCodes(SDL_Keycode key, Uint16 modifiers) {
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return std::string(1, static_cast<char>(kKeyEnter));
-    case SDLK_BACKSPACE: return std::string(1, static_cast<char>(kKeyBackspace));
-    case SDLK_ESCAPE: return std::string(1, static_cast<char>(kKeyEsc));
-    case SDLK_TAB: return std::string(1, static_cast<char>(kKeyTab));
-    case SDLK_UP: return extended(kScanUp);
-    case SDLK_DOWN: return extended(kScanDown);
-    case SDLK_LEFT: return extended(kScanLeft);
-    case SDLK_RIGHT: return extended(kScanRight);
-    case SDLK_HOME: return extended(kScanHome);
-    case SDLK_END: return extended(kScanEnd);
-    case SDLK_PAGEUP: return extended(kScanPgUp);
-    case SDLK_PAGEDOWN: return extended(kScanPgDn);
-    case SDLK_INSERT: return extended(kScanIns);
-    case SDLK_DELETE: return extended(kScanDel);
-    default: break;
+    case SDLK_KP_ENTER:
+      return std::string(1, static_cast<char>(kKeyEnter));
+    case SDLK_BACKSPACE:
+      return std::string(1, static_cast<char>(kKeyBackspace));
+    case SDLK_ESCAPE:
+      return std::string(1, static_cast<char>(kKeyEsc));
+    case SDLK_TAB:
+      return std::string(1, static_cast<char>(kKeyTab));
+    case SDLK_UP:
+      return extended(kScanUp);
+    case SDLK_DOWN:
+      return extended(kScanDown);
+    case SDLK_LEFT:
+      return extended(kScanLeft);
+    case SDLK_RIGHT:
+      return extended(kScanRight);
+    case SDLK_HOME:
+      return extended(kScanHome);
+    case SDLK_END:
+      return extended(kScanEnd);
+    case SDLK_PAGEUP:
+      return extended(kScanPgUp);
+    case SDLK_PAGEDOWN:
+      return extended(kScanPgDn);
+    case SDLK_INSERT:
+      return extended(kScanIns);
+    case SDLK_DELETE:
+      return extended(kScanDel);
+    default:
+      break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(static_cast<std::uint8_t>(kScanF1 + (key - SDLK_F1)));
+  if (key >= SDLK_F1 && key <= SDLK_F10)
+    return extended(static_cast<std::uint8_t>(kScanF1 + (key - SDLK_F1)));
   // Without Num Lock the keypad is the second set of cursor keys; with it the
   // digits come as text.
   if ((modifiers & KMOD_NUM) == 0) {
     switch (key) {
-      case SDLK_KP_8: return extended(kScanUp);
-      case SDLK_KP_2: return extended(kScanDown);
-      case SDLK_KP_4: return extended(kScanLeft);
-      case SDLK_KP_6: return extended(kScanRight);
-      case SDLK_KP_7: return extended(kScanHome);
-      case SDLK_KP_1: return extended(kScanEnd);
-      case SDLK_KP_9: return extended(kScanPgUp);
-      case SDLK_KP_3: return extended(kScanPgDn);
-      case SDLK_KP_0: return extended(kScanIns);
-      case SDLK_KP_PERIOD: return extended(kScanDel);
-      default: break;
+      case SDLK_KP_8:
+        return extended(kScanUp);
+      case SDLK_KP_2:
+        return extended(kScanDown);
+      case SDLK_KP_4:
+        return extended(kScanLeft);
+      case SDLK_KP_6:
+        return extended(kScanRight);
+      case SDLK_KP_7:
+        return extended(kScanHome);
+      case SDLK_KP_1:
+        return extended(kScanEnd);
+      case SDLK_KP_9:
+        return extended(kScanPgUp);
+      case SDLK_KP_3:
+        return extended(kScanPgDn);
+      case SDLK_KP_0:
+        return extended(kScanIns);
+      case SDLK_KP_PERIOD:
+        return extended(kScanDel);
+      default:
+        break;
     }
   }
   return {};
@@ -119,9 +148,18 @@ std::string keyCodes(SDL_Keycode key, Uint16 modifiers) {
 
 bool isModifier(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
-    case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
-    case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
       return true;
     default:
       return false;
@@ -224,12 +262,12 @@ class WindowBackend final : public Backend {
   // Timers and presenting; true when a repeat arrived. Waits that the
   // program has just entered compare the screen whatever the pacing.
   bool update(bool compare = false);
-  bool pumpEvents();
+  void pumpEvents();
   void waitForEvents(long long capMs);
-  bool handleEvent(const SDL_Event& event);
-  bool keyDown(const SDL_KeyboardEvent& key);
-  bool textInput(const char* text);
-  bool mouseButton(const SDL_MouseButtonEvent& button);
+  void handleEvent(const SDL_Event& event);
+  void keyDown(const SDL_KeyboardEvent& key);
+  void textInput(const char* text);
+  void mouseButton(const SDL_MouseButtonEvent& button);
   void mouseMotion(int x, int y);
   bool timers(long long ticks);
   void syncPointer();
@@ -259,8 +297,8 @@ class WindowBackend final : public Backend {
   int shownCursorX_ = 0, shownCursorY_ = 0;
   bool shownBlinkLit_ = true;
   bool blinkingCells_ = false;
-  bool presentWanted_ = true;       // whatever the screen holds (a new or exposed window)
-  long long presentDueMs_ = -1;     // a change waits for the frame pacing until then
+  bool presentWanted_ = true;    // whatever the screen holds (a new or exposed window)
+  long long presentDueMs_ = -1;  // a change waits for the frame pacing until then
   long long lastPresentMs_ = -1000000;
   long long lastDrawingServiceMs_ = 0;
   long long lastCompareMs_ = -1000000;
@@ -289,9 +327,7 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::openGraphics(std::string& error) {
-  if (window_ != nullptr) return true;
-  if (!openWindow(error)) return false;
-  return true;
+  return window_ != nullptr || openWindow(error);
 }
 
 bool WindowBackend::openWindow(std::string& error) {
@@ -306,7 +342,8 @@ bool WindowBackend::openWindow(std::string& error) {
   // asked for by name (tests, benchmarks).
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* requested = std::getenv("SDL_VIDEODRIVER");
-  const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                               std::strcmp(driver, "dummy") == 0);
   if (invisible && (requested == nullptr || *requested == '\0')) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = videoError_ = kNoVideoDevice;
@@ -315,8 +352,9 @@ bool WindowBackend::openWindow(std::string& error) {
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
   const int scale = startScale(usable.w, usable.h);
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                             kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                       kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (window_ == nullptr || renderer_ == nullptr || !createTextures()) {
     error = videoError_ = SDL_GetError();
@@ -346,8 +384,10 @@ bool WindowBackend::createTextures() {
     colours_[i] = SDL_MapRGB(format, rgb.r, rgb.g, rgb.b);
   }
   SDL_FreeFormat(format);
-  graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kTextHeight);
+  graphicsTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  textTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kScreenWidth, kTextHeight);
   if (graphicsTexture_ == nullptr || textTexture_ == nullptr) return false;
   SDL_SetTextureScaleMode(graphicsTexture_, SDL_ScaleModeNearest);
   SDL_SetTextureScaleMode(textTexture_, SDL_ScaleModeNearest);
@@ -429,7 +469,8 @@ void WindowBackend::tone(int hz) {
       wanted.callback = fillTone;
       wanted.userdata = &toneGenerator_;
       SDL_AudioSpec obtained{};
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+      audio_ =
+          SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
       if (audio_ != 0) {
         toneGenerator_.sampleRate = obtained.freq;
       } else {
@@ -461,11 +502,9 @@ bool WindowBackend::update(bool compare) {
   return input;
 }
 
-bool WindowBackend::pumpEvents() {
-  bool input = false;
+void WindowBackend::pumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) input = handleEvent(event) || input;
-  return input;
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
 }
 
 // Sleeps on the event queue until an event, the next timed change (a repeat,
@@ -475,7 +514,8 @@ void WindowBackend::waitForEvents(long long capMs) {
   const long long ticks = static_cast<long long>(SDL_GetTicks64());
   const long long timeout = nextDeadline(ticks, capMs);
   SDL_Event event;
-  const int got = timeout > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(timeout)) : SDL_PollEvent(&event);
+  const int got =
+      timeout > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(timeout)) : SDL_PollEvent(&event);
   if (got != 0) {
     handleEvent(event);
     pumpEvents();
@@ -494,26 +534,29 @@ long long WindowBackend::nextDeadline(long long ticks, long long capMs) const {
   return std::max(0LL, deadline - ticks);
 }
 
-bool WindowBackend::handleEvent(const SDL_Event& event) {
-  if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEBUTTONDOWN ||
-      event.type == SDL_MOUSEMOTION) {
+void WindowBackend::handleEvent(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
+      event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEMOTION) {
     lastActivityMs_ = static_cast<long long>(SDL_GetTicks64());
   }
   switch (event.type) {
     case SDL_QUIT:
       throw ProgramExit{0, ""};
     case SDL_KEYDOWN:
-      return keyDown(event.key);
+      keyDown(event.key);
+      break;
     case SDL_KEYUP:
       stopKeyRepeat(repeat_, event.key.keysym.scancode);
-      return false;
+      break;
     case SDL_TEXTINPUT:
-      return textInput(event.text.text);
+      textInput(event.text.text);
+      break;
     case SDL_MOUSEBUTTONDOWN:
-      return mouseButton(event.button);
+      mouseButton(event.button);
+      break;
     case SDL_MOUSEMOTION:
       mouseMotion(event.motion.x, event.motion.y);
-      return false;
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -529,26 +572,27 @@ bool WindowBackend::handleEvent(const SDL_Event& event) {
         default:
           break;
       }
-      return false;
+      break;
     case SDL_RENDER_DEVICE_RESET:
       destroyTextures();
-      if (!createTextures()) throw ProgramExit{1, std::string("the window's renderer was lost: ") + SDL_GetError()};
+      if (!createTextures())
+        throw ProgramExit{1, std::string("the window's renderer was lost: ") + SDL_GetError()};
       presentWanted_ = true;
-      return false;
+      break;
     case SDL_RENDER_TARGETS_RESET:
       presentWanted_ = true;
-      return false;
+      break;
     default:
-      return false;
+      break;
   }
 }
 
-bool WindowBackend::keyDown(const SDL_KeyboardEvent& key) {
+void WindowBackend::keyDown(const SDL_KeyboardEvent& key) {
   // The repeat is ours, at the program's rate: SDL's repeats and the text
   // they bring are dropped.
   if (key.repeat != 0) {
     textOfRepeat_ = true;
-    return false;
+    return;
   }
   textOfRepeat_ = false;
   textForHeldKey_ = false;
@@ -556,46 +600,43 @@ bool WindowBackend::keyDown(const SDL_KeyboardEvent& key) {
   const Uint16 modifiers = key.keysym.mod;
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) {
     toggleFullScreen();
-    return false;
+    return;
   }
   if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN) {
     saveCapture();
-    return false;
+    return;
   }
-  if (isModifier(sym)) return false;
+  if (isModifier(sym)) return;
   const long long ticks = static_cast<long long>(SDL_GetTicks64());
   const std::string codes = keyCodes(sym, modifiers);
-  startKeyRepeat(repeat_, key.keysym.scancode, codes, ticks, typematicFast() ? kFastRepeatDelayMs : kRepeatDelayMs);
+  startKeyRepeat(repeat_, key.keysym.scancode, codes, ticks,
+                 typematicFast() ? kFastRepeatDelayMs : kRepeatDelayMs);
   if (codes.empty()) {
     textForHeldKey_ = true;
-    return false;
+    return;
   }
   pushCodes(codes);
-  return true;
 }
 
-bool WindowBackend::textInput(const char* text) {
+void WindowBackend::textInput(const char* text) {
   if (textOfRepeat_) {
     textOfRepeat_ = false;
-    return false;
+    return;
   }
   const std::string codes = textToCp437(text);
   if (textForHeldKey_) {
     textForHeldKey_ = false;
     if (repeat_.key >= 0) repeat_.codes = codes;
   }
-  if (codes.empty()) return false;
-  pushCodes(codes);
-  return true;
+  if (!codes.empty()) pushCodes(codes);
 }
 
-bool WindowBackend::mouseButton(const SDL_MouseButtonEvent& button) {
-  if (button.button != SDL_BUTTON_LEFT) return false;
+void WindowBackend::mouseButton(const SDL_MouseButtonEvent& button) {
+  if (button.button != SDL_BUTTON_LEFT) return;
   int x = 0, y = 0;
   // A press on the black bars beside the picture is on no screen pixel.
-  if (!windowToScreen(windowPicture(), button.x, button.y, x, y)) return false;
+  if (!windowToScreen(windowPicture(), button.x, button.y, x, y)) return;
   recordLeftPress(x, y);
-  return true;
 }
 
 void WindowBackend::mouseMotion(int x, int y) {
@@ -611,7 +652,8 @@ void WindowBackend::mouseMotion(int x, int y) {
 
 bool WindowBackend::timers(long long ticks) {
   bool input = false;
-  const std::string codes = dueKeyRepeat(repeat_, ticks, typematicFast() ? kFastRepeatIntervalMs : kRepeatIntervalMs);
+  const std::string codes =
+      dueKeyRepeat(repeat_, ticks, typematicFast() ? kFastRepeatIntervalMs : kRepeatIntervalMs);
   if (!codes.empty()) {
     pushCodes(codes);
     input = true;
@@ -695,7 +737,8 @@ bool WindowBackend::screenDiffers(long long ticks) {
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
       const TextCell& cell = textCell(column, row);
-      const TextCell& shown = shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
+      const TextCell& shown =
+          shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
       differs = differs || cell.ch != shown.ch || cell.attr != shown.attr;
       blinking = blinking || (cell.attr & kBlink) != 0;
     }
@@ -715,7 +758,8 @@ void WindowBackend::present(long long ticks) {
   } else {
     for (int row = 1; row <= kTextRows; ++row) {
       for (int column = 1; column <= kTextColumns; ++column) {
-        shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)] = textCell(column, row);
+        shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)] =
+            textCell(column, row);
       }
     }
     shownCursorX_ = whereX();
@@ -728,13 +772,16 @@ void WindowBackend::present(long long ticks) {
   lastPresentMs_ = ticks;
 
   SDL_Texture* texture = image.height == kScreenHeight ? graphicsTexture_ : textTexture_;
-  const bool fits = image.width == kScreenWidth && (image.height == kScreenHeight || image.height == kTextHeight) &&
-                    image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  const bool fits = image.width == kScreenWidth &&
+                    (image.height == kScreenHeight || image.height == kTextHeight) &&
+                    image.pixels.size() == static_cast<std::size_t>(image.width) *
+                                               static_cast<std::size_t>(image.height);
   void* pixels = nullptr;
   int pitch = 0;
   if (fits && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
     for (int y = 0; y < image.height; ++y) {
-      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
       const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
       for (int x = 0; x < kScreenWidth; ++x) out[x] = colours_[in[x] & 15];
     }
@@ -752,7 +799,9 @@ void WindowBackend::present(long long ticks) {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend() { return std::make_unique<WindowBackend>(); }
+std::unique_ptr<Backend> makeWindowBackend() {
+  return std::make_unique<WindowBackend>();
+}
 
 bool presentWindowNow(Backend& backend) {
   auto* window = dynamic_cast<WindowBackend*>(&backend);
@@ -781,7 +830,8 @@ int startScale(int usableWidth, int usableHeight) {
 bool windowToScreen(const PictureRect& picture, int x, int y, int& screenX, int& screenY) {
   const long long dx = static_cast<long long>(x) - picture.x;
   const long long dy = static_cast<long long>(y) - picture.y;
-  if (picture.w <= 0 || picture.h <= 0 || dx < 0 || dy < 0 || dx >= picture.w || dy >= picture.h) return false;
+  if (picture.w <= 0 || picture.h <= 0 || dx < 0 || dy < 0 || dx >= picture.w || dy >= picture.h)
+    return false;
   // The screen pixel under the middle of the window pixel.
   screenX = static_cast<int>((2 * dx + 1) * kScreenWidth / (2LL * picture.w));
   screenY = static_cast<int>((2 * dy + 1) * kScreenHeight / (2LL * picture.h));
@@ -793,7 +843,8 @@ void screenToWindow(const PictureRect& picture, int screenX, int screenY, int& x
   y = picture.y + static_cast<int>((2LL * screenY + 1) * picture.h / (2 * kScreenHeight));
 }
 
-void startKeyRepeat(KeyRepeat& repeat, int key, const std::string& codes, long long nowMs, int delayMs) {
+void startKeyRepeat(KeyRepeat& repeat, int key, const std::string& codes, long long nowMs,
+                    int delayMs) {
   repeat.key = key;
   repeat.codes = codes;
   repeat.nextMs = nowMs + delayMs;
@@ -814,7 +865,8 @@ std::string dueKeyRepeat(KeyRepeat& repeat, long long nowMs, int intervalMs) {
 
 std::string captureFileName(const std::tm& localTime) {
   char name[96];  // room for any int the fields could hold
-  std::snprintf(name, sizeof name, "grafelio-%04d%02d%02d-%02d%02d%02d.png", localTime.tm_year + 1900,
-                localTime.tm_mon + 1, localTime.tm_mday, localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
+  std::snprintf(name, sizeof name, "grafelio-%04d%02d%02d-%02d%02d%02d.png",
+                localTime.tm_year + 1900, localTime.tm_mon + 1, localTime.tm_mday,
+                localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
   return name;
 }

@@ -45,7 +45,8 @@ struct KeyRepeat {
   std::string codes;  // what one press of it delivers
   long long nextMs = 0;
 };
-void startKeyRepeat(KeyRepeat& repeat, int key, const std::string& codes, long long nowMs, int delayMs);
+void startKeyRepeat(KeyRepeat& repeat, int key, const std::string& codes, long long nowMs,
+                    int delayMs);
 void stopKeyRepeat(KeyRepeat& repeat, int key);  // a release of another key changes nothing
 // The codes to deliver at nowMs: empty when nothing is held or not yet due.
 std::string dueKeyRepeat(KeyRepeat& repeat, long long nowMs, int intervalMs);

@@ -2,8 +2,11 @@
 // queue as a desktop would deliver them, and the tests look at what reaches
 // the key queue, the mouse driver and the files. The pure pieces (letterbox,
 // pointer mapping, key repeat, capture name) are checked on their own.
+#include "platform/window_backend.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/backend.h"
@@ -22,11 +24,12 @@
 #include "platform/mouse_driver.h"
 #include "platform/program_exit.h"
 #include "platform/render.h"
-#include "platform/window_backend.h"
 
 namespace {
 
-std::string ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+std::string ext(int scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
 
 TEST(Letterbox, LargestCentredFourByThree) {
   struct Case {
@@ -36,9 +39,9 @@ TEST(Letterbox, LargestCentredFourByThree) {
   const std::vector<Case> cases = {
       {640, 480, {0, 0, 640, 480}},
       {1280, 960, {0, 0, 1280, 960}},
-      {1000, 600, {100, 0, 800, 600}},   // too wide: bars left and right
-      {800, 900, {0, 150, 800, 600}},    // too tall: bars above and below
-      {1001, 600, {100, 0, 800, 600}},   // the odd pixel goes to the right bar
+      {1000, 600, {100, 0, 800, 600}},  // too wide: bars left and right
+      {800, 900, {0, 150, 800, 600}},   // too tall: bars above and below
+      {1001, 600, {100, 0, 800, 600}},  // the odd pixel goes to the right bar
       {0, 0, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -58,7 +61,8 @@ TEST(StartScale, LargestWholeMultipleThatFits) {
       {1280, 1024, 2}, {1920, 1040, 2}, {2560, 1400, 2}, {2560, 1440, 3},
       {3840, 2160, 4}, {1279, 1024, 1}, {640, 480, 1},   {320, 200, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(startScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+  for (const Case& c : cases)
+    EXPECT_EQ(startScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
 }
 
 TEST(PointerMapping, WindowPointsToScreenPixels) {
@@ -69,9 +73,9 @@ TEST(PointerMapping, WindowPointsToScreenPixels) {
     int screenX, screenY;
   };
   const std::vector<Case> cases = {
-      {100, 0, true, 0, 0},       {899, 599, true, 639, 479}, {500, 300, true, 320, 240},
-      {101, 1, true, 1, 1},       {102, 3, true, 2, 2},       {99, 300, false, 0, 0},
-      {900, 300, false, 0, 0},    {500, -1, false, 0, 0},     {500, 600, false, 0, 0},
+      {100, 0, true, 0, 0},    {899, 599, true, 639, 479}, {500, 300, true, 320, 240},
+      {101, 1, true, 1, 1},    {102, 3, true, 2, 2},       {99, 300, false, 0, 0},
+      {900, 300, false, 0, 0}, {500, -1, false, 0, 0},     {500, 600, false, 0, 0},
   };
   for (const Case& c : cases) {
     int sx = -1, sy = -1;
@@ -150,7 +154,8 @@ class WindowTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(window_->openGraphics(error)) << error;
     sdlWindow_ = SDL_GetWindowFromID(1);
-    for (Uint32 id = 2; sdlWindow_ == nullptr && id < 16; ++id) sdlWindow_ = SDL_GetWindowFromID(id);
+    for (Uint32 id = 2; sdlWindow_ == nullptr && id < 16; ++id)
+      sdlWindow_ = SDL_GetWindowFromID(id);
     ASSERT_NE(sdlWindow_, nullptr);
     drain();
   }
@@ -222,15 +227,29 @@ TEST_F(WindowTest, KeysReachTheQueueAsTheProgramReadsThem) {
     std::string codes;
   };
   const std::vector<Case> cases = {
-      {SDLK_RETURN, 0, "\r"},        {SDLK_KP_ENTER, 0, "\r"},      {SDLK_BACKSPACE, 0, "\b"},
-      {SDLK_ESCAPE, 0, "\x1b"},      {SDLK_TAB, 0, "\t"},           {SDLK_F1, 0, ext(0x3B)},
-      {SDLK_F7, 0, ext(0x41)},       {SDLK_F10, 0, ext(0x44)},      {SDLK_UP, 0, ext(72)},
-      {SDLK_LEFT, 0, ext(75)},       {SDLK_RIGHT, 0, ext(77)},      {SDLK_DOWN, 0, ext(80)},
-      {SDLK_HOME, 0, ext(0x47)},     {SDLK_END, 0, ext(0x4F)},      {SDLK_PAGEUP, 0, ext(0x49)},
-      {SDLK_PAGEDOWN, 0, ext(0x51)}, {SDLK_INSERT, 0, ext(0x52)},   {SDLK_DELETE, 0, ext(0x53)},
-      {SDLK_KP_8, 0, ext(72)},       {SDLK_KP_PERIOD, 0, ext(0x53)},
-      {SDLK_KP_8, KMOD_NUM, ""},     // with Num Lock the digit comes as text
-      {SDLK_LSHIFT, KMOD_LSHIFT, ""}, {SDLK_a, 0, ""},             // a letter comes as text
+      {SDLK_RETURN, 0, "\r"},
+      {SDLK_KP_ENTER, 0, "\r"},
+      {SDLK_BACKSPACE, 0, "\b"},
+      {SDLK_ESCAPE, 0, "\x1b"},
+      {SDLK_TAB, 0, "\t"},
+      {SDLK_F1, 0, ext(0x3B)},
+      {SDLK_F7, 0, ext(0x41)},
+      {SDLK_F10, 0, ext(0x44)},
+      {SDLK_UP, 0, ext(72)},
+      {SDLK_LEFT, 0, ext(75)},
+      {SDLK_RIGHT, 0, ext(77)},
+      {SDLK_DOWN, 0, ext(80)},
+      {SDLK_HOME, 0, ext(0x47)},
+      {SDLK_END, 0, ext(0x4F)},
+      {SDLK_PAGEUP, 0, ext(0x49)},
+      {SDLK_PAGEDOWN, 0, ext(0x51)},
+      {SDLK_INSERT, 0, ext(0x52)},
+      {SDLK_DELETE, 0, ext(0x53)},
+      {SDLK_KP_8, 0, ext(72)},
+      {SDLK_KP_PERIOD, 0, ext(0x53)},
+      {SDLK_KP_8, KMOD_NUM, ""},  // with Num Lock the digit comes as text
+      {SDLK_LSHIFT, KMOD_LSHIFT, ""},
+      {SDLK_a, 0, ""},  // a letter comes as text
       {SDLK_F11, 0, ""},
   };
   for (const Case& c : cases) {
@@ -246,13 +265,10 @@ TEST_F(WindowTest, TypedTextArrivesInCodePage437) {
     std::string codes;
   };
   const std::vector<Case> cases = {
-      {"x", "x"},
-      {"SIN(X)^2", "SIN(X)^2"},
-      {"è", "\x8A"},
-      {"à", "\x85"},
-      {"a€b", "ab"},   // no code page 437 form
-      {"☺", ""},       // shares byte 1 with a control code
-      {"⌂", ""},       // shares byte 127 with Ctrl+Backspace
+      {"x", "x"},    {"SIN(X)^2", "SIN(X)^2"}, {"è", "\x8A"}, {"à", "\x85"},
+      {"a€b", "ab"},  // no code page 437 form
+      {"☺", ""},      // shares byte 1 with a control code
+      {"⌂", ""},      // shares byte 127 with Ctrl+Backspace
   };
   for (const Case& c : cases) {
     pushText(c.utf8);
@@ -305,7 +321,8 @@ TEST_F(WindowTest, AltEnterIsTheWindowsOwn) {
 class CaptureTest : public WindowTest {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("grafelio-capture-" + std::to_string(getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("grafelio-capture-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     previous_ = std::filesystem::current_path();
@@ -319,7 +336,8 @@ class CaptureTest : public WindowTest {
   }
   std::vector<std::filesystem::path> captures() const {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) files.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
   }
@@ -380,8 +398,8 @@ TEST_F(WindowTest, LeftPressesBecomeScreenPixelsThroughTheLetterbox) {
   lastPress(x, y);
   EXPECT_EQ(x, 320);
   EXPECT_EQ(y, 240);
-  pushButton(SDL_BUTTON_RIGHT, 899, 599);   // never reported
-  pushButton(SDL_BUTTON_LEFT, 50, 300);     // on the bar beside the picture
+  pushButton(SDL_BUTTON_RIGHT, 899, 599);  // never reported
+  pushButton(SDL_BUTTON_LEFT, 50, 300);    // on the bar beside the picture
   drain();
   lastPress(x, y);
   EXPECT_EQ(x, 320);
@@ -464,7 +482,8 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
 class ToneTest : public WindowTest {
  protected:
   void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() / ("grafelio-tone-" + std::to_string(getpid()) + ".raw");
+    file_ = std::filesystem::temp_directory_path() /
+            ("grafelio-tone-" + std::to_string(getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
     WindowTest::SetUp();
