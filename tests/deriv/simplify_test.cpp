@@ -1,5 +1,5 @@
 // The simplifier and the derivative text: the sign pass, the deletions and
-// replacements, and the refusals.
+// replacements where they keep the value, and the refusals.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +25,67 @@ TEST(Simplify, EmptyAndPatternFreeTexts) {
     EXPECT_EQ(simplified(text), text);
 }
 
+// "-+" and "+-" lose their "+"; blanks go, but of two in a row one stays,
+// since the position after a deletion is not tested again.
+TEST(Simplify, SignAndBlankPass) {
+  const Case cases[] = {
+      {"(1)+-(1)", "(1)-(1)"}, {"X-+X", "X-X"},     {"+-X", "-X"},  {"1 + 2", "1+2"},
+      {"1  2", "1 2"},         {"X--X", "X--X"},     {" X", "X"},    {"X+ -X", "X+-X"},
+      // A sum's "-" before a power base is a sign, which binds more
+      // tightly than "^": X+-X^2 is X+(-X)^2, not X-X^2.
+      {"X+-X^2", "X+-X^2"},    {"X+-(1)^2", "X+-(1)^2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.expected) << c.input;
+}
+
+TEST(Simplify, Deletions) {
+  const Case cases[] = {
+      {"(1)*X", "X"},
+      {"X*(1)", "X"},
+      {"((1))*X", "X"},
+      {"X*((1))", "X"},
+      {"(X)^(1.0)", "(X)"},
+      {"(1)+(1)*X", "(1)+X"},
+      {"X-(1)*X^2", "X-X^2"},
+      {"-(1)*2*(X)", "-2*(X)"},
+      {"(((1))*X+((1))*X)", "2X"},
+      // A function's argument, an exponent and a divisor stay.
+      {"COS(1)*(0)", "COS(1)*(0)"},
+      {"1/(1)*(0)", "1/(1)*(0)"},
+      {"SIN((1))*(0)", "SIN((1))*(0)"},
+      {"2^(1)*X", "2^(1)*X"},
+      {"X/-(1)*10", "X/-(1)*10"},
+      // So does a factor whose removal would change what a sign or a power
+      // takes: -(1)*X^2 is -(X^2), -X^2 would be (-X)^2.
+      {"-(1)*X^2", "-(1)*X^2"},
+      {"-(1)*-2", "-(1)*-2"},
+      {"X*(1)^2", "X*(1)^2"},
+      {"X*((1))^(2.0)", "X*((1))^(2.0)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.expected) << c.input;
+}
+
+TEST(Simplify, Replacements) {
+  const Case cases[] = {
+      {"[X*X]", "(X^2)"},
+      {"(X+X)", "2X"},
+      {"3*(X+X)", "3*2X"},
+      {"-(X+X)", "-2X"},
+      {"SIN(X*X)", "SIN(X^2)"},
+      // "2X" reads as 2*X: not where that would split the operand.
+      {"SIN(X+X)", "SIN(X+X)"},
+      {"1/(X+X)", "1/(X+X)"},
+      {"2^(X+X)", "2^(X+X)"},
+      {"(X+X)^2", "(X+X)^2"},
+      {"X^-(X+X)", "X^-(X+X)"},
+      {"1/-(X+X)", "1/-(X+X)"},
+      // Braces stay, and a "(1)*" that the brackets' turn makes stays too.
+      {"{(1)/X}", "{(1)/X}"},
+      {"[(1)]*X", "((1))*X"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.expected) << c.input;
+}
+
 // Texts after simplification, worked out by hand from the three stages.
 TEST(DerivativeText, StatusTable) {
   const Case cases[] = {
@@ -44,6 +105,32 @@ TEST(DerivativeText, StatusTable) {
       {"ABS(X)", "Non posso derivare"},
   };
   for (const Case& c : cases) EXPECT_EQ(derivativeText(c.input), c.expected) << c.input;
+}
+
+TEST(DerivativeText, CorrectedShapes) {
+  const Case cases[] = {
+      {"SIN(1)", "COS(1)*(0)"},
+      {"ESP(1)", "ESP(1)*(0)"},
+      {"LN(1)", "1/(1)*(0)"},
+      {"-X^2", "-2*(-X)"},
+      {"X^2*X", "((2*(X))*X+X^2)"},
+      {"COTAN(X)", "(-1/(SIN(X))^2)"},
+      {"X^-X", "{(1)/X*-X-LNX}*X^-X"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(derivativeText(c.input), c.expected) << c.input;
+}
+
+// "ABS" is refused wherever it stands, before the engine runs; so is a
+// derivation that failed.
+TEST(DerivativeText, Refusals) {
+  for (const char* expr : {"ABS(X)", "X+ABS(X)", "SINABS(X)", "XABSX", "2X", "X/0", "sin(x)"}) {
+    derivationFailed = true;
+    EXPECT_EQ(derivativeText(expr), "Non posso derivare") << expr;
+  }
+  // The flag is cleared first: a success after a failure is shown.
+  derivationFailed = true;
+  EXPECT_EQ(derivativeText("X"), "(1)");
+  EXPECT_FALSE(derivationFailed);
 }
 
 }  // namespace
