@@ -63,11 +63,22 @@ click 460 4
 shot derivative
 key Esc
 shot menu
+key F4
+shot entry2
+type sin(x)+b
+key Enter
+shot question2
+type n
+shot report
 EOF
 (cd "$WORK" && "$GRAFELIO" script flow.txt --shots ref >/dev/null 2>&1)
-for shot in title entry typed question graph derivative menu; do
+for shot in title entry typed question graph derivative menu entry2 question2 report; do
   [ -f "$WORK/ref/$shot.png" ] || { echo "FAIL: the headless run gave no $shot shot"; exit 1; }
 done
+# The error report blinks the B of SIN(X)+B (column 8, row 2: pixels 56..63,
+# 16..31 of the 640x400 text screen, on black); shots show the lit phase.
+convert "$WORK/ref/report.png" -fill black -draw "rectangle 56,16 63,31" "$WORK/ref/report-unlit.png"
+
 
 # Under AddressSanitizer, the system libraries behind a real window (D-Bus,
 # the GL driver that SDL unloads at exit) leave allocations that LeakSanitizer
@@ -173,8 +184,19 @@ if start_program flow; then
   wait_for_screen typed 16
   xdotool key Return
   wait_for_screen question 16
+  xdotool mousemove --window "$WINDOW" 100 100
   xdotool type n
   wait_for_screen graph 0
+  # The menu put the pointer at the screen centre (320, 240), away from where
+  # the user left it: the system pointer follows, to the middle of that
+  # pixel's square.
+  eval "$(xdotool getmouselocation --shell)"
+  want_x=$((PIC_X + (320 * 2 + 1) * PIC_W / 1280)) want_y=$((PIC_Y + (240 * 2 + 1) * PIC_H / 960))
+  if [ "$X" = "$want_x" ] && [ "$Y" = "$want_y" ]; then
+    pass "the system pointer is where the program put it"
+  else
+    fail "the pointer is at $X,$Y, not at $want_x,$want_y"
+  fi
   check_idle_cpu "the main menu"
 
   # A click on "F6 Derivata" (screen pixel 460, 4), at the middle of that
@@ -224,6 +246,18 @@ if start_program flow; then
   wait_for_screen derivative 0
   xdotool key Escape
   wait_for_screen menu 0
+
+  # A new function that cannot be read: the report on the text screen, its
+  # wrong character blinking (both phases are seen).
+  xdotool key F4
+  wait_for_screen entry2 16
+  xdotool type --delay 60 'sin(x)+b'
+  xdotool key Return
+  wait_for_screen question2 16
+  xdotool type n
+  wait_for_screen report 16
+  wait_for_screen report-unlit 16
+  wait_for_screen report 16
 
   # The close button: the window manager's close request.
   if [ -x "$SEND_CLOSE" ]; then
