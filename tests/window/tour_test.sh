@@ -1,0 +1,357 @@
+#!/bin/bash
+# The whole program in a real window on a virtual X display (Xvfb, no window
+# manager), end to end: xdotool types real keys and moves and clicks the real
+# pointer through the tour of tour_data/tour.script, from the title through
+# the function entry with its help, the parameters, the graph of SIN(X),
+# every button of both menu bars and of the zoom's yes/no bar, the zoom with
+# the arrows, the coordinates, the integral and the parameter box, to
+# "F1 Exit" with exit code 0. The same script runs headless first; at each of
+# its shots the test waits until the X screen shows that shot (scaled in the
+# window), then presses F12 and checks that the saved capture has the shot's
+# very pixels. The curve of SIN(X) is checked where the plot mapping puts it,
+# and the program's CPU use is measured while it waits at the menus.
+#   bash tests/window/tour_test.sh path/to/grafelio
+set -u
+
+GRAFELIO=$(realpath "${1:?usage: tour_test.sh path/to/grafelio}")
+TOUR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/tour_data/tour.script
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/grafelio-tour.XXXXXX")
+STARTED=$(date +%s%N)
+IDLE_LIMIT_PERCENT=2
+SCREEN_TIMEOUT_S=15   # the window shows a screen at most this long after the input
+CAPTURE_TIMEOUT_S=5
+EXIT_TIMEOUT_S=10
+KEY_DELAY_MS=40       # xdotool holds each key half of this: far below the repeat delay
+TYPE_DELAY_MS=50
+XVFB_PID=""
+APP_PID=""
+FAILURES=0
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  if [ "$FAILURES" -eq 0 ]; then rm -rf "$WORK"; else echo "files kept in $WORK"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  FAILURES=$((FAILURES + 1))
+}
+pass() { echo "ok: $*"; }
+# A failure after which the rest of the tour cannot follow.
+abort() {
+  fail "$*"
+  echo "the tour stops here; $FAILURES checks failed"
+  exit 1
+}
+
+for tool in Xvfb xdotool xdpyinfo import convert compare identify awk getconf; do
+  command -v "$tool" >/dev/null || { FAILURES=1; echo "FAIL: $tool is not installed"; exit 1; }
+done
+[ -r "$TOUR" ] || abort "no tour script at $TOUR"
+
+# --- the headless run: the shot of each step ---------------------------------
+(cd "$WORK" && "$GRAFELIO" script "$TOUR" --shots ref >"$WORK/headless-stdout.txt" 2>"$WORK/headless-stderr.txt")
+code=$?
+[ "$code" = 0 ] || abort "the headless tour ended with exit code $code: $(cat "$WORK/headless-stderr.txt")"
+SHOTS=$(awk '$1 == "shot" { print $2 }' "$TOUR")
+for shot in $SHOTS; do
+  [ -f "$WORK/ref/$shot.png" ] || abort "the headless tour gave no $shot shot"
+done
+pass "the headless tour ends with exit code 0 after $(echo "$SHOTS" | wc -w) shots"
+
+# --- the display ----------------------------------------------------------------
+# Xvfb takes a free display number itself (no race with other servers) and
+# tells which on a file descriptor.
+: >"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [ -s "$WORK/display" ] && break
+  sleep 0.1
+done
+[ -s "$WORK/display" ] || abort "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+DISPLAY=":$(head -n1 "$WORK/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+for _ in $(seq 100); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdpyinfo >/dev/null 2>&1 || abort "Xvfb on $DISPLAY does not answer"
+echo "display $DISPLAY"
+
+# --- the program in its window --------------------------------------------------
+# Under AddressSanitizer, the system libraries behind a real window leave
+# allocations that LeakSanitizer cannot tell from ours; test_window checks the
+# backend's own leaks on the dummy driver.
+(cd "$WORK" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$GRAFELIO" \
+  >"$WORK/window-stdout.txt" 2>"$WORK/window-stderr.txt") &
+APP_PID=$!
+WINDOW=$(timeout 20 xdotool search --sync --name '^Grafelio$' 2>/dev/null | head -n1)
+[ -n "$WINDOW" ] || abort "no window named Grafelio appeared"
+xdotool windowfocus --sync "$WINDOW" || abort "the window cannot take the focus"
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+# The window opens at the largest whole multiple of 640x480 that fits the
+# display, and the picture fills it; everything below counts on that scale.
+SCALE=$((WIN_W / 640))
+if [ "$SCALE" -ge 1 ] && [ $((SCALE * 640)) -eq "$WIN_W" ] && [ $((SCALE * 480)) -eq "$WIN_H" ]; then
+  pass "the window is ${WIN_W}x${WIN_H} at ($WIN_X, $WIN_Y): the screen at scale $SCALE"
+else
+  abort "the window is ${WIN_W}x${WIN_H}, not a whole multiple of 640x480"
+fi
+[ "$SCALE" -eq 2 ] || fail "the scale is $SCALE, not 2, the largest that fits 1280x1024"
+PICTURE="${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}"  # the window's part of the X screen
+
+# --- comparing the window with the shots --------------------------------------
+# The X screen in $WORK/xscreen.png; the window's picture in it compared with
+# the shot $1. A graphics shot, enlarged by the whole scale, must match every
+# pixel. A text shot (640x400, stretched to 480 lines) is compared at its own
+# size, each of its pixels read at the middle of its place in the window; the
+# window adds the text cursor, which shots leave out, so the pixels that
+# differ must lie in the bottom two lines of one 8x16 cell. SEEN says what
+# differs when it does not match.
+window_matches() {
+  local ref="$WORK/ref/$1.png" size diff box
+  import -window root "$WORK/xscreen.png" 2>/dev/null || { SEEN="no X screenshot"; return 1; }
+  size=$(identify -format '%wx%h' "$ref")
+  if [ "$size" = 640x480 ]; then
+    [ -f "$WORK/big-$1.png" ] || convert "$ref" -sample "$((SCALE * 100))%" "$WORK/big-$1.png"
+    diff=$(compare -metric AE "$WORK/xscreen.png[$PICTURE]" "$WORK/big-$1.png" null: 2>&1)
+    [ "$diff" = 0 ] && return 0
+    convert "$WORK/xscreen.png[$PICTURE]" +repage "$WORK/seen.png"
+    SEEN="$diff pixels of the window differ"
+    return 1
+  fi
+  convert "$WORK/xscreen.png[$PICTURE]" +repage -sample "${size}!" "$WORK/seen.png"
+  diff=$(compare -metric AE "$WORK/seen.png" "$ref" null: 2>&1)
+  [ "$diff" = 0 ] && return 0
+  box=$(convert "$WORK/seen.png" "$ref" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
+  SEEN="$diff pixels differ, within $box"
+  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+  [ "$w" -le 8 ] && [ "$h" -le 2 ] && [ $((x / 8)) -eq $(((x + w - 1) / 8)) ] && [ $((y % 16)) -ge 14 ] &&
+    [ $((y / 16)) -eq $(((y + h - 1) / 16)) ]
+}
+
+# The name of the newest capture once the window says it has saved one that
+# was not there before; the captures already made are in CAPTURES.
+CAPTURES=" "
+press_f12() {
+  local title name
+  xdotool key F12
+  for _ in $(seq $((CAPTURE_TIMEOUT_S * 20))); do
+    title=$(xdotool getwindowname "$WINDOW" 2>/dev/null)
+    name=${title#"Grafelio — saved "}
+    if [ "$name" != "$title" ] && [[ "$CAPTURES" != *" $name "* ]] && [ -f "$WORK/$name" ]; then
+      CAPTURES="$CAPTURES$name "
+      CAPTURE=$name
+      return 0
+    fi
+    sleep 0.05
+  done
+  CAPTURE="(none; the title is '$title')"
+  return 1
+}
+
+# One shot of the tour: the window must come to show it; then F12 must save
+# exactly its pixels.
+check_shot() {
+  local shot=$1 deadline=$(($(date +%s) + SCREEN_TIMEOUT_S))
+  until window_matches "$shot"; do
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      cp "$WORK/xscreen.png" "$WORK/$shot-XSCREEN.png"
+      [ -f "$WORK/seen.png" ] && cp "$WORK/seen.png" "$WORK/$shot-SEEN.png"
+      abort "$shot: the window does not show the headless shot after ${SCREEN_TIMEOUT_S} s ($SEEN;" \
+        "see $shot-XSCREEN.png, $shot-SEEN.png and ref/$shot.png)"
+    fi
+    sleep 0.1
+  done
+  cp "$WORK/xscreen.png" "$WORK/x-$shot.png"
+  press_f12 || abort "$shot: F12 saved no capture within ${CAPTURE_TIMEOUT_S} s (found $CAPTURE)"
+  if ! [[ "$CAPTURE" =~ ^grafelio-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]]; then
+    fail "$shot: the capture is named $CAPTURE, not grafelio-YYYYMMDD-HHMMSS.png"
+  fi
+  ln -sf "$CAPTURE" "$WORK/f12-$shot.png"
+  local size ref_size diff
+  size=$(identify -format '%wx%h' "$WORK/$CAPTURE" 2>/dev/null)
+  ref_size=$(identify -format '%wx%h' "$WORK/ref/$shot.png")
+  diff=$(compare -metric AE "$WORK/$CAPTURE" "$WORK/ref/$shot.png" null: 2>&1)
+  if [ "$size" = "$ref_size" ] && [ "$diff" = 0 ]; then
+    pass "$shot: the window shows it, and F12 saved its $size pixels ($CAPTURE)"
+  else
+    fail "$shot: the capture $CAPTURE ($size) differs from the headless shot ($ref_size) in $diff pixels"
+  fi
+}
+
+# The program's CPU use over 5 s while it waits at $*.
+check_idle_cpu() {
+  local hz before after ticks percent
+  hz=$(getconf CLK_TCK)
+  before=$(awk '{ print $14 + $15 }' "/proc/$APP_PID/stat")
+  sleep 5
+  after=$(awk '{ print $14 + $15 }' "/proc/$APP_PID/stat")
+  ticks=$((after - before))
+  percent=$(awk -v t="$ticks" -v hz="$hz" 'BEGIN { printf "%.1f", t * 100 / (hz * 5) }')
+  echo "idle CPU at $*: $percent% of one core ($ticks ticks of 1/$hz s in 5 s)"
+  if awk -v t="$ticks" -v hz="$hz" -v limit="$IDLE_LIMIT_PERCENT" 'BEGIN { exit !(t * 100 >= limit * hz * 5) }'; then
+    fail "idle CPU at $* is $percent%, not below $IDLE_LIMIT_PERCENT%"
+  fi
+}
+
+# Points of the SIN(X) trace in the base view (x = -9.985, -9.975, ...),
+# where the plot mapping puts them: column round(20x) + 321, row
+# 250 - round(20 sin x), halves away from zero. Only points clear of the axes
+# and their marks, and not near a half where rounding could go either way;
+# for each, the pixels 5 rows above and below, which the curve does not reach
+# in that column. Lines "column row above below".
+sine_points() {
+  awk 'function round(v) { return v < 0 ? -int(-v + 0.5) : int(v + 0.5) }
+    function nearHalf(v) { v = v < 0 ? -v : v; v -= int(v); return v > 0.4 && v < 0.6 }
+    BEGIN {
+      for (k = 40; k < 2000; k += 41) {
+        x = -9.985 + k * 0.01
+        y = sin(x)
+        if (nearHalf(20 * x) || nearHalf(20 * y) || y * y < 0.36) continue
+        column = round(20 * x) + 321
+        if (column > 313 && column < 329) continue
+        row = 250 - round(20 * y)
+        print column, row, row - 5, row + 5
+      }
+    }'
+}
+
+# The colours (hex) of screen pixels "x y" in the PNG $1, where each screen
+# pixel is the square of $2 pixels whose top left corner is at ($3, $4):
+# "ok" when every point's pixels are white and those above and below black.
+check_sine_in() {
+  local image=$1 scale=$2 left=$3 top=$4 format="" expect="" column row above below i j
+  while read -r column row above below; do
+    for ((j = 0; j < scale; ++j)); do
+      for ((i = 0; i < scale; ++i)); do
+        format+="%[hex:p{$((left + column * scale + i)),$((top + row * scale + j))}] "
+        format+="%[hex:p{$((left + column * scale + i)),$((top + above * scale + j))}] "
+        format+="%[hex:p{$((left + column * scale + i)),$((top + below * scale + j))}] "
+        expect+="FFFFFF 000000 000000 "
+      done
+    done
+  done < <(sine_points)
+  SINE_POINTS=$(sine_points | wc -l)
+  [ "$(convert "$image" -format "$format" info: 2>&1)" = "$expect" ]
+}
+
+check_sine() {
+  local shot=$1
+  [ "$(sine_points | wc -l)" -ge 8 ] || fail "too few points of SIN(X) to check"
+  if check_sine_in "$WORK/f12-$shot.png" 1 0 0; then
+    pass "$shot: the $SINE_POINTS points of SIN(X) are where the plot mapping puts them in the capture"
+  else
+    fail "$shot: the capture lacks points of SIN(X) where the plot mapping puts them"
+  fi
+  if check_sine_in "$WORK/x-$shot.png" "$SCALE" "$WIN_X" "$WIN_Y"; then
+    pass "$shot: and on the X screen, each as a ${SCALE}x${SCALE} square of the window"
+  else
+    fail "$shot: the X screen lacks points of SIN(X) where the window shows the plot mapping"
+  fi
+}
+
+# Headless key names as X key names.
+x_key() {
+  case "${1,,}" in
+    enter) echo Return ;;
+    esc) echo Escape ;;
+    backspace) echo BackSpace ;;
+    tab) echo Tab ;;
+    up) echo Up ;;
+    down) echo Down ;;
+    left) echo Left ;;
+    right) echo Right ;;
+    home) echo Home ;;
+    end) echo End ;;
+    pgup) echo Prior ;;
+    pgdn) echo Next ;;
+    ins) echo Insert ;;
+    del) echo Delete ;;
+    f[1-9] | f10) echo "F${1:1}" ;;
+    *) return 1 ;;
+  esac
+}
+
+# A left press at the middle of screen pixel ($1, $2) of the window.
+click_screen() {
+  xdotool mousemove --sync $((WIN_X + (2 * $1 + 1) * SCALE / 2)) $((WIN_Y + (2 * $2 + 1) * SCALE / 2)) click 1
+}
+
+# --- the tour -------------------------------------------------------------------
+# Keys in a row go to xdotool together; a shot or any other line sends them.
+KEYS=()
+send_keys() {
+  [ "${#KEYS[@]}" -eq 0 ] && return
+  xdotool key --delay "$KEY_DELAY_MS" "${KEYS[@]}"
+  KEYS=()
+}
+
+line_number=0
+while IFS= read -r -u 4 line || [ -n "$line" ]; do
+  line_number=$((line_number + 1))
+  command=${line%% *}
+  argument=${line#* }
+  [ "$command" = "$line" ] && argument=""
+  case "$command" in
+    key)
+      key=$(x_key "$argument") || abort "line $line_number of the tour: no X key for '$argument'"
+      KEYS+=("$key")
+      continue
+      ;;
+  esac
+  send_keys
+  case "$command" in
+    "" | "#") ;;
+    "#@")
+      case "${argument%% *}" in
+        idle) check_idle_cpu "${argument#idle }" ;;
+        sine) check_sine "${argument#sine }" ;;
+        *) abort "line $line_number of the tour: unknown check '$argument'" ;;
+      esac
+      ;;
+    \#*) ;;
+    type) xdotool type --delay "$TYPE_DELAY_MS" -- "$argument" ;;
+    click)
+      read -r cx cy <<<"$argument"
+      click_screen "$cx" "$cy"
+      ;;
+    shot) check_shot "$argument" ;;
+    *) abort "line $line_number of the tour: the test cannot replay '$line'" ;;
+  esac
+done 4<"$TOUR"
+send_keys
+
+# The last line of the tour is the click on "F1 Exit"; the button waits
+# 500 ms before the program ends.
+EXIT_CODE=""
+for _ in $(seq $((EXIT_TIMEOUT_S * 10))); do
+  kill -0 "$APP_PID" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$APP_PID" 2>/dev/null; then
+  abort "the program has not ended ${EXIT_TIMEOUT_S} s after the last step"
+fi
+wait "$APP_PID"
+EXIT_CODE=$?
+APP_PID=""
+if [ "$EXIT_CODE" = 0 ]; then
+  pass "F1 Exit ends the program in the window with exit code 0"
+else
+  fail "the program in the window ended with exit code $EXIT_CODE: $(cat "$WORK/window-stderr.txt")"
+fi
+
+echo "the tour took $((($(date +%s%N) - STARTED) / 1000000)) ms"
+if [ "$FAILURES" -eq 0 ]; then
+  echo "all tour checks passed"
+  exit 0
+fi
+echo "$FAILURES tour checks failed"
+exit 1
