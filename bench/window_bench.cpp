@@ -17,37 +17,51 @@
 
 namespace {
 
-// A window backend with the platform at its start state, or a reason why
-// there is none.
+// One window backend for all the benchmarks, opened once: opening X11
+// displays in quick succession in one process fails now and then on Xvfb.
 struct BenchWindow {
   std::unique_ptr<Backend> backend;
   std::string error;
 
-  explicit BenchWindow(int scale) {
+  BenchWindow() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((driver == nullptr || *driver == '\0') && std::getenv("DISPLAY") == nullptr) {
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
-    resetPlatform();
     backend = makeWindowBackend();
     setBackend(backend.get());
-    if (!backend->openGraphics(error)) return;
+    backend->openGraphics(error);
+  }
+  ~BenchWindow() { setBackend(nullptr); }
+  static SDL_Window* window() {
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; window == nullptr && id < 16; ++id) window = SDL_GetWindowFromID(id);
-    if (window != nullptr) SDL_SetWindowSize(window, kScreenWidth * scale, kScreenHeight * scale);
-  }
-  ~BenchWindow() {
-    setBackend(nullptr);
-    backend.reset();
+    return window;
   }
   std::string label() const {
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    SDL_Renderer* renderer = SDL_GetRenderer(window());
     SDL_RendererInfo info{};
     if (renderer != nullptr) SDL_GetRendererInfo(renderer, &info);
     return std::string(SDL_GetCurrentVideoDriver()) + "/" +
            (info.name != nullptr ? info.name : "?");
   }
 };
+
+// The window at scale times 640x480 with the platform at its start state;
+// nullptr (and the benchmark skipped) when there is no window.
+BenchWindow* startWindow(benchmark::State& state, int scale) {
+  static BenchWindow bench;
+  if (!bench.error.empty()) {
+    state.SkipWithError(("no window: " + bench.error).c_str());
+    return nullptr;
+  }
+  resetPlatform();
+  setBackend(bench.backend.get());
+  SDL_SetWindowSize(BenchWindow::window(), kScreenWidth * scale, kScreenHeight * scale);
+  bench.backend->pollInput(PollMode::Peek);  // takes the resize
+  state.SetLabel(bench.label());
+  return &bench;
+}
 
 // A busy graph screen: every palette colour in stripes and lines.
 void drawGraphicsScreen() {
@@ -72,15 +86,11 @@ void fillTextScreen() {
 }
 
 void presentLoop(benchmark::State& state, void (*fill)()) {
-  BenchWindow window(static_cast<int>(state.range(0)));
-  if (!window.error.empty()) {
-    state.SkipWithError(("no window: " + window.error).c_str());
-    return;
-  }
+  BenchWindow* window = startWindow(state, static_cast<int>(state.range(0)));
+  if (window == nullptr) return;
   fill();
-  state.SetLabel(window.label());
   for (auto _ : state) {
-    if (!presentWindowNow(*window.backend)) {
+    if (!presentWindowNow(*window->backend)) {
       state.SkipWithError("the window closed");
       break;
     }
@@ -100,18 +110,14 @@ BENCHMARK(BM_WindowPresentText)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 // A menu's polling loop with nothing happening: the wall time is the poll's
 // sleep on the event queue, the processor time what an idle program costs.
 void BM_WindowIdlePoll(benchmark::State& state) {
-  BenchWindow window(1);
-  if (!window.error.empty()) {
-    state.SkipWithError(("no window: " + window.error).c_str());
-    return;
-  }
+  BenchWindow* window = startWindow(state, 1);
+  if (window == nullptr) return;
   drawGraphicsScreen();
   // Past the first present and the second after it, in which the screen is
   // compared on every poll as while the user is active.
-  const long long start = window.backend->now();
-  while (window.backend->now() - start < 1200) window.backend->pollInput(PollMode::Peek);
-  state.SetLabel(window.label());
-  for (auto _ : state) window.backend->pollInput(PollMode::Peek);
+  const long long start = window->backend->now();
+  while (window->backend->now() - start < 1200) window->backend->pollInput(PollMode::Peek);
+  for (auto _ : state) window->backend->pollInput(PollMode::Peek);
 }
 BENCHMARK(BM_WindowIdlePoll)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
