@@ -387,6 +387,16 @@ TEST_F(CaptureTest, PrintScreenSavesTheTextScreenAndCapturesNeverOverwrite) {
   EXPECT_EQ(saved.pixels, renderTextScreen(true).pixels);
 }
 
+TEST_F(CaptureTest, ACaptureThatCannotBeWrittenSaysSo) {
+  // The current folder is gone: nothing can be created in it.
+  std::filesystem::remove_all(folder_);
+  pressKey(SDLK_F12);
+  drain();
+  EXPECT_EQ(queued(), "");
+  const std::string title = SDL_GetWindowTitle(sdlWindow_);
+  EXPECT_EQ(title.rfind("Grafelio — could not save grafelio-", 0), 0u) << title;
+}
+
 TEST_F(WindowTest, LeftPressesBecomeScreenPixelsThroughTheLetterbox) {
   SDL_SetWindowSize(sdlWindow_, 1000, 600);  // picture 800x600 from x = 100
   drain();
