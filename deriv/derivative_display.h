@@ -9,7 +9,8 @@
 // The texts of the derivative on the status row.
 inline constexpr std::string_view kDerivativePrefix = "Derivata: ";
 inline constexpr std::string_view kCannotDerive = "Non posso derivare";
-inline constexpr std::string_view kCannotShow = "Non riesco a visualizzare la derivata. Premi un tasto...";
+inline constexpr std::string_view kCannotShow =
+    "Non riesco a visualizzare la derivata. Premi un tasto...";
 
 // The limits of what is derived and shown.
 inline constexpr int kMaxShownX = 6;

@@ -23,18 +23,30 @@ int depth = 0;
 // Positions count from 1, as everywhere in the engine; outside the text
 // there is no character.
 char at(std::string_view text, int p) {
-  return p >= 1 && p <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(p - 1)] : '\0';
+  return p >= 1 && p <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(p - 1)]
+                                                      : '\0';
 }
-int length(std::string_view text) { return static_cast<int>(text.size()); }
+int length(std::string_view text) {
+  return static_cast<int>(text.size());
+}
 std::string piece(std::string_view text, int first, int last) {
   if (first < 1 || last < first) return {};
-  return std::string(text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+  return std::string(
+      text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
 }
 
-bool isDigitOrPoint(char ch) { return (ch >= '0' && ch <= '9') || ch == '.'; }
-bool isLetter(char ch) { return ch >= 'A' && ch <= 'Z'; }
-bool opens(char ch) { return ch == '(' || ch == '['; }
-bool closes(char ch) { return ch == ')' || ch == ']'; }
+bool isDigitOrPoint(char ch) {
+  return (ch >= '0' && ch <= '9') || ch == '.';
+}
+bool isLetter(char ch) {
+  return ch >= 'A' && ch <= 'Z';
+}
+bool opens(char ch) {
+  return ch == '(' || ch == '[';
+}
+bool closes(char ch) {
+  return ch == ')' || ch == ']';
+}
 
 // Joined texts keep their first 255 characters.
 std::string joined(std::initializer_list<std::string_view> parts) {
@@ -79,8 +91,8 @@ void insertInto(std::string& w, int p, char marker) {
 }
 
 // The names the evaluator knows, in its order (SQRT before SQR).
-constexpr std::array<std::string_view, 10> kEvaluatorNames{
-    "ABS", "SQRT", "SQR", "SIN", "COS", "TAN", "COTAN", "ARCTAN", "LN", "ESP"};
+constexpr std::array<std::string_view, 10> kEvaluatorNames{"ABS", "SQRT",  "SQR",    "SIN", "COS",
+                                                           "TAN", "COTAN", "ARCTAN", "LN",  "ESP"};
 
 bool nameAt(std::string_view w, int i, std::string_view name) {
   if (i < 1 || static_cast<std::size_t>(i - 1) + name.size() > w.size()) return false;
@@ -209,7 +221,9 @@ bool constantValue(std::string_view text, double& value) {
   return !syntaxError;
 }
 
-bool isOdd(double integer) { return std::fabs(integer) < 0x1p53 && std::fmod(integer, 2.0) != 0; }
+bool isOdd(double integer) {
+  return std::fabs(integer) < 0x1p53 && std::fmod(integer, 2.0) != 0;
+}
 
 // How the evaluator's power treats a negative base: its sign (-1 or 1) for
 // the exponent e, or 0 where the power is undefined.
@@ -351,7 +365,8 @@ void powerStep(std::string& w, int& i, Output& out) {
 // give 0/0. A divisor with X is tried at three points.
 bool zeroDivisor(std::string_view divisor) {
   double value = 0;
-  if (divisor.find('X') == std::string_view::npos) return constantValue(divisor, value) && value == 0;
+  if (divisor.find('X') == std::string_view::npos)
+    return constantValue(divisor, value) && value == 0;
   for (const char* x : {"(0.4142)", "(-1.7321)", "(2.2361)"}) {
     bool syntaxError = false, defined = true, divisionByZero = false;
     value = evaluate(substituteX(divisor, x), syntaxError, defined, divisionByZero);

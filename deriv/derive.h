@@ -1,14 +1,31 @@
 // The derivative of a function text as text, built by template rules while
-// the text is scanned once from left to right. Never fails outright: an
-// output that fills its capacity sets derivationFailed.
+// the text is scanned once from left to right. Never fails outright: a text
+// the engine cannot derive correctly sets derivationFailed, and the text it
+// returns then is not a derivative.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+// Set by derive when the text is not one the evaluator reads ("2X", "2+"),
+// holds a division by zero the evaluator would skip, a variable power of a
+// constant base of 0 or less, "ABS", nests deeper than the engine follows, or
+// when an output reaches 255 characters. Nothing in derive clears it: clear
+// it before the call (derive stops early while it is set).
 extern bool derivationFailed;
 
+// The raw derivative of text, in the expression language with two markers:
+// "[ ]" around products and quotients taken as one operand, "{ }" around the
+// factor of the variable-exponent rule. Closing parentheses missing at the
+// end are read as there, as the evaluator reads them.
 std::string derive(std::string_view text);
+
+// The operands of the operator at position p (counted from 1), read as the
+// evaluator reads them: the power that ends at p - 1 (with the sign of its
+// first operand, "-X" in "1+-X*X"; a marked "[...]" counts as one operand),
+// the power that begins at p + 1 ("-2^2" in "X*-2^2"), and the one operand
+// that a function name ending at p takes ("(X^2)", "X" in "SINX^2"). Each
+// answers an empty text when no operand stands there.
 std::string leftOperand(std::string_view text, int p);
 std::string rightOperand(std::string_view text, int p);
 std::string argumentText(std::string_view text, int p);

@@ -8,15 +8,29 @@
 
 namespace {
 
-bool isDigitOrPoint(char ch) { return (ch >= '0' && ch <= '9') || ch == '.'; }
-bool isLetter(char ch) { return ch >= 'A' && ch <= 'Z'; }
-bool opens(char ch) { return ch == '(' || ch == '[' || ch == '{'; }
-bool closes(char ch) { return ch == ')' || ch == ']' || ch == '}'; }
-bool endsOperand(char ch) { return isDigitOrPoint(ch) || ch == 'X' || closes(ch); }
+bool isDigitOrPoint(char ch) {
+  return (ch >= '0' && ch <= '9') || ch == '.';
+}
+bool isLetter(char ch) {
+  return ch >= 'A' && ch <= 'Z';
+}
+bool opens(char ch) {
+  return ch == '(' || ch == '[' || ch == '{';
+}
+bool closes(char ch) {
+  return ch == ')' || ch == ']' || ch == '}';
+}
+bool endsOperand(char ch) {
+  return isDigitOrPoint(ch) || ch == 'X' || closes(ch);
+}
 
 // The character at index k, or none.
-char at(const std::string& text, std::size_t k) { return k < text.size() ? text[k] : '\0'; }
-char before(const std::string& text, std::size_t k) { return k >= 1 ? text[k - 1] : '\0'; }
+char at(const std::string& text, std::size_t k) {
+  return k < text.size() ? text[k] : '\0';
+}
+char before(const std::string& text, std::size_t k) {
+  return k >= 1 ? text[k - 1] : '\0';
+}
 
 // Index just past the primary (names, then a number, X or a bracketed
 // group) that begins at k; npos when none begins there.
@@ -118,7 +132,9 @@ void replaceAll(std::string& text, std::string_view pattern, std::string_view re
   }
 }
 
-bool anywhere(const std::string&, std::size_t, std::size_t) { return true; }
+bool anywhere(const std::string&, std::size_t, std::size_t) {
+  return true;
+}
 
 struct Deletion {
   std::string_view pattern;
@@ -137,7 +153,8 @@ constexpr std::array<Deletion, 5> kDeletions{{
 
 void simplify(std::string& text) {
   signPass(text);
-  for (const Deletion& deletion : kDeletions) replaceAll(text, deletion.pattern, "", deletion.allowed);
+  for (const Deletion& deletion : kDeletions)
+    replaceAll(text, deletion.pattern, "", deletion.allowed);
   replaceAll(text, "[", "(");
   replaceAll(text, "]", ")");
   replaceAll(text, "(X+X)", "2X", doubledXMayShorten);

@@ -1,8 +1,17 @@
-// Textual clean-up of a raw derivative and the derivative text shown to the
-// user ("Non posso derivare" when the engine refuses).
+// Textual clean-up of a raw derivative, and the derivative text shown to the
+// user. Nothing here fails: a derivation the engine refuses becomes the text
+// "Non posso derivare".
 #pragma once
 
 #include <string>
 
+// Three stages, each once: "+-" and "-+" lose their "+" and blanks go; the
+// factors "(1)*", "*(1)", "((1))*", "*((1))" and the exponent "^(1.0)" are
+// deleted; brackets become parentheses, "(X+X)" becomes "2X" and "(X*X)"
+// becomes "(X^2)". A pattern stays where deleting or replacing it would
+// change the value: a function's argument ("SIN(1)*..."), an exponent or a
+// divisor, a factor next to a sign that would then bind to a power base.
 void simplify(std::string& text);
+// The simplified derivative of expr, or "Non posso derivare" when expr holds
+// "ABS" or the engine refused it.
 std::string derivativeText(const std::string& expr);

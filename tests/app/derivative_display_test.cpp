@@ -1,11 +1,12 @@
 // "F6 Derivata": the status row for an expression, the limits on X, "/" and
 // the width, and the wait for a key on the graph screen.
+#include "deriv/derivative_display.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/state.h"
-#include "deriv/derivative_display.h"
 #include "deriv/simplify.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -54,8 +55,12 @@ TEST(DeriveForDisplay, LimitsOfXAndSlashes) {
     bool derived;
   };
   const Row rows[] = {
-      {"X/X/X/X+X+X", true},      {"X+X+X+X+X+X", true}, {"X+X+X+X+X+X+X", false},
-      {"X/X/X/X/X", false},       {"1/2/3/4/5", false},  {"X/2/3/4", true},
+      {"X/X/X/X+X+X", true},
+      {"X+X+X+X+X+X", true},
+      {"X+X+X+X+X+X+X", false},
+      {"X/X/X/X/X", false},
+      {"1/2/3/4/5", false},
+      {"X/2/3/4", true},
       {"SIN(X)+COS(X)+X*X*X*X*X", false},
   };
   for (const Row& r : rows) {

@@ -38,7 +38,8 @@ Outcome derive(const std::vector<std::string>& args, const std::string& input = 
   const int fd = mkstemp(errPath);
   if (fd < 0) return {};
   close(fd);
-  std::string command = "printf '%s' " + quoted(input) + " | " + quoted(GRAFELIO_BINARY) + " derive";
+  std::string command =
+      "printf '%s' " + quoted(input) + " | " + quoted(GRAFELIO_BINARY) + " derive";
   for (const std::string& arg : args) command += " " + quoted(arg);
   command += " 2>" + quoted(errPath);
   Outcome outcome;

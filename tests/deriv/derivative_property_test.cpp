@@ -31,7 +31,8 @@ constexpr double kStep = 1e-4;
 
 const char* const kFunctions[] = {"SIN", "COS", "TAN", "COTAN", "ARCTAN",
                                   "LN",  "ESP", "SQR", "SQRT"};
-const char* const kNumbers[] = {"2", "3", "1", "0.5", "10", ".5", "2.5", "1E1", "4", "0", "2E-1", "3."};
+const char* const kNumbers[] = {"2",   "3",   "1", "0.5", "10",   ".5",
+                                "2.5", "1E1", "4", "0",   "2E-1", "3."};
 const char kAlphabet[] = "()*+-./^0123456789ABCEILNOPQRSTX";
 
 // A small grammar shaped like what a student types.
@@ -89,7 +90,8 @@ class Generator {
     // no digits to work with, so numbers get small exponents only.
     const bool number = text.find('X') == std::string::npos;
     if (pick(5) == 0)
-      text += "^" + (pick(3) || number ? std::string(kNumbers[pick(number ? 4 : 5)]) : signedPrimary(depth));
+      text += "^" + (pick(3) || number ? std::string(kNumbers[pick(number ? 4 : 5)])
+                                       : signedPrimary(depth));
     if (pick(30) == 0) text += "^" + signedPrimary(depth);
     return text;
   }
@@ -115,7 +117,8 @@ class Generator {
   std::string rawText() {
     std::string text;
     const int length = 1 + pick(16);
-    for (int k = 0; k < length; ++k) text += kAlphabet[pick(static_cast<int>(sizeof kAlphabet - 1))];
+    for (int k = 0; k < length; ++k)
+      text += kAlphabet[pick(static_cast<int>(sizeof kAlphabet - 1))];
     return text;
   }
   std::string mutated(std::string text) {
@@ -173,11 +176,13 @@ std::string readable(std::string text) {
     if (base < text.size() && text[base] == 'X') {
       end = base + 1;
     } else {
-      while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+      while (end < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
         ++end;
       if (end > base && end < text.size() && text[end] == 'E') {
         end += 2;
-        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
           ++end;
       }
     }
@@ -305,7 +310,8 @@ TEST(DerivativeProperty, AgreesWithFiniteDifferences) {
         tally.undefinedWithoutLn += !variableExponent;
         if (!variableExponent && undefinedReports.size() < 20) {
           char line[400];
-          std::snprintf(line, sizeof line, "%s -> %s at x=%g (slope %.6g)", f.c_str(), shown.c_str(), x, slope);
+          std::snprintf(line, sizeof line, "%s -> %s at x=%g (slope %.6g)", f.c_str(),
+                        shown.c_str(), x, slope);
           undefinedReports.push_back(line);
         }
       } else if (std::fabs(value - slope) > 1e-5 * std::max(1.0, std::fabs(slope))) {

@@ -1,10 +1,10 @@
 // The derivative engine: raw texts of derive, its operand helpers, the
 // refusals, the capacity and the depth of nesting.
+#include "deriv/derive.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "deriv/derive.h"
 
 namespace {
 
@@ -57,14 +57,10 @@ TEST(Derive, TemplateTable) {
 // -1/SIN^2 of the argument, instead of the TAN rule on its last letters.
 TEST(Derive, FunctionRules) {
   const Case cases[] = {
-      {"LN(X)", "1/(X)*((1))"},
-      {"ESP(X)", "ESP(X)*((1))"},
-      {"COS(X)", "(-SIN(X))*((1))"},
-      {"SIN(X)", "COS(X)*((1))"},
-      {"TAN(X)", "(1+(TAN(X))^2)*((1))"},
-      {"COTAN(X)", "(-1/(SIN(X))^2)*((1))"},
-      {"SQR(X)", "2*(X)*((1))"},
-      {"SQRT(X)", "(1/2)*(X)^(-1/2)*((1))"},
+      {"LN(X)", "1/(X)*((1))"},           {"ESP(X)", "ESP(X)*((1))"},
+      {"COS(X)", "(-SIN(X))*((1))"},      {"SIN(X)", "COS(X)*((1))"},
+      {"TAN(X)", "(1+(TAN(X))^2)*((1))"}, {"COTAN(X)", "(-1/(SIN(X))^2)*((1))"},
+      {"SQR(X)", "2*(X)*((1))"},          {"SQRT(X)", "(1/2)*(X)^(-1/2)*((1))"},
       {"ARCTAN(X)", "1/(1+(X)^2)*((1))"},
   };
   for (const Case& c : cases) EXPECT_EQ(derived(c.input), c.expected) << c.input;
@@ -138,12 +134,9 @@ TEST(Derive, ConstantExponents) {
 // numbers with an exponent.
 TEST(Derive, OtherReadableForms) {
   const Case cases[] = {
-      {"SINX", "COSX*((1))"},
-      {"LNSINX", "1/SINX*(COSX*((1)))"},
-      {"SIN(X", "COS(X)*((1))"},
-      {"(X+1", "((1)+0)"},
-      {"+X*X", "+(((1))*X+((1))*X)"},
-      {"2E1*X", "((0)*X+((1))*2E1)"},
+      {"SINX", "COSX*((1))"},           {"LNSINX", "1/SINX*(COSX*((1)))"},
+      {"SIN(X", "COS(X)*((1))"},        {"(X+1", "((1)+0)"},
+      {"+X*X", "+(((1))*X+((1))*X)"},   {"2E1*X", "((0)*X+((1))*2E1)"},
       {"2E-1*X", "((0)*X+((1))*2E-1)"},
   };
   for (const Case& c : cases) {
@@ -156,9 +149,9 @@ TEST(Derive, OtherReadableForms) {
 // zero (the evaluator skips them, so the quotient rule would not hold), and
 // a variable power of a constant base of 0 or less.
 TEST(Derive, Refusals) {
-  for (const char* text : {"", "2X", "X2", "XX", ".X", "X.5", "2+", "X**X", "SIN-X", "(X))",
-                           "sin(x)", "X Y", "2E*X", "2E-*X", "2EP-1", "ABS(X)", "X/0", "X/(1-1)",
-                           "X/(X-X)", "0^X", "-2^X"}) {
+  for (const char* text : {"",      "2X",     "X2",   "XX",      ".X",      "X.5",  "2+",
+                           "X**X",  "SIN-X",  "(X))", "sin(x)",  "X Y",     "2E*X", "2E-*X",
+                           "2EP-1", "ABS(X)", "X/0",  "X/(1-1)", "X/(X-X)", "0^X",  "-2^X"}) {
     derived(text);
     EXPECT_TRUE(derivationFailed) << text;
   }
@@ -219,10 +212,11 @@ TEST(Operands, LeftOperand) {
     const char* expected;
   };
   const Row rows[] = {
-      {"X*X", 2, "X"},           {"X^2*X", 4, "X^2"},         {"[X*X]*X", 6, "[X*X]"},
-      {"SIN(X)/X", 7, "SIN(X)"}, {"1+-X*X", 5, "-X"},         {"1-X*X", 4, "X"},
-      {"2E-1*X", 5, "2E-1"},     {"SINSINX^2", 8, "SINSINX"}, {"2^-X^2", 5, "2^-X"},
-      {"*X", 1, ""},
+      {"X*X", 2, "X"},         {"X^2*X", 4, "X^2"},
+      {"[X*X]*X", 6, "[X*X]"}, {"SIN(X)/X", 7, "SIN(X)"},
+      {"1+-X*X", 5, "-X"},     {"1-X*X", 4, "X"},
+      {"2E-1*X", 5, "2E-1"},   {"SINSINX^2", 8, "SINSINX"},
+      {"2^-X^2", 5, "2^-X"},   {"*X", 1, ""},
   };
   for (const Row& r : rows) EXPECT_EQ(leftOperand(r.text, r.p), r.expected) << r.text;
 }

@@ -1,11 +1,12 @@
 // The simplifier and the derivative text: the sign pass, the deletions and
 // replacements where they keep the value, and the refusals.
+#include "deriv/simplify.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "deriv/derive.h"
-#include "deriv/simplify.h"
 
 namespace {
 
@@ -29,11 +30,18 @@ TEST(Simplify, EmptyAndPatternFreeTexts) {
 // since the position after a deletion is not tested again.
 TEST(Simplify, SignAndBlankPass) {
   const Case cases[] = {
-      {"(1)+-(1)", "(1)-(1)"}, {"X-+X", "X-X"},     {"+-X", "-X"},  {"1 + 2", "1+2"},
-      {"1  2", "1 2"},         {"X--X", "X--X"},     {" X", "X"},    {"X+ -X", "X+-X"},
+      {"(1)+-(1)", "(1)-(1)"},
+      {"X-+X", "X-X"},
+      {"+-X", "-X"},
+      {"1 + 2", "1+2"},
+      {"1  2", "1 2"},
+      {"X--X", "X--X"},
+      {" X", "X"},
+      {"X+ -X", "X+-X"},
       // A sum's "-" before a power base is a sign, which binds more
       // tightly than "^": X+-X^2 is X+(-X)^2, not X-X^2.
-      {"X+-X^2", "X+-X^2"},    {"X+-(1)^2", "X+-(1)^2"},
+      {"X+-X^2", "X+-X^2"},
+      {"X+-(1)^2", "X+-(1)^2"},
   };
   for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.expected) << c.input;
 }
@@ -109,12 +117,9 @@ TEST(DerivativeText, StatusTable) {
 
 TEST(DerivativeText, CorrectedShapes) {
   const Case cases[] = {
-      {"SIN(1)", "COS(1)*(0)"},
-      {"ESP(1)", "ESP(1)*(0)"},
-      {"LN(1)", "1/(1)*(0)"},
-      {"-X^2", "-2*(-X)"},
-      {"X^2*X", "((2*(X))*X+X^2)"},
-      {"COTAN(X)", "(-1/(SIN(X))^2)"},
+      {"SIN(1)", "COS(1)*(0)"},        {"ESP(1)", "ESP(1)*(0)"},
+      {"LN(1)", "1/(1)*(0)"},          {"-X^2", "-2*(-X)"},
+      {"X^2*X", "((2*(X))*X+X^2)"},    {"COTAN(X)", "(-1/(SIN(X))^2)"},
       {"X^-X", "{(1)/X*-X-LNX}*X^-X"},
   };
   for (const Case& c : cases) EXPECT_EQ(derivativeText(c.input), c.expected) << c.input;
