@@ -96,23 +96,31 @@ class Generator {
   Generator(std::uint64_t seed, int events) : rng_(seed), events_(events) {}
 
   std::string script() {
-    // The title takes any key; a first function is the usual way on.
+    // The title takes any key.
     typeChar(anyChar());
     while (count_ < events_) phrase();
     return out_.str();
   }
 
  private:
-  // --- randomness
-  int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-  bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+  // --- randomness, drawn from the engine's raw output so that a seed gives
+  // the same script with every compiler and standard library
+  int uniform(int low, int high) {
+    return low + static_cast<int>(rng_() % static_cast<std::uint64_t>(high - low + 1));
+  }
+  bool chance(double p) { return static_cast<double>(rng_() >> 11) * 0x1p-53 < p; }
   template <typename T>
   const T& pick(const std::vector<T>& items) {
     return items[static_cast<std::size_t>(uniform(0, static_cast<int>(items.size()) - 1))];
   }
   // Index into weights, drawn in proportion to them.
   int weighted(const std::vector<int>& weights) {
-    return std::discrete_distribution<int>(weights.begin(), weights.end())(rng_);
+    int total = 0;
+    for (int w : weights) total += w;
+    int r = uniform(0, total - 1);
+    int i = 0;
+    while (r >= weights[static_cast<std::size_t>(i)]) r -= weights[static_cast<std::size_t>(i++)];
+    return i;
   }
 
   // --- lines; every typed character, key, click and wait counts as an event
@@ -139,6 +147,16 @@ class Generator {
   }
   void rightClick(int x, int y) {
     out_ << "rclick " << x << ' ' << y << '\n';
+    ++count_;
+  }
+  // Keys typed while the program is busy: they are all waiting at once when
+  // it next looks.
+  void ahead(const std::string& cp437) {
+    out_ << "ahead " << cp437ToUtf8(cp437) << '\n';
+    count_ += static_cast<int>(cp437.size());
+  }
+  void aheadKey(const std::string& name) {
+    out_ << "ahead-key " << name << '\n';
     ++count_;
   }
   void wait(int ms) {
@@ -309,10 +327,10 @@ class Generator {
   // part of the test.
   void garbage(int length) {
     for (int i = 0; i < length; ++i) {
-      switch (weighted({50, 30, 10, 3, 7})) {
+      switch (weighted({50, 30, 10, 3, 7, 6})) {
         case 0: {
           std::string text;
-          const int n = chance(0.7) ? 1 : uniform(2, 6);
+          const int n = chance(0.7) ? 1 : chance(0.9) ? uniform(2, 6) : uniform(30, 60);
           for (int j = 0; j < n; ++j) text += anyChar();
           type(text);
           break;
@@ -324,7 +342,18 @@ class Generator {
           rightClick(x, uniform(0, kScreenHeight - 1));
           break;
         }
-        default: wait(uniform(0, 3000)); break;
+        case 4: wait(uniform(0, 3000)); break;
+        default: {
+          if (chance(0.7)) {
+            aheadKey(anyKey());
+          } else {
+            std::string text;
+            const int n = uniform(1, 8);
+            for (int j = 0; j < n; ++j) text += anyChar();
+            ahead(text);
+          }
+          break;
+        }
       }
     }
   }
