@@ -102,7 +102,7 @@ bool isDigitOrPoint(char ch) {
 
 // Every integer of magnitude 2^53 or more is even.
 bool isOdd(double integer) {
-  return std::fabs(integer) < 0x1p53 && std::fmod(integer, 2.0) != 0;
+  return std::fabs(integer) < 0x1p53 && (static_cast<std::int64_t>(integer) & 1) != 0;
 }
 
 double expression(Reader& reader);
@@ -163,7 +163,16 @@ std::int64_t eightDigits(const char* text) {
     reader.moveTo(first + 16);
     return fast;
   }
+  // A whole number of up to 15 digits, as in "X^3" or "2*X", is its value.
   std::size_t i = first;
+  std::int64_t whole = 0;
+  while (i < text.size() && isDigit(text[i]) && i - first < 15)
+    whole = whole * 10 + (text[i++] - '0');
+  if (i > first &&
+      (i == text.size() || !(isDigitOrPoint(text[i]) || text[i] == 'E' || text[i] == 'e'))) {
+    reader.moveTo(i);
+    return static_cast<double>(whole);
+  }
   while (i < text.size() && isDigitOrPoint(text[i])) ++i;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
     i += 2;  // past the E and the exponent's sign, whatever that is
@@ -300,10 +309,19 @@ double primary(Reader& reader) {
   return -primary(reader);
 }
 
+// Whether |exponent * ln|base|| < 85. |base| lies between 2^k and 2^(k+1),
+// so |ln|base|| is below (|k| + 1) ln 2: far from the limit that settles it
+// without the logarithm.
+bool powerWithinLimit(double base, double exponent) {
+  const int k = static_cast<int>((std::bit_cast<std::uint64_t>(base) >> 52) & 0x7ff) - 1023;
+  const double bound = std::fabs(exponent) * (std::abs(k) + 1) * 0.6931471805599453;
+  if (bound < kPowerLimit - 1) return true;
+  return std::fabs(exponent * std::log(std::fabs(base))) < kPowerLimit;
+}
+
 double power(Reader& reader, double base, double exponent) {
   if (base == 0) return 0;
-  const double p = exponent * std::log(std::fabs(base));
-  if (!(std::fabs(p) < kPowerLimit)) {
+  if (!powerWithinLimit(base, exponent)) {
     reader.defined = false;
     return base;
   }

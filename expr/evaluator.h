@@ -9,7 +9,8 @@
 // groups in parentheses (a missing ")" is accepted), and the functions ABS,
 // SQRT, SQR, SIN, COS, TAN, COTAN, ARCTAN, LN, ESP, each followed directly by
 // one operand ("SIN1", "SIN(1)"). Letters may be lower case; nothing else,
-// not even a blank, is skipped. Only the first character may be a "+".
+// not even a blank, is skipped, and a carriage return is no end of the text.
+// Only the first character may be a "+". Texts of any length are read whole.
 //
 // syntaxError is true when reading stops before the end of the text, when an
 // operand is missing or unreadable ("2+", "2**3", "SIN-1", "", "(+3)"; that

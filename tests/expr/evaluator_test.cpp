@@ -120,6 +120,10 @@ TEST(Evaluator, NumberTokens) {
       {"1E12*1E-12", 1, ok, def, nodiv},
       {".5", 0.5, ok, def, nodiv},
       {"5.", 5, ok, def, nodiv},
+      {"007", 7, ok, def, nodiv},
+      {"123456789012345/1E14", 1.23456789012345, ok, def, nodiv},
+      {"1234567890123456789/1E18", 1.234567890123456789, ok, def, nodiv},
+      {"12345678901234567890123/1E22", 1.2345678901234567890123, ok, def, nodiv},
       // Tokens of the wrong form are 0, without a flag.
       {"1.2.3", 0, ok, def, nodiv},
       {"2E", 0, ok, def, nodiv},
@@ -201,6 +205,11 @@ TEST(Evaluator, PowerRule) {
       {"2^200", 2, ok, undef, nodiv},
       {"2^122", std::pow(2.0, 122), ok, undef, nodiv},  // 84.6 passes; the value is above 480
       {"0.5^-200", 0.5, ok, undef, nodiv},
+      // At the limit: 122.6 ln 2 = 84.98 passes, 122.7 ln 2 = 85.05 does not.
+      {"2^122.6", std::pow(2.0, 122.6), ok, undef, nodiv},
+      {"2^122.7", 2, ok, undef, nodiv},
+      {"0.5^-122.6", std::pow(2.0, 122.6), ok, undef, nodiv},
+      {"(-1)^(1E30*1E30)", 1, ok, def, nodiv},
       {"(-2)^3", -8, ok, def, nodiv},
       {"(-2)^2", 4, ok, def, nodiv},
       {"(-8)^(1/3)", -2, ok, def, nodiv},
