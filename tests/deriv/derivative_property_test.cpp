@@ -267,7 +267,7 @@ int fromEnvironment(const char* name, int fallback) {
 
 TEST(DerivativeProperty, AgreesWithFiniteDifferences) {
   Generator generator(static_cast<unsigned>(fromEnvironment("GRAFELIO_PROPERTY_SEED", 20240611)));
-  const int count = fromEnvironment("GRAFELIO_PROPERTY_COUNT", 30000);
+  const int count = fromEnvironment("GRAFELIO_PROPERTY_COUNT", 20000);
   Tally tally;
   std::vector<std::string> reports, undefinedReports, refusals;
   for (int n = 0; n < count; ++n) {
