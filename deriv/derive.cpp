@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <initializer_list>
 
 #include "expr/evaluator.h"
 #include "expr/number_text.h"
+
+// The scan: one turn per character of a working copy W, appending to the
+// output O: a number gives "0", X gives "(1)", signs and the parentheses of
+// groups are copied, a function name appends its rule (the argument is
+// derived by a nested call and stepped over), "*" and "/" append the product
+// or quotient rule around the derivative of the left operand that O already
+// ends with (the right operand is derived by a nested call and stepped
+// over), and "^" appends the chain rule's factor for the base just derived.
+// A finished product is marked "[...]" in W so that the next operator takes
+// it as one operand. Every operand is the one the evaluator reads at that
+// place, so that the tail of O is always the derivative of the operand the
+// rule is about; what the engine cannot follow that way fails instead.
 
 bool derivationFailed = false;
 
@@ -238,7 +250,8 @@ int negativeBaseSign(double e) {
 bool exponentText(double value, std::string& text, double& written) {
   for (int decimals = 1; decimals <= 15; ++decimals) {
     text = formatReal(value, 3, decimals);
-    written = std::strtod(text.c_str(), nullptr);
+    written = 0;
+    std::from_chars(text.data(), text.data() + text.size(), written);
     if (std::fabs(written - value) <= 1e-11 * std::fabs(value)) return true;
   }
   return false;
