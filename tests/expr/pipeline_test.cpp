@@ -217,6 +217,19 @@ TEST(Pipeline, BenchmarkFunctionsOverTheBaseView) {
   }
 }
 
+TEST(Pipeline, ADigitBeforeXJoinsThePositiveNumberText) {
+  // "2X" at x = 1 reads the single number 21, without a flag.
+  const Answer atOne = evaluateAt("2X", formatReal(1, 17));
+  EXPECT_EQ(atOne.value, 21);
+  EXPECT_FALSE(atOne.syntaxError);
+  EXPECT_TRUE(atOne.defined);
+  // At x = -1 it was "2-1.0000000000E+00", 1 without a flag; the group
+  // around a negative number text makes it "2(-1.0000000000E+00)", which is
+  // refused like "2(3)".
+  const Answer atMinusOne = evaluateAt("2X", formatReal(-1, 17));
+  EXPECT_TRUE(atMinusOne.syntaxError);
+}
+
 TEST(Pipeline, ManyXNeverMakeATextTooLong) {
   // 39 characters, 20 X: over 400 characters once substituted.
   const std::string expr = "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X";
