@@ -27,10 +27,20 @@ XVFB_PID=""
 APP_PID=""
 FAILURES=0
 
+# Ends the process $1: SIGTERM, and SIGKILL if it is still there after 2 s.
+stop_process() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null
+  for _ in $(seq 20); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
+  stop_process "$APP_PID"
+  stop_process "$XVFB_PID"
   if [ "$FAILURES" -eq 0 ]; then rm -rf "$WORK"; else echo "files kept in $WORK"; fi
 }
 trap cleanup EXIT
@@ -107,29 +117,41 @@ fi
 PICTURE="${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}"  # the window's part of the X screen
 
 # --- comparing the window with the shots --------------------------------------
-# The X screen in $WORK/xscreen.png; the window's picture in it compared with
-# the shot $1. A graphics shot, enlarged by the whole scale, must match every
-# pixel. A text shot (640x400, stretched to 480 lines) is compared at its own
-# size, each of its pixels read at the middle of its place in the window; the
-# window adds the text cursor, which shots leave out, so the pixels that
-# differ must lie in the bottom two lines of one 8x16 cell. SEEN says what
-# differs when it does not match.
-window_matches() {
-  local ref="$WORK/ref/$1.png" size diff box
-  import -window root "$WORK/xscreen.png" 2>/dev/null || { SEEN="no X screenshot"; return 1; }
-  size=$(identify -format '%wx%h' "$ref")
-  if [ "$size" = 640x480 ]; then
-    [ -f "$WORK/big-$1.png" ] || convert "$ref" -sample "$((SCALE * 100))%" "$WORK/big-$1.png"
-    diff=$(compare -metric AE "$WORK/xscreen.png[$PICTURE]" "$WORK/big-$1.png" null: 2>&1)
-    [ "$diff" = 0 ] && return 0
-    convert "$WORK/xscreen.png[$PICTURE]" +repage "$WORK/seen.png"
-    SEEN="$diff pixels of the window differ"
-    return 1
+# Screens between steps are kept uncompressed (MIFF): PNG would take most of
+# the time of a comparison. Pictures of failures are left as PNG.
+
+# The shot $1 as the window should show it, in $WORK/want.miff: a graphics
+# shot enlarged by the whole scale; a text shot (640x400, stretched to 480
+# lines in the window) as it is.
+prepare_shot() {
+  SHOT_SIZE=$(identify -format '%wx%h' "$WORK/ref/$1.png")
+  if [ "$SHOT_SIZE" = 640x480 ]; then
+    convert "$WORK/ref/$1.png" -sample "$((SCALE * 100))%" -depth 8 "$WORK/want.miff"
+  else
+    convert "$WORK/ref/$1.png" -depth 8 "$WORK/want.miff"
   fi
-  convert "$WORK/xscreen.png[$PICTURE]" +repage -sample "${size}!" "$WORK/seen.png"
-  diff=$(compare -metric AE "$WORK/seen.png" "$ref" null: 2>&1)
+}
+
+# The whole X screen in $WORK/xscreen.miff, and whether the window's picture
+# in it is the prepared shot. A graphics screen must match every pixel. A
+# text screen is compared at its own size, each of its pixels read at the
+# middle of its place in the window; the window adds the text cursor, which
+# shots leave out, so the pixels that differ must lie in the bottom two lines
+# of one 8x16 cell. SEEN says what differs when it does not match.
+window_matches() {
+  local diff box
+  import -window root -depth 8 "$WORK/xscreen.miff" 2>/dev/null || { SEEN="no X screenshot"; return 1; }
+  if [ "$SHOT_SIZE" = 640x480 ]; then
+    diff=$(compare -metric AE "$WORK/xscreen.miff[$PICTURE]" "$WORK/want.miff" null: 2>&1)
+    SEEN="$diff pixels of the window differ"
+    [ "$diff" = 0 ]
+    return
+  fi
+  convert "$WORK/xscreen.miff[$PICTURE]" +repage -sample "${SHOT_SIZE}!" "$WORK/seen.miff"
+  diff=$(compare -metric AE "$WORK/seen.miff" "$WORK/want.miff" null: 2>&1)
   [ "$diff" = 0 ] && return 0
-  box=$(convert "$WORK/seen.png" "$ref" -compose difference -composite -threshold 0 -format '%@' info: 2>/dev/null)
+  box=$(convert "$WORK/seen.miff" "$WORK/want.miff" -compose difference -composite -threshold 0 \
+    -format '%@' info: 2>/dev/null)
   SEEN="$diff pixels differ, within $box"
   [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
   local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
@@ -158,32 +180,41 @@ press_f12() {
 }
 
 # One shot of the tour: the window must come to show it; then F12 must save
-# exactly its pixels.
+# exactly its pixels. The X screen that showed it stays in
+# $WORK/matched.miff, for the checks that follow the shot in the tour.
+MATCHED=""
 check_shot() {
   local shot=$1 deadline=$(($(date +%s) + SCREEN_TIMEOUT_S))
-  until window_matches "$shot"; do
+  prepare_shot "$shot"
+  until window_matches; do
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      wait "$APP_PID"
+      local code=$?
+      APP_PID=""
+      abort "$shot: the program ended with exit code $code before showing it:" \
+        "$(tail -n 5 "$WORK/window-stderr.txt")"
+    fi
     if [ "$(date +%s)" -ge "$deadline" ]; then
-      cp "$WORK/xscreen.png" "$WORK/$shot-XSCREEN.png"
-      [ -f "$WORK/seen.png" ] && cp "$WORK/seen.png" "$WORK/$shot-SEEN.png"
+      convert "$WORK/xscreen.miff" "$WORK/$shot-XSCREEN.png"
       abort "$shot: the window does not show the headless shot after ${SCREEN_TIMEOUT_S} s ($SEEN;" \
-        "see $shot-XSCREEN.png, $shot-SEEN.png and ref/$shot.png)"
+        "see $shot-XSCREEN.png and ref/$shot.png)"
     fi
     sleep 0.1
   done
-  cp "$WORK/xscreen.png" "$WORK/x-$shot.png"
+  mv "$WORK/xscreen.miff" "$WORK/matched.miff"
+  MATCHED=$shot
   press_f12 || abort "$shot: F12 saved no capture within ${CAPTURE_TIMEOUT_S} s (found $CAPTURE)"
   if ! [[ "$CAPTURE" =~ ^grafelio-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]]; then
     fail "$shot: the capture is named $CAPTURE, not grafelio-YYYYMMDD-HHMMSS.png"
   fi
   ln -sf "$CAPTURE" "$WORK/f12-$shot.png"
-  local size ref_size diff
+  local size diff
   size=$(identify -format '%wx%h' "$WORK/$CAPTURE" 2>/dev/null)
-  ref_size=$(identify -format '%wx%h' "$WORK/ref/$shot.png")
   diff=$(compare -metric AE "$WORK/$CAPTURE" "$WORK/ref/$shot.png" null: 2>&1)
-  if [ "$size" = "$ref_size" ] && [ "$diff" = 0 ]; then
+  if [ "$size" = "$SHOT_SIZE" ] && [ "$diff" = 0 ]; then
     pass "$shot: the window shows it, and F12 saved its $size pixels ($CAPTURE)"
   else
-    fail "$shot: the capture $CAPTURE ($size) differs from the headless shot ($ref_size) in $diff pixels"
+    fail "$shot: the capture $CAPTURE ($size) differs from the headless shot ($SHOT_SIZE) in $diff pixels"
   fi
 }
 
@@ -191,9 +222,9 @@ check_shot() {
 check_idle_cpu() {
   local hz before after ticks percent
   hz=$(getconf CLK_TCK)
-  before=$(awk '{ print $14 + $15 }' "/proc/$APP_PID/stat")
+  before=$(awk '{ print $14 + $15 }' "/proc/$APP_PID/stat" 2>/dev/null) || abort "the program is not running at $*"
   sleep 5
-  after=$(awk '{ print $14 + $15 }' "/proc/$APP_PID/stat")
+  after=$(awk '{ print $14 + $15 }' "/proc/$APP_PID/stat" 2>/dev/null) || abort "the program ended while waiting at $*"
   ticks=$((after - before))
   percent=$(awk -v t="$ticks" -v hz="$hz" 'BEGIN { printf "%.1f", t * 100 / (hz * 5) }')
   echo "idle CPU at $*: $percent% of one core ($ticks ticks of 1/$hz s in 5 s)"
@@ -224,9 +255,9 @@ sine_points() {
     }'
 }
 
-# The colours (hex) of screen pixels "x y" in the PNG $1, where each screen
-# pixel is the square of $2 pixels whose top left corner is at ($3, $4):
-# "ok" when every point's pixels are white and those above and below black.
+# Whether, in the image $1, every point of sine_points is white and the
+# pixels above and below it black; a screen pixel (column, row) is there the
+# square of $2x$2 pixels from ($3 + $2 column, $4 + $2 row).
 check_sine_in() {
   local image=$1 scale=$2 left=$3 top=$4 format="" expect="" column row above below i j
   while read -r column row above below; do
@@ -240,21 +271,24 @@ check_sine_in() {
     done
   done < <(sine_points)
   SINE_POINTS=$(sine_points | wc -l)
-  [ "$(convert "$image" -format "$format" info: 2>&1)" = "$expect" ]
+  [ "$(convert "$image" -depth 8 -format "$format" info: 2>&1)" = "$expect" ]
 }
 
 check_sine() {
   local shot=$1
+  [ "$MATCHED" = "$shot" ] || abort "the sine check of $shot does not follow its shot"
   [ "$(sine_points | wc -l)" -ge 8 ] || fail "too few points of SIN(X) to check"
   if check_sine_in "$WORK/f12-$shot.png" 1 0 0; then
     pass "$shot: the $SINE_POINTS points of SIN(X) are where the plot mapping puts them in the capture"
   else
     fail "$shot: the capture lacks points of SIN(X) where the plot mapping puts them"
   fi
-  if check_sine_in "$WORK/x-$shot.png" "$SCALE" "$WIN_X" "$WIN_Y"; then
+  if check_sine_in "$WORK/matched.miff" "$SCALE" "$WIN_X" "$WIN_Y"; then
     pass "$shot: and on the X screen, each as a ${SCALE}x${SCALE} square of the window"
   else
-    fail "$shot: the X screen lacks points of SIN(X) where the window shows the plot mapping"
+    convert "$WORK/matched.miff" "$WORK/$shot-XSCREEN.png"
+    fail "$shot: the X screen lacks points of SIN(X) where the window shows the plot mapping" \
+      "(see $shot-XSCREEN.png)"
   fi
 }
 
