@@ -6,7 +6,9 @@
 // other runs go on. Findings are kept as scripts in random_input_data/.
 //
 // GRAFELIO_RANDOM_SEEDS (200), GRAFELIO_RANDOM_EVENTS (5000) and
-// GRAFELIO_RANDOM_FIRST_SEED (1) set the amount for a longer local run.
+// GRAFELIO_RANDOM_FIRST_SEED (1) set the amount for a longer local run;
+// GRAFELIO_RANDOM_KEEP=DIR writes every script to DIR/SEED.script and
+// GRAFELIO_RANDOM_VERBOSE=1 prints a line per run.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,7 +23,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -34,7 +35,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
-#include "tests/app/scenario.h"
+#include "platform/headless_backend.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -142,7 +143,8 @@ class Generator {
     click(x, y);
   }
   void click(int x, int y) {
-    out_ << "click " << std::clamp(x, 0, kScreenWidth - 1) << ' ' << std::clamp(y, 0, kScreenHeight - 1) << '\n';
+    out_ << "click " << std::clamp(x, 0, kScreenWidth - 1) << ' '
+         << std::clamp(y, 0, kScreenHeight - 1) << '\n';
     ++count_;
   }
   void rightClick(int x, int y) {
@@ -173,12 +175,18 @@ class Generator {
     static const std::string kNameLetters = "ABCEILNOPQRSTXabceilnopqrstx";
     static const std::string kCursorLetters = "HKMP";
     switch (weighted({30, 12, 22, 6, 5, 4, 21})) {
-      case 0: return kDigits[static_cast<std::size_t>(uniform(0, 9))];
-      case 1: return kSigns[static_cast<std::size_t>(uniform(0, 7))];
-      case 2: return kNameLetters[static_cast<std::size_t>(uniform(0, 27))];
-      case 3: return chance(0.5) ? 'S' : 's';
-      case 4: return kCursorLetters[static_cast<std::size_t>(uniform(0, 3))];
-      case 5: return ' ';
+      case 0:
+        return kDigits[static_cast<std::size_t>(uniform(0, 9))];
+      case 1:
+        return kSigns[static_cast<std::size_t>(uniform(0, 7))];
+      case 2:
+        return kNameLetters[static_cast<std::size_t>(uniform(0, 27))];
+      case 3:
+        return chance(0.5) ? 'S' : 's';
+      case 4:
+        return kCursorLetters[static_cast<std::size_t>(uniform(0, 3))];
+      case 5:
+        return ' ';
       default: {
         const int code = uniform(32, 254);
         return static_cast<char>(code == 127 ? 255 : code);
@@ -189,8 +197,9 @@ class Generator {
   // kept rare everywhere (the help box still gets its share below).
   std::string anyKey() {
     static const std::vector<std::string> kNames = {
-        "F2",  "F3",   "F4",   "F5",   "F6", "F7",   "F8",   "F9",  "F10", "Enter", "Backspace", "Esc",
-        "Tab", "Home", "End",  "PgUp", "PgDn", "Ins", "Del", "Up",  "Down", "Left", "Right"};
+        "F2",   "F3",    "F4",        "F5",  "F6",   "F7",   "F8",   "F9",
+        "F10",  "Enter", "Backspace", "Esc", "Tab",  "Home", "End",  "PgUp",
+        "PgDn", "Ins",   "Del",       "Up",  "Down", "Left", "Right"};
     if (chance(0.001)) return "F1";
     if (chance(0.3)) return "Enter";
     if (chance(0.15)) return "Backspace";
@@ -207,9 +216,10 @@ class Generator {
   // below 0.001 comes out (see numberField).
   std::string number() {
     static const std::vector<std::string> kNumbers = {
-        "1",   "2",  "0.5", "-1",  "5",   "10",  "-3",  "0.1",  ".5",  "3",  "0",   "20",  "-15", "15",
-        "16",  "-16", "2.5", "1.2.3", "-", "1e2", "0,5", "100",  "7",   "0.05", ".25", "-0.5", "4",  "1-2",
-        "8",   "0.2", "-10", "12.5", "5.",  "-.5", "abc", "1E1", "0.01", "99"};
+        "1",   "2",    "0.5", "-1",   "5",   "10",   "-3",   "0.1",   ".5", "3",
+        "0",   "20",   "-15", "15",   "16",  "-16",  "2.5",  "1.2.3", "-",  "1e2",
+        "0,5", "100",  "7",   "0.05", ".25", "-0.5", "4",    "1-2",   "8",  "0.2",
+        "-10", "12.5", "5.",  "-.5",  "abc", "1E1",  "0.01", "99"};
     if (chance(0.5)) return pick(kNumbers);
     // A bound within a zoomed view: the zoom's corners move by 4 pixels, so
     // at the base scale its x range lies on tenths within about -15..15.
@@ -239,23 +249,91 @@ class Generator {
   // A function: a known one, a random one from the grammar, or a random
   // line of the characters the entry accepts.
   std::string function() {
-    static const std::vector<std::string> kFunctions = {
-        "SIN(X)*LN(X)", "X^3-2*X",  "X",          "-X",         "1/X",         "SQRT(X)",    "LN(X)",
-        "ESP(X)",       "TAN(X)",   "COTAN(X)",   "ARCTAN(X)",  "ABS(X)",      "SQR(X)",     "1/SQR(X)",
-        "1/SQRT(X)",    "X^X",      "SIN(1/X)",   "X^2",        "COS(X)/X",    "ESP(-X^2)",  "LN(ABS(X))",
-        "X^0.5",        "2^X",      "(X-1)*(X+1)", "sin(x)^2+cos(x)^2", "ARCTAN(1/X)", "-X^-2", "X/0",
-        "0/0",          "1E30*X",   "ESP(ESP(X))", "TAN(X)^3",  "X^-1",       "SIN(X)/(X-1)", "SIN(X)+B",
-        "SINE(X)",      "2+",       "2**3",       "SIN(",       "X)",          "COTAN(X)+B", "2SIN(X)",
-        ".",            "+X",       "--X",        "X^^2",       "1..2",        "1E",         "1E99",
-        "1E-99",        "ESP(1000)", "SQRT(-X)",  "LN(-X)",     "(((((((((((((((((((X)))))))))))))))))))",
-        "X^1E38",       "-1^X",     "ABS(X)^-0.5", "LN(0)",     "1/(X-X)",     "COTAN(X)^2", "ESP(X)/X",
-        "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X",  "SQRT(SQRT(SQRT(X)))", "tan(x)/cotan(x)",
-        "SIN(COS(TAN(LN(ESP(SQRT(ABS(X)))))))", "X^X^X^X^X^X^X^X^X^X", "(X*X)^(X*X)^(X*X)",
-        "COTAN(COTAN(COTAN(COTAN(X))))", "ARCTAN(ARCTAN(ARCTAN(ARCTAN(X))))", "1/(1/(1/(1/(1/(1/X)))))",
-        "ESP(ESP(ESP(ESP(ESP(X)))))", "LN(LN(LN(LN(LN(X)))))", "X^-X^-X^-X", "-(-(-(-(-(-X)))))",
-        "1E38*1E38*X", "1E-38/1E38*X", "X^1E-38", "0^X", "0^-X", "(-8)^(1/3)", "X^(1/3)", "SQR(SQR(SQR(SQR(X))))"};
+    static const std::vector<std::string> kFunctions = {"SIN(X)*LN(X)",
+                                                        "X^3-2*X",
+                                                        "X",
+                                                        "-X",
+                                                        "1/X",
+                                                        "SQRT(X)",
+                                                        "LN(X)",
+                                                        "ESP(X)",
+                                                        "TAN(X)",
+                                                        "COTAN(X)",
+                                                        "ARCTAN(X)",
+                                                        "ABS(X)",
+                                                        "SQR(X)",
+                                                        "1/SQR(X)",
+                                                        "1/SQRT(X)",
+                                                        "X^X",
+                                                        "SIN(1/X)",
+                                                        "X^2",
+                                                        "COS(X)/X",
+                                                        "ESP(-X^2)",
+                                                        "LN(ABS(X))",
+                                                        "X^0.5",
+                                                        "2^X",
+                                                        "(X-1)*(X+1)",
+                                                        "sin(x)^2+cos(x)^2",
+                                                        "ARCTAN(1/X)",
+                                                        "-X^-2",
+                                                        "X/0",
+                                                        "0/0",
+                                                        "1E30*X",
+                                                        "ESP(ESP(X))",
+                                                        "TAN(X)^3",
+                                                        "X^-1",
+                                                        "SIN(X)/(X-1)",
+                                                        "SIN(X)+B",
+                                                        "SINE(X)",
+                                                        "2+",
+                                                        "2**3",
+                                                        "SIN(",
+                                                        "X)",
+                                                        "COTAN(X)+B",
+                                                        "2SIN(X)",
+                                                        ".",
+                                                        "+X",
+                                                        "--X",
+                                                        "X^^2",
+                                                        "1..2",
+                                                        "1E",
+                                                        "1E99",
+                                                        "1E-99",
+                                                        "ESP(1000)",
+                                                        "SQRT(-X)",
+                                                        "LN(-X)",
+                                                        "(((((((((((((((((((X)))))))))))))))))))",
+                                                        "X^1E38",
+                                                        "-1^X",
+                                                        "ABS(X)^-0.5",
+                                                        "LN(0)",
+                                                        "1/(X-X)",
+                                                        "COTAN(X)^2",
+                                                        "ESP(X)/X",
+                                                        "X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X",
+                                                        "SQRT(SQRT(SQRT(X)))",
+                                                        "tan(x)/cotan(x)",
+                                                        "SIN(COS(TAN(LN(ESP(SQRT(ABS(X)))))))",
+                                                        "X^X^X^X^X^X^X^X^X^X",
+                                                        "(X*X)^(X*X)^(X*X)",
+                                                        "COTAN(COTAN(COTAN(COTAN(X))))",
+                                                        "ARCTAN(ARCTAN(ARCTAN(ARCTAN(X))))",
+                                                        "1/(1/(1/(1/(1/(1/X)))))",
+                                                        "ESP(ESP(ESP(ESP(ESP(X)))))",
+                                                        "LN(LN(LN(LN(LN(X)))))",
+                                                        "X^-X^-X^-X",
+                                                        "-(-(-(-(-(-X)))))",
+                                                        "1E38*1E38*X",
+                                                        "1E-38/1E38*X",
+                                                        "X^1E-38",
+                                                        "0^X",
+                                                        "0^-X",
+                                                        "(-8)^(1/3)",
+                                                        "X^(1/3)",
+                                                        "SQR(SQR(SQR(SQR(X))))"};
     switch (weighted({55, 30, 15})) {
-      case 0: return pick(kFunctions);
+      case 0:
+        return pick(kFunctions);
       case 1: {
         std::string text;
         while (text.size() < 4) text = expression(0);
@@ -265,7 +343,8 @@ class Generator {
         static const std::string kAccepted = "()*+-/^.0123456789ABCEILNOPQRSTXx";
         std::string text;
         const int length = uniform(1, 40);
-        for (int i = 0; i < length; ++i) text += kAccepted[static_cast<std::size_t>(uniform(0, 32))];
+        for (int i = 0; i < length; ++i)
+          text += kAccepted[static_cast<std::size_t>(uniform(0, 32))];
         return text;
       }
     }
@@ -284,18 +363,23 @@ class Generator {
   std::string term(int depth) {
     static const std::vector<std::string> kNames = {"SIN", "COS", "TAN", "COTAN", "ARCTAN",
                                                     "LN",  "ESP", "SQR", "SQRT",  "ABS"};
-    static const std::vector<std::string> kConstants = {"1", "2", "0.5", "10", "3", "0", "1E3", ".1"};
+    static const std::vector<std::string> kConstants = {"1", "2", "0.5", "10",
+                                                        "3", "0", "1E3", ".1"};
     const int choice = depth >= 4 ? uniform(0, 1) : uniform(0, 5);
     switch (choice) {
-      case 0: return pick(kConstants);
-      case 1: return "X";
+      case 0:
+        return pick(kConstants);
+      case 1:
+        return "X";
       case 2:
       case 3: {
         const std::string name = pick(kNames);
         return name + "(" + expression(depth + 1) + ")";
       }
-      case 4: return "(" + expression(depth + 1) + ")";
-      default: return "-" + term(depth + 1);
+      case 4:
+        return "(" + expression(depth + 1) + ")";
+      default:
+        return "-" + term(depth + 1);
     }
   }
 
@@ -307,18 +391,23 @@ class Generator {
       int left, width;
     };
     static const std::vector<Button> kButtons = {
-        {0, 56},   {72, 104}, {192, 96}, {304, 96}, {416, 88}, {520, 96},   // main menu
-        {0, 104},  {120, 96}, {232, 96}, {344, 168}};                       // zoom menu
+        {0, 56},  {72, 104}, {192, 96}, {304, 96}, {416, 88}, {520, 96},  // main menu
+        {0, 104}, {120, 96}, {232, 96}, {344, 168}};                      // zoom menu
     const Button& button = pick(kButtons);
     clickAt(button.left, button.left + button.width + 4, 0, 9);
   }
   void clickAnywhere() {
     switch (weighted({40, 15, 20, 1, 24})) {
-      case 0: return clickMenuButton();
-      case 1: return clickAt(236, 348, 0, 9);  // the zoom's "F2 Si" and "F3 No"
-      case 2: return clickAt(4, 190, 19, 93);  // the parameter box
-      case 3: return clickAt(570, 639, 468, 479);  // "F1 Exit"
-      default: return clickAt(0, kScreenWidth - 1, 0, kScreenHeight - 1);
+      case 0:
+        return clickMenuButton();
+      case 1:
+        return clickAt(236, 348, 0, 9);  // the zoom's "F2 Si" and "F3 No"
+      case 2:
+        return clickAt(4, 190, 19, 93);  // the parameter box
+      case 3:
+        return clickAt(570, 639, 468, 479);  // "F1 Exit"
+      default:
+        return clickAt(0, kScreenWidth - 1, 0, kScreenHeight - 1);
     }
   }
 
@@ -335,14 +424,20 @@ class Generator {
           type(text);
           break;
         }
-        case 1: key(anyKey()); break;
-        case 2: clickAnywhere(); break;
+        case 1:
+          key(anyKey());
+          break;
+        case 2:
+          clickAnywhere();
+          break;
         case 3: {
           const int x = uniform(0, kScreenWidth - 1);
           rightClick(x, uniform(0, kScreenHeight - 1));
           break;
         }
-        case 4: wait(uniform(0, 3000)); break;
+        case 4:
+          wait(uniform(0, 3000));
+          break;
         default: {
           if (chance(0.7)) {
             aheadKey(anyKey());
@@ -375,18 +470,25 @@ class Generator {
       // numbers no longer fit their texts and positions far outside 16 bits.
       // Each field takes only values within its bound, so such a scale keeps
       // the entry asking for a range until one as tiny comes.
-      static const std::vector<std::string> kScales = {"20", "10", "40", "2.5", "5", "2", "1", "0", "-5", "30", "100"};
-      static const std::vector<std::string> kRanges = {"-10", "-5", "-15", "-16", "0", "5", "-1", "10", "1", "15", "-0"};
-      static const std::vector<std::string> kPrecisions = {"0.01", "0.05", "0.1", "0.02", "0.5", "1", ".005", ".001", "0"};
-      static const std::vector<std::string> kSteps = {"1", "2", "0.5", "0.1", "5", "-1", "0", "0.2"};
-      static const std::vector<std::string> kExtremeScales = {"1E38", "1E63", "2.0001", "1E9", "1E-63", "-1E63"};
-      static const std::vector<std::string> kExtremeRanges = {"1E-30", "-1E-40", "1E63", "1E-62", "-1E-62"};
-      static const std::vector<std::string> kExtremePrecisions = {"0.999999", "1E-63", "-0.01", "0.0001"};
+      static const std::vector<std::string> kScales = {"20", "10", "40", "2.5", "5",  "2",
+                                                       "1",  "0",  "-5", "30",  "100"};
+      static const std::vector<std::string> kRanges = {"-10", "-5", "-15", "-16", "0", "5",
+                                                       "-1",  "10", "1",   "15",  "-0"};
+      static const std::vector<std::string> kPrecisions = {"0.01", "0.05", "0.1",  "0.02", "0.5",
+                                                           "1",    ".005", ".001", "0"};
+      static const std::vector<std::string> kSteps = {"1", "2",  "0.5", "0.1",
+                                                      "5", "-1", "0",   "0.2"};
+      static const std::vector<std::string> kExtremeScales = {"1E38", "1E63",  "2.0001",
+                                                              "1E9",  "1E-63", "-1E63"};
+      static const std::vector<std::string> kExtremeRanges = {"1E-30", "-1E-40", "1E63", "1E-62",
+                                                              "-1E-62"};
+      static const std::vector<std::string> kExtremePrecisions = {"0.999999", "1E-63", "-0.01",
+                                                                  "0.0001"};
       static const std::vector<std::string> kExtremeSteps = {"1E38", "1E-20", "1E63", "1E-62"};
       const bool extreme = chance(0.15);
       const std::vector<const std::vector<std::string>*> fields =
-          extreme ? std::vector{&kExtremeScales, &kExtremeRanges, &kExtremeRanges, &kExtremePrecisions, &kExtremeSteps,
-                                &kExtremeSteps}
+          extreme ? std::vector{&kExtremeScales,     &kExtremeRanges, &kExtremeRanges,
+                                &kExtremePrecisions, &kExtremeSteps,  &kExtremeSteps}
                   : std::vector{&kScales, &kRanges, &kRanges, &kPrecisions, &kSteps, &kSteps};
       for (const auto* values : fields) {
         if (chance(0.1)) garbage(uniform(1, 2));
@@ -396,10 +498,14 @@ class Generator {
       return;
     }
     switch (weighted({50, 20, 20, 10})) {
-      case 0: return typeChar(chance(0.5) ? 'n' : 'N');
-      case 1: return key("Enter");
-      case 2: return typeChar(anyChar());
-      default: return key(anyKey());
+      case 0:
+        return typeChar(chance(0.5) ? 'n' : 'N');
+      case 1:
+        return key("Enter");
+      case 2:
+        return typeChar(anyChar());
+      default:
+        return key(anyKey());
     }
   }
 
@@ -418,9 +524,9 @@ class Generator {
   }
 
   void help() {
-    static const std::vector<std::string> kRequests = {"ESP", "tan", "SIN", "ARCTAN", "LN", "COS", "sqrt", "SQR",
-                                                       "ABS", "/",   "*",   "+",      "-",  "^",   ".",    "(",
-                                                       ")",   "X",   "2",   "SINX",   "COTAN"};
+    static const std::vector<std::string> kRequests = {
+        "ESP", "tan", "SIN", "ARCTAN", "LN", "COS", "sqrt", "SQR", "ABS",  "/",    "*",
+        "+",   "-",   "^",   ".",      "(",  ")",   "X",    "2",   "SINX", "COTAN"};
     key("F1");
     type(chance(0.8) ? pick(kRequests) : std::string(1, anyChar()));
     key("Enter");
@@ -442,7 +548,8 @@ class Generator {
     }
   }
   // Moves in two directions, interleaved at random.
-  void movesTowards(const std::string& horizontal, int across, const std::string& vertical, int down) {
+  void movesTowards(const std::string& horizontal, int across, const std::string& vertical,
+                    int down) {
     while (across + down > 0) {
       if (uniform(1, across + down) <= across) {
         key(horizontal);
@@ -505,9 +612,12 @@ class Generator {
   void parameterBox() {
     menuKey(chance(0.7) ? "F5" : "F4");
     switch (weighted({50, 30, 20})) {
-      case 0: return typeChar(anyChar());
-      case 1: return clickAt(4, 190, 19, 93);
-      default: return key(anyKey());
+      case 0:
+        return typeChar(anyChar());
+      case 1:
+        return clickAt(4, 190, 19, 93);
+      default:
+        return key(anyKey());
     }
   }
 
@@ -517,22 +627,33 @@ class Generator {
   }
 
   void zoomMenuChoice() {
-    static const std::vector<std::string> kZoomKeys = {"F2", "F2", "F3", "F4", "F4", "F5", "F5", "F5", "F6", "F7"};
+    static const std::vector<std::string> kZoomKeys = {"F2", "F2", "F3", "F4", "F4",
+                                                       "F5", "F5", "F5", "F6", "F7"};
     menuKey(chance(0.01) ? "F1" : pick(kZoomKeys));
   }
 
   void phrase() {
     switch (weighted({14, 14, 12, 12, 9, 8, 8, 6, 10, 7})) {
-      case 0: return garbage(uniform(1, 12));
-      case 1: return newFunction();
-      case 2: return zoom();
-      case 3: return coordinates();
-      case 4: return integral();
-      case 5: return parameterBox();
-      case 6: return derivative();
-      case 7: return zoomMenuChoice();
-      case 8: return numberField();
-      default: return moves(uniform(1, 20), true);
+      case 0:
+        return garbage(uniform(1, 12));
+      case 1:
+        return newFunction();
+      case 2:
+        return zoom();
+      case 3:
+        return coordinates();
+      case 4:
+        return integral();
+      case 5:
+        return parameterBox();
+      case 6:
+        return derivative();
+      case 7:
+        return zoomMenuChoice();
+      case 8:
+        return numberField();
+      default:
+        return moves(uniform(1, 20), true);
     }
   }
 
@@ -564,21 +685,23 @@ enum class Place {
 };
 constexpr int kPlaces = static_cast<int>(Place::Count);
 constexpr std::array<const char*, kPlaces> kPlaceNames = {
-    "title",      "function entry", "help box",  "question",   "parameter entry",
-    "error report", "main menu",    "zoom menu", "zoom",       "zoom yes/no",
-    "coordinates",  "integral",     "parameter box", "derivative", "other"};
+    "title",        "function entry", "help box",      "question",   "parameter entry",
+    "error report", "main menu",      "zoom menu",     "zoom",       "zoom yes/no",
+    "coordinates",  "integral",       "parameter box", "derivative", "other"};
 
 bool textRowStarts(int row, const std::string& utf8) {
   const std::string cp437 = toCp437(utf8);
   for (std::size_t i = 0; i < cp437.size(); ++i)
-    if (textCell(static_cast<int>(i) + 1, row).ch != static_cast<std::uint8_t>(cp437[i])) return false;
+    if (textCell(static_cast<int>(i) + 1, row).ch != static_cast<std::uint8_t>(cp437[i]))
+      return false;
   return true;
 }
 
 class CensusBackend : public HeadlessBackend {
  public:
   std::array<std::uint64_t, kPlaces> polls{};
-  std::array<std::uint64_t, kPlaces> visits{};  // polls in a place that the previous poll was not in
+  std::array<std::uint64_t, kPlaces>
+      visits{};  // polls in a place that the previous poll was not in
 
   void pollInput(PollMode mode) override {
     const Place here = place();
@@ -597,7 +720,8 @@ class CensusBackend : public HeadlessBackend {
     if (screenMode() == ScreenMode::Text) {
       if (textRowStarts(1, "Errore nel determinare")) return Place::ErrorReport;
       if (!textRowStarts(2, "║ Simboli riconosciuti:")) return Place::Other;
-      if (textRowStarts(9, "vuoi cambiare parametri")) return whereY() == 9 ? Place::Question : Place::ParameterEntry;
+      if (textRowStarts(9, "vuoi cambiare parametri"))
+        return whereY() == 9 ? Place::Question : Place::ParameterEntry;
       return textRowStarts(8, "╔") ? Place::Help : Place::FunctionEntry;
     }
     const std::uint8_t* screen = framebuffer();
@@ -619,11 +743,16 @@ class CensusBackend : public HeadlessBackend {
     if (pixel(262, 0) == 7 && pixel(322, 0) == 7) return Place::ZoomQuestion;
     if (lastMenu_ == LastMenu::Main) {
       switch (menuChoice) {
-        case 1: return Place::Zoom;
-        case 2: return Place::Coordinates;
-        case 5: return Place::Derivative;
-        case 6: return Place::Integral;
-        default: return Place::Other;
+        case 1:
+          return Place::Zoom;
+        case 2:
+          return Place::Coordinates;
+        case 5:
+          return Place::Derivative;
+        case 6:
+          return Place::Integral;
+        default:
+          return Place::Other;
       }
     }
     if (lastMenu_ == LastMenu::Zoom) {
@@ -716,7 +845,8 @@ RunResult runInChild(const std::string& script) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
   bool hung = false;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       hung = true;
       break;
@@ -741,7 +871,8 @@ RunResult runInChild(const std::string& script) {
   }
   result.peakKb = usage.ru_maxrss;
   result.grownKb = usage.ru_maxrss - startKb;
-  if (received.size() == sizeof result.report) std::memcpy(&result.report, received.data(), sizeof result.report);
+  if (received.size() == sizeof result.report)
+    std::memcpy(&result.report, received.data(), sizeof result.report);
   result.report.message[sizeof result.report.message - 1] = '\0';
 
   if (hung) {
@@ -770,7 +901,8 @@ RunResult runInChild(const std::string& script) {
 }
 
 std::string keepScript(std::uint64_t seed, const std::string& script) {
-  const std::string path = ::testing::TempDir() + "grafelio-random-" + std::to_string(seed) + ".script";
+  const std::string path =
+      ::testing::TempDir() + "grafelio-random-" + std::to_string(seed) + ".script";
   std::ofstream(path) << script;
   return path;
 }
@@ -797,22 +929,28 @@ TEST_P(RandomInput, NoCrashNoHangBoundedMemory) {
   for (int i = shard; i < seeds; i += kShards) {
     const auto seed = static_cast<std::uint64_t>(firstSeed + i);
     const std::string script = Generator(seed, events).script();
-    if (!keepFolder.empty()) std::ofstream(keepFolder + "/" + std::to_string(seed) + ".script") << script;
+    if (!keepFolder.empty())
+      std::ofstream(keepFolder + "/" + std::to_string(seed) + ".script") << script;
     const RunResult run = runInChild(script);
     ++runs;
     if (verbose) {
-      std::cout << "seed " << seed << ": exit " << run.report.exitCode << ", " << run.report.linesLeft
-                << " lines left, " << run.peakKb << " kB peak, " << run.grownKb << " kB grown;";
+      std::cout << "seed " << seed << ": exit " << run.report.exitCode << ", "
+                << run.report.linesLeft << " lines left, " << run.peakKb << " kB peak, "
+                << run.grownKb << " kB grown;";
       for (int p = 0; p < kPlaces; ++p) std::cout << ' ' << run.report.polls[p];
       std::cout << '\n';
     }
     peakKb = std::max(peakKb, run.peakKb);
     switch (run.outcome) {
-      case Outcome::Exit0: ++exits; break;
-      case Outcome::ScriptEnded: ++ended; break;
+      case Outcome::Exit0:
+        ++exits;
+        break;
+      case Outcome::ScriptEnded:
+        ++ended;
+        break;
       default:
-        ADD_FAILURE() << "seed " << seed << ": " << run.detail << "; script kept in " << keepScript(seed, script)
-                      << " (replay with: grafelio script FILE)";
+        ADD_FAILURE() << "seed " << seed << ": " << run.detail << "; script kept in "
+                      << keepScript(seed, script) << " (replay with: grafelio script FILE)";
         continue;
     }
     grownKb = std::max(grownKb, run.grownKb);
@@ -828,19 +966,21 @@ TEST_P(RandomInput, NoCrashNoHangBoundedMemory) {
 
   std::cout << "shard " << shard << ": " << runs << " runs of " << events << " events; " << ended
             << " used up their script, " << exits << " ended with F1 Exit (" << unusedLines
-            << " script lines left unused); peak memory " << peakKb / 1024 << " MB, of which at most "
-            << grownKb / 1024 << " MB grown in a run\n";
+            << " script lines left unused); peak memory " << peakKb / 1024
+            << " MB, of which at most " << grownKb / 1024 << " MB grown in a run\n";
   for (int p = 0; p < kPlaces; ++p)
-    std::cout << "  " << kPlaceNames[p] << ": reached in " << runsReaching[p] << " runs, " << visits[p]
-              << " times, " << polls[p] << " polls\n";
+    std::cout << "  " << kPlaceNames[p] << ": reached in " << runsReaching[p] << " runs, "
+              << visits[p] << " times, " << polls[p] << " polls\n";
 
   // The generator must take the runs past the entry screens into every tool;
   // a shard of the default size reaches each of them many times.
   if (runs >= 10) {
-    for (Place place : {Place::FunctionEntry, Place::Help, Place::Question, Place::ParameterEntry, Place::ErrorReport,
-                        Place::MainMenu, Place::ZoomMenu, Place::Zoom, Place::ZoomQuestion, Place::Coordinates,
-                        Place::Integral, Place::ParameterBox, Place::Derivative})
-      EXPECT_GT(runsReaching[static_cast<int>(place)], 0) << kPlaceNames[static_cast<int>(place)] << " never reached";
+    for (Place place :
+         {Place::FunctionEntry, Place::Help, Place::Question, Place::ParameterEntry,
+          Place::ErrorReport, Place::MainMenu, Place::ZoomMenu, Place::Zoom, Place::ZoomQuestion,
+          Place::Coordinates, Place::Integral, Place::ParameterBox, Place::Derivative})
+      EXPECT_GT(runsReaching[static_cast<int>(place)], 0)
+          << kPlaceNames[static_cast<int>(place)] << " never reached";
   }
 }
 
