@@ -74,7 +74,7 @@ TEST(Integral, BoundEntryOfXFromZeroToOne) {
         runIntegral("X", std::string(c.typing) + "shot result\nkey Enter\n");
     EXPECT_EQ(result.exitCode, 0) << result.message;
     if (c.expected.size() < kXFromZeroToOne.size()) {
-      EXPECT_TRUE(cellsDrawn(shotNamed(result, "result"), 1, 0, c.expected, 15, 0));
+      EXPECT_TRUE(textDrawn(shotNamed(result, "result"), 1, 0, c.expected, 15, 0));
     } else {
       EXPECT_TRUE(statusRowShows(shotNamed(result, "result"), c.expected));
     }
@@ -90,9 +90,9 @@ TEST(Integral, PromptsAndEcho) {
   EXPECT_TRUE(statusRowShows(shotNamed(result, "first"), kFirstPrompt));
   // The n-th typed character stands at x = 8 n + 370.
   const Shot& echo = shotNamed(result, "echo");
-  EXPECT_TRUE(cellsDrawn(echo, 1, 0, kFirstPrompt + "   ", 15, 0));
-  EXPECT_TRUE(cellsDrawn(echo, 378, 0, "-1.5", 15, 0));
-  EXPECT_TRUE(cellsDrawn(echo, 410, 0, std::string(27, ' '), 15, 0));
+  EXPECT_TRUE(textDrawn(echo, 1, 0, kFirstPrompt + "   ", 15, 0));
+  EXPECT_TRUE(textDrawn(echo, 378, 0, "-1.5", 15, 0));
+  EXPECT_TRUE(textDrawn(echo, 410, 0, std::string(27, ' '), 15, 0));
   for (int y = 0; y < 10; ++y) EXPECT_EQ(shotPixel(echo, 377, y), 0);
   EXPECT_TRUE(statusRowShows(shotNamed(result, "second"), kSecondPrompt));
   // Seven characters end the entry; the bound lies far outside the view.
@@ -135,7 +135,7 @@ TEST(Integral, DivisionByZeroAndTheOrderTest) {
     if (c.expected == kIndeterminate) {
       EXPECT_TRUE(statusRowShows(shot, c.expected));
     } else {
-      EXPECT_TRUE(cellsDrawn(shot, 1, 0, c.expected, 15, 0));
+      EXPECT_TRUE(textDrawn(shot, 1, 0, c.expected, 15, 0));
     }
   }
 }
@@ -369,7 +369,7 @@ TEST(Integral, LongUndefinedStretchKeepsHandingOver) {
 
 TEST(IntegralProgram, F7FromTheMainMenu) {
   const ScenarioResult result = runScenario(
-      programStart("x") +
+      startScript("x") +
       "shot menu\nkey F7\ntype 0\nkey Enter\ntype 1\nkey Enter\nshot result\nkey Enter\n"
       "shot after\nkey F1\n");
   ASSERT_EQ(result.exitCode, 0) << result.message;
@@ -381,7 +381,7 @@ TEST(IntegralProgram, F3IntegraleOfAZoomEndsInTheBaseView) {
   // A 4x4 zoom at the centre: centre x 0.1, 3150 pixels per unit, so bounds
   // within 0.1016 of 0.1 are taken and 0.3 is asked again.
   const ScenarioResult result =
-      runScenario(programStart("x") +
+      runScenario(startScript("x") +
                   "shot menu\nkey F2\nkey Enter\nkey Right\nkey Down\nkey Enter\nkey F3\n"
                   "shot zoomed\nkey F3\ntype 0.3\nkey Enter\nshot refused\ntype 0.1\nkey Enter\n"
                   "type 0.2\nkey Enter\nshot result\nkey Enter\nshot after\nkey F1\n");
@@ -389,7 +389,7 @@ TEST(IntegralProgram, F3IntegraleOfAZoomEndsInTheBaseView) {
   EXPECT_NE(shotNamed(result, "zoomed").image.pixels, shotNamed(result, "menu").image.pixels);
   EXPECT_TRUE(statusRowShows(shotNamed(result, "refused"), kFirstPrompt));
   EXPECT_TRUE(
-      cellsDrawn(shotNamed(result, "result"), 1, 0, "L'integrale tra   0.1 e   0.2 vale: ", 15, 0));
+      textDrawn(shotNamed(result, "result"), 1, 0, "L'integrale tra   0.1 e   0.2 vale: ", 15, 0));
   EXPECT_EQ(shotNamed(result, "after").image.pixels, shotNamed(result, "menu").image.pixels);
 }
 

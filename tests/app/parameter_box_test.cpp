@@ -24,7 +24,7 @@ using BoxLines = std::vector<std::string>;
 // on grey, and the grey column and row that the text does not cover.
 ::testing::AssertionResult boxShows(const Shot& shot, const BoxLines& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto cells = cellsDrawn(shot, 5, 20 + 8 * static_cast<int>(i), lines[i], 15, 7);
+    auto cells = textDrawn(shot, 5, 20 + 8 * static_cast<int>(i), lines[i], 15, 7);
     if (!cells) return cells;
   }
   for (int y = 20; y <= 92; ++y) {
@@ -212,7 +212,7 @@ TEST(ParameterBox, SaveClearAndRestoreOnAFixture) {
 
 TEST(ParameterBoxProgram, F5InTheBaseView) {
   const ScenarioResult result =
-      runScenario(programStart("sin(x)*ln(x)") +
+      runScenario(startScript("sin(x)*ln(x)") +
                   "shot menu\nkey F5\nshot box\nclick 100 50\nshot after\nkey F1\n");
   ASSERT_EQ(result.exitCode, 0) << result.message;
   EXPECT_TRUE(boxShows(shotNamed(result, "box"), kBaseViewBox));
@@ -224,7 +224,7 @@ TEST(ParameterBoxProgram, F4AfterTheSmallestZoom) {
   // Corners (321, 250) and (325, 254): 630 * 20 / 4 and 470 * 20 / 4 pixels
   // per unit, x from 0 to 0.2.
   const ScenarioResult result =
-      runScenario(programStart("x") +
+      runScenario(startScript("x") +
                   "key F2\nkey Enter\nkey Right\nkey Down\nkey Enter\nkey F3\nshot zoomed\nkey F4\n"
                   "shot box\nclick 150 60\nshot after\nkey F1\nkey F1\n");
   ASSERT_EQ(result.exitCode, 0) << result.message;

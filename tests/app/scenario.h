@@ -2,8 +2,11 @@
 // would have seen: the shots, the tones and the way the program ended.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless_backend.h"
@@ -29,3 +32,12 @@ int shotAttr(const Shot& shot, int column, int row);
 int shotPixel(const Shot& shot, int x, int y);
 // The shot named name; fails the test when it is missing.
 const Shot& shotNamed(const ScenarioResult& result, const std::string& name);
+
+// Every pixel of the 8x8 cells of text (UTF-8, drawn with its top-left corner
+// at screen pixel (x, y)) is color where the glyph has a bit and background
+// elsewhere.
+::testing::AssertionResult textDrawn(const Shot& shot, int x, int y, std::string_view text,
+                                     int color = 15, int background = 0);
+// The script that gets the whole program to its first main menu with the
+// function typed: the title's key, the function, Enter, "n" at the question.
+std::string startScript(const std::string& function);

@@ -19,37 +19,11 @@ void startPlainScreen() {
   graphDefaults();
 }
 
-std::string programStart(const std::string& function) {
-  return "key Enter\ntype " + function + "\nkey Enter\ntype n\n";
-}
-
-::testing::AssertionResult cellsDrawn(const Shot& shot, int x, int y, std::string_view text,
-                                      int color, int background) {
-  const std::string cp437 = toCp437(text);
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    const std::uint8_t* glyph = glyph8x8(static_cast<std::uint8_t>(cp437[i]));
-    for (int row = 0; row < 8; ++row) {
-      for (int column = 0; column < 8; ++column) {
-        const int px = x + static_cast<int>(i) * 8 + column;
-        const int py = y + row;
-        const int want = ((glyph[row] >> (7 - column)) & 1) ? color : background;
-        const int got = shotPixel(shot, px, py);
-        if (got != want) {
-          return ::testing::AssertionFailure()
-                 << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px << ", " << py
-                 << ") in character " << i << " is " << got << ", expected " << want;
-        }
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult statusRowShows(const Shot& shot, const std::string& text) {
   // The row is cut at x = 630: 78 whole cells from x = 1, then column 625..630.
   std::string padded = text;
   padded.resize(78, ' ');
-  auto cells = cellsDrawn(shot, 1, 0, padded, 15, 0);
+  auto cells = textDrawn(shot, 1, 0, padded, 15, 0);
   if (!cells) return cells;
   for (int y = 0; y <= 9; ++y) {
     for (int x = 625; x <= 630; ++x) {

@@ -12,19 +12,13 @@
 
 #include "app/state.h"
 #include "platform/headless_backend.h"
+#include "tests/app/scenario.h"
 
 // expr in the view that the program's base settings give at start.
 PlotState baseViewOf(const std::string& expr);
 // Graphics started and at the defaults, as a tool finds it after a plot.
 void startPlainScreen();
-// Title key, the function, Enter, and "n" at the parameter question: the
-// script up to the first main menu.
-std::string programStart(const std::string& function);
 
-// Every pixel of the 8x8 cells of text (UTF-8) drawn with its top-left corner
-// at (x, y) is color where the glyph has a bit and background elsewhere.
-::testing::AssertionResult cellsDrawn(const Shot& shot, int x, int y, std::string_view text,
-                                      int color, int background);
 // The status row as showStatus leaves it for text: white on black from
 // (1, 0), black up to x = 630.
 ::testing::AssertionResult statusRowShows(const Shot& shot, const std::string& text);
