@@ -19,13 +19,6 @@ const char* const kFunctionLabel = "Funzione: ";
 const char* const kErrorHeading = "Errore nel determinare l'espressione nella posizione ";
 const char* const kPressKey = "Premere un tasto...";
 
-// The plot area, in screen pixels, and the origin of the mapping inside it.
-constexpr int kPlotLeft = 1;
-constexpr int kPlotTop = 10;
-constexpr int kPlotRight = 635;
-constexpr int kPlotBottom = 470;
-constexpr int kPlotOriginColumn = 320;
-constexpr int kPlotOriginRow = 240;
 
 constexpr int kErrorColor = 12 + kBlink;
 constexpr int kPointColor = 15;

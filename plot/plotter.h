@@ -8,6 +8,15 @@
 
 #include "app/state.h"
 
+// The plot area in screen pixels, and the origin of the mapping inside it
+// (the screen pixel (321, 250)).
+inline constexpr int kPlotLeft = 1;
+inline constexpr int kPlotTop = 10;
+inline constexpr int kPlotRight = 635;
+inline constexpr int kPlotBottom = 470;
+inline constexpr int kPlotOriginColumn = 320;
+inline constexpr int kPlotOriginRow = 240;
+
 // Plot area and mapping, in viewport coordinates of the plot viewport
 // (1, 10)-(635, 470). Positions that do not fit a 16-bit screen position are
 // empty: nothing is drawn for them.

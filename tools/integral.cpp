@@ -43,12 +43,6 @@ constexpr double kStrongOrder = 1;  // a division by zero of this order or more 
 constexpr int kOrderMaxTenths = 400;
 
 constexpr double kBoundLimit = 640;
-constexpr int kCenterColumn = 320;
-
-constexpr int kPlotLeft = 1;
-constexpr int kPlotTop = 10;
-constexpr int kPlotRight = 635;
-constexpr int kPlotBottom = 470;
 
 constexpr std::size_t kValueCapacity = 8;
 constexpr std::size_t kBoundCapacity = 5;
@@ -101,7 +95,7 @@ std::string cut(std::string text, std::size_t capacity) {
 }  // namespace
 
 bool boundInView(double bound, const PlotState& state) {
-  return std::fabs((bound - getCenterX(state)) * getScaleX(state)) + kCenterColumn < kBoundLimit;
+  return std::fabs((bound - getCenterX(state)) * getScaleX(state)) + kPlotOriginColumn < kBoundLimit;
 }
 
 double estimateOrder(const std::string& expr) {
