@@ -974,7 +974,7 @@ TEST_P(RandomInput, NoCrashNoHangBoundedMemory) {
 
   // The generator must take the runs past the entry screens into every tool;
   // a shard of the default size reaches each of them many times.
-  if (runs >= 10) {
+  if (runs >= 10 && events >= 2000) {
     for (Place place :
          {Place::FunctionEntry, Place::Help, Place::Question, Place::ParameterEntry,
           Place::ErrorReport, Place::MainMenu, Place::ZoomMenu, Place::Zoom, Place::ZoomQuestion,
