@@ -12,7 +12,7 @@ echo "== build (warnings as errors)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAFELIO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
-ctest --test-dir build -j "$jobs" --output-on-failure
+ctest --test-dir build -j "$jobs" --output-on-failure | tee build/ctest.log
 
 echo "== build with sanitizers (clang)"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -21,7 +21,7 @@ cmake --build build-asan -j "$jobs"
 echo "== tests with sanitizers"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan -j "$jobs" --output-on-failure -E '^window\.'
+ctest --test-dir build-asan -j "$jobs" --output-on-failure -E '^window\.' | tee build-asan/ctest.log
 
 echo "== fuzzing, ${fuzz_seconds}s per target"
 pids=()
@@ -44,4 +44,7 @@ for entry in "${pids[@]}"; do
   fi
 done
 [[ $failed -eq 0 ]]
-echo "all tests passed"
+count() { sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$1" | tail -n 1; }
+total=$(( $(count build/ctest.log) + $(count build-asan/ctest.log) + ${#pids[@]} ))
+echo "all tests passed: the tests twice (plain, sanitizers) and ${#pids[@]} fuzz targets"
+echo "$total passed, 0 failed"
