@@ -2,58 +2,20 @@
 // of F6, the raw engine text, the function entry's normalisation and the
 // refusals, one expression or one per line of standard input.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "deriv/derivative_display.h"
+#include "tests/common/run_command.h"
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char ch : arg) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return q + "'";
-}
-
-std::string contents(FILE* file) {
-  std::string text;
-  std::array<char, 256> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), file)) text += buffer.data();
-  return text;
-}
-
 // Runs grafelio derive with args, standard input from input.
-Outcome derive(const std::vector<std::string>& args, const std::string& input = "") {
-  char errPath[] = "/tmp/grafelio-derive-XXXXXX";
-  const int fd = mkstemp(errPath);
-  if (fd < 0) return {};
-  close(fd);
-  std::string command =
-      "printf '%s' " + quoted(input) + " | " + quoted(GRAFELIO_BINARY) + " derive";
-  for (const std::string& arg : args) command += " " + quoted(arg);
-  command += " 2>" + quoted(errPath);
-  Outcome outcome;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    outcome.out = contents(pipe);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  if (FILE* err = std::fopen(errPath, "r")) {
-    outcome.err = contents(err);
-    std::fclose(err);
-  }
-  std::remove(errPath);
-  return outcome;
+CommandOutcome derive(const std::vector<std::string>& args, const std::string& input = "") {
+  std::vector<std::string> all = {"derive"};
+  all.insert(all.end(), args.begin(), args.end());
+  return runGrafelio(all, input);
 }
 
 const std::string kNotShown = "Non riesco a visualizzare la derivata. Premi un tasto...\n";
@@ -74,7 +36,7 @@ TEST(DeriveCommand, PrintsTheStatusRow) {
       {{"x*ln(x)", "--raw"}, "(((1))*LN(X)+(1/(X)*((1)))*X)\n"},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = derive(c.args);
+    const CommandOutcome outcome = derive(c.args);
     EXPECT_EQ(outcome.exitCode, 0) << c.args.back();
     EXPECT_EQ(outcome.out, c.expected) << c.args.back();
     EXPECT_EQ(outcome.err, "") << c.args.back();
@@ -84,7 +46,7 @@ TEST(DeriveCommand, PrintsTheStatusRow) {
 // The line is the one F6 shows for the same function.
 TEST(DeriveCommand, SameTextAsTheStatusRow) {
   for (const char* expr : {"X^X", "X^(1/3)", "-X^2", "LN(LN(X))", "COTAN(X)", "2X", "X/0"}) {
-    const Outcome outcome = derive({expr});
+    const CommandOutcome outcome = derive({expr});
     EXPECT_EQ(outcome.out, derivativeStatus(expr) + "\n") << expr;
   }
 }
@@ -98,7 +60,7 @@ TEST(DeriveCommand, Refusals) {
       {"--bogus", "X"},
   };
   for (const std::vector<std::string>& args : cases) {
-    const Outcome outcome = derive(args);
+    const CommandOutcome outcome = derive(args);
     EXPECT_EQ(outcome.exitCode, 2) << args.front();
     EXPECT_EQ(outcome.out, "") << args.front();
     ASSERT_FALSE(outcome.err.empty()) << args.front();
@@ -111,10 +73,10 @@ TEST(DeriveCommand, Refusals) {
 // One expression per line; a refused line gives its message and exit code
 // 2, the others are still answered.
 TEST(DeriveCommand, LinesOfStandardInput) {
-  const Outcome all = derive({}, "X\nx^2\r\n");
+  const CommandOutcome all = derive({}, "X\nx^2\r\n");
   EXPECT_EQ(all.exitCode, 0);
   EXPECT_EQ(all.out, "Derivata: (1)\nDerivata: 2*(X)\n");
-  const Outcome some = derive({"--raw"}, "X\nX#\nX-3\n");
+  const CommandOutcome some = derive({"--raw"}, "X\nX#\nX-3\n");
   EXPECT_EQ(some.exitCode, 2);
   EXPECT_EQ(some.out, "(1)\n(1)-0\n");
   EXPECT_NE(some.err.find("'#'"), std::string::npos) << some.err;

@@ -1,10 +1,8 @@
 // grafelio integrate EXPR A B, run as a user runs it: the status text of the
 // integral, its refusals, and its values against closed-form integrals.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,41 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/run_command.h"
+
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string quoted(const std::string& arg) {
-  std::string q = "'";
-  for (char ch : arg) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return q + "'";
-}
-
-Outcome integrate(const std::vector<std::string>& args) {
-  char errPath[] = "/tmp/grafelio-integrate-XXXXXX";
-  const int fd = mkstemp(errPath);
-  if (fd < 0) return {};
-  close(fd);
-  std::string command = quoted(GRAFELIO_BINARY) + " integrate";
-  for (const std::string& arg : args) command += " " + quoted(arg);
-  command += " 2>" + quoted(errPath);
-  Outcome outcome;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) outcome.out += buffer.data();
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  if (FILE* err = std::fopen(errPath, "r")) {
-    std::array<char, 256> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), err)) outcome.err += buffer.data();
-    std::fclose(err);
-  }
-  std::remove(errPath);
-  return outcome;
+CommandOutcome integrate(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"integrate"};
+  all.insert(all.end(), args.begin(), args.end());
+  return runGrafelio(all);
 }
 
 const std::string kXFromZeroToOne =
@@ -67,7 +38,7 @@ TEST(IntegrateCommand, PrintsTheStatusText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
-    const Outcome outcome = integrate(c.args);
+    const CommandOutcome outcome = integrate(c.args);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.out, c.expected);
     EXPECT_EQ(outcome.err, "");
@@ -96,7 +67,7 @@ TEST(IntegrateCommand, DivisionByZeroOfALowOrderGoesOn) {
   // points are k / 1000, and the last addition may or may not reach 1.
   double sum = 0.001;
   for (int k = 1; k < 1000; ++k) sum += 0.001 / std::sqrt(k / 1000.0);
-  const Outcome outcome = integrate({"1/SQRT(X)", "0", "1"});
+  const CommandOutcome outcome = integrate({"1/SQRT(X)", "0", "1"});
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   std::string lower, upper;
   const double value = resultValue(outcome.out, lower, upper);
@@ -109,7 +80,7 @@ TEST(IntegrateCommand, ValuesAbove480AddNothing) {
   // X^3 only counts up to 480^(1/3) = 7.83; the left sum there is within
   // one strip of 480 and 7.83 * 0.0005 * 3 * 7.83^2 of the integral.
   const double c = std::cbrt(480.0);
-  const Outcome outcome = integrate({"X^3", "0", "10"});
+  const CommandOutcome outcome = integrate({"X^3", "0", "10"});
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   std::string lower, upper;
   const double value = resultValue(outcome.out, lower, upper);
@@ -143,7 +114,7 @@ TEST(IntegrateCommand, RefusesBadArguments) {
     std::string shown;
     for (const std::string& arg : c.args) shown += "[" + arg + "]";
     SCOPED_TRACE(shown);
-    const Outcome outcome = integrate(c.args);
+    const CommandOutcome outcome = integrate(c.args);
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
@@ -154,7 +125,7 @@ TEST(IntegrateCommand, RefusesBadArguments) {
 TEST(IntegrateCommand, AcceptsTheWidestBounds) {
   for (const char* bound : {"15.99", "-15.99", "1.599e1"}) {
     SCOPED_TRACE(bound);
-    const Outcome outcome = integrate({"1", "0", bound});
+    const CommandOutcome outcome = integrate({"1", "0", bound});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     std::string lower, upper;
     EXPECT_FALSE(std::isnan(resultValue(outcome.out, lower, upper))) << outcome.out;
@@ -243,7 +214,7 @@ TEST(IntegrateCommand, AgreesWithClosedForms) {
   for (const Smooth& s : cases) {
     const std::string a = fixed(s.a, "%g"), b = fixed(s.b, "%g");
     SCOPED_TRACE(std::string(s.expr) + " from " + a + " to " + b);
-    const Outcome outcome = integrate({s.expr, a, b});
+    const CommandOutcome outcome = integrate({s.expr, a, b});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     std::string lower, upper;
     const double value = resultValue(outcome.out, lower, upper);

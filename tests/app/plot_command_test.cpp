@@ -1,13 +1,9 @@
 // grafelio plot: the PNG of the graph screen, and its refusals.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,39 +12,16 @@
 #include "platform/keyboard.h"
 #include "plot/plotter.h"
 #include "tests/app/scenario.h"
+#include "tests/common/run_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
-  int code = -1;
-  std::string err;
-};
-
-std::string quoted(const std::string& arg) {
-  std::string out = "'";
-  for (char ch : arg) out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return out + "'";
-}
-
-CommandRun runPlot(const std::vector<std::string>& args) {
-  const fs::path errFile =
-      fs::temp_directory_path() /
-      ("grafelio-plot-err-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-       ".txt");
-  std::string command = std::string(GRAFELIO_BINARY) + " plot";
-  for (const std::string& arg : args) command += " " + quoted(arg);
-  command += " >/dev/null 2>" + quoted(errFile.string());
-  CommandRun run;
-  const int status = std::system(command.c_str());
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errFile);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.err = text.str();
-  fs::remove(errFile);
-  return run;
+CommandOutcome runPlot(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {"plot"};
+  all.insert(all.end(), args.begin(), args.end());
+  return runGrafelio(all);
 }
 
 // The pixels of an indexed PNG as palette indices; empty when unreadable.
@@ -85,10 +58,10 @@ int plotAndWait() {
 TEST(PlotCommand, WritesTheGraphScreenAsThePlotterLeavesIt) {
   const fs::path png = fs::temp_directory_path() / "grafelio-plot-test.png";
   fs::remove(png);
-  const CommandRun run =
+  const CommandOutcome run =
       runPlot({"sin(x) * ln(x)", "--png", png.string(), "--scale", "25", "--min", "-12", "--max",
                "12", "--precision", "0.02", "--step-x", "0.5", "--step-y", "2"});
-  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   int width = 0, height = 0;
   const std::vector<std::uint8_t> pixels = readPng(png, width, height);
@@ -142,8 +115,8 @@ TEST(PlotCommand, Refusals) {
     std::string shown;
     for (const std::string& arg : c.args) shown += "[" + arg + "] ";
     SCOPED_TRACE(shown);
-    const CommandRun run = runPlot(c.args);
-    EXPECT_EQ(run.code, c.code);
+    const CommandOutcome run = runPlot(c.args);
+    EXPECT_EQ(run.exitCode, c.code);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     // One line.
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;

@@ -1,38 +1,25 @@
 // grafelio eval, run as a program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/common/run_command.h"
+
 namespace {
 
-struct ProgramRun {
-  std::string output;
-  int exitCode;
-};
-
-// Runs a shell command line with the program's path in front of arguments.
-ProgramRun runShell(const std::string& commandLine) {
-  ProgramRun run{"", -1};
-  FILE* pipe = popen(commandLine.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[256];
-  size_t count;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, count);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+CommandOutcome eval(const std::vector<std::string>& args, const std::string& input = "") {
+  std::vector<std::string> all = {"eval"};
+  all.insert(all.end(), args.begin(), args.end());
+  return runGrafelio(all, input);
 }
 
-std::string program() {
-  return std::string("'") + GRAFELIO_BINARY + "' eval";
-}
-
-std::string quoted(const std::string& text) {
-  return "'" + text + "'";
+std::string shown(const std::vector<std::string>& args) {
+  std::string text = "eval";
+  for (const std::string& arg : args) text += " [" + arg + "]";
+  return text;
 }
 
 std::string line(double value, int syntax, int defined, int divisionByZero) {
@@ -64,30 +51,30 @@ TEST(EvalCommand, PrintsValueAndFlags) {
       {{"X", "1.23456789015"}, line(1.2345678902, 0, 1, 0)},
   };
   for (const Case& c : cases) {
-    std::string commandLine = program();
-    for (const std::string& arg : c.args) commandLine += " " + quoted(arg);
-    SCOPED_TRACE(commandLine);
-    const ProgramRun run = runShell(commandLine + " 2>&1");
+    SCOPED_TRACE(shown(c.args));
+    const CommandOutcome run = eval(c.args);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, c.expected);
+    EXPECT_EQ(run.out, c.expected);
+    EXPECT_EQ(run.err, "");
   }
 }
 
 TEST(EvalCommand, ReadsOneExpressionPerLine) {
-  const ProgramRun run =
-      runShell("printf '1+2\\n2^200\\n\\nsin(1)\\r\\n' | " + program() + " 2>&1");
+  const CommandOutcome run = eval({}, "1+2\n2^200\n\nsin(1)\r\n");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.output, "3 0 1 0\n2 0 0 0\n0 1 1 0\n" + line(std::sin(1.0), 0, 1, 0));
+  EXPECT_EQ(run.out, "3 0 1 0\n2 0 0 0\n0 1 1 0\n" + line(std::sin(1.0), 0, 1, 0));
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(EvalCommand, RefusesBadArguments) {
-  for (const std::string& args : {std::string("'1' '2' '3'"), std::string("'X' 'abc'"),
-                                  std::string("'X' ''"), std::string("'X' '1 '")}) {
-    SCOPED_TRACE(args);
-    const ProgramRun run = runShell(program() + " " + args + " 2>&1 >/dev/null");
+  const std::vector<std::vector<std::string>> cases = {
+      {"1", "2", "3"}, {"X", "abc"}, {"X", ""}, {"X", "1 "}};
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(shown(args));
+    const CommandOutcome run = eval(args);
     EXPECT_EQ(run.exitCode, 2);
-    ASSERT_FALSE(run.output.empty());
-    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1);  // one line
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1);  // one line
   }
 }
 

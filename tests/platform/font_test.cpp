@@ -4,19 +4,19 @@
 #include "platform/font.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/common/run_command.h"
 
 namespace {
 
@@ -310,16 +310,16 @@ GeneratorRun runGenerator(const Inputs& in, const std::string& name) {
   const std::string files[] = {"p8.psf", "p16.psf", "f8.psf", "f16.psf", "triplex.jhf"};
   const std::string* texts[] = {&in.primary8, &in.primary16, &in.fallback8, &in.fallback16,
                                 &in.triplex};
-  std::string command = (fs::path(GRAFELIO_BINARY).parent_path() / "grafelio_fontgen").string() +
-                        " " + (dir / "out.cpp").string();
+  std::vector<std::string> argv = {
+      (fs::path(GRAFELIO_BINARY).parent_path() / "grafelio_fontgen").string(),
+      (dir / "out.cpp").string()};
   for (int i = 0; i < 5; ++i) {
     if (!texts[i]->empty()) writeBytes(dir / files[i], *texts[i]);  // empty: left missing
-    command += " " + (dir / files[i]).string();
+    argv.push_back((dir / files[i]).string());
   }
-  command += " >" + (dir / "stdout.txt").string() + " 2>" + (dir / "stderr.txt").string();
-  const int status = std::system(command.c_str());
-  GeneratorRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(dir / "out.cpp"),
-                   readText(dir / "stderr.txt"), fs::exists(dir / "out.cpp")};
+  const CommandOutcome outcome = runCommand(argv);
+  GeneratorRun run{outcome.exitCode, readText(dir / "out.cpp"), outcome.err,
+                   fs::exists(dir / "out.cpp")};
   fs::remove_all(dir);
   return run;
 }

@@ -1,33 +1,15 @@
 // grafelio script FILE [--shots DIR], run as the built program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/render.h"
+#include "tests/common/run_command.h"
 
 namespace {
-
-struct Outcome {
-  int code = -1;
-  std::string output;  // standard output and standard error together
-};
-
-Outcome runGrafelio(const std::string& arguments) {
-  Outcome outcome;
-  const std::string command =
-      std::string("'") + GRAFELIO_BINARY + "' " + arguments + " 2>&1 </dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
-  const int status = pclose(pipe);
-  outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
-}
 
 class ScriptCommandTest : public ::testing::Test {
  protected:
@@ -42,45 +24,51 @@ class ScriptCommandTest : public ::testing::Test {
   std::string write(const std::string& name, const std::string& text) {
     const std::filesystem::path path = folder_ / name;
     std::ofstream(path) << text;
-    return "'" + path.string() + "'";
+    return path.string();
   }
   std::filesystem::path folder_;
 };
 
 TEST_F(ScriptCommandTest, BadArgumentsEndWithCode2AndOneLine) {
   struct Case {
-    std::string arguments, message;
+    std::vector<std::string> args;
+    std::string message;
   };
+  const std::string none = (folder_ / "none.txt").string();
   const Case cases[] = {
-      {"script", "grafelio: script needs a FILE (try grafelio --help)\n"},
-      {"script '" + (folder_ / "none.txt").string() + "'",
-       "grafelio: cannot read script '" + (folder_ / "none.txt").string() + "'\n"},
-      {"script " + write("ok.txt", "") + " --frob",
+      {{"script"}, "grafelio: script needs a FILE (try grafelio --help)\n"},
+      {{"script", none}, "grafelio: cannot read script '" + none + "'\n"},
+      {{"script", write("ok.txt", ""), "--frob"},
        "grafelio: unknown option '--frob' (try grafelio --help)\n"},
-      {"script " + write("ok.txt", "") + " --shots", "grafelio: --shots needs a folder\n"},
-      {"script a b", "grafelio: script takes one FILE\n"},
+      {{"script", write("ok.txt", ""), "--shots"}, "grafelio: --shots needs a folder\n"},
+      {{"script", "a", "b"}, "grafelio: script takes one FILE\n"},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = runGrafelio(c.arguments);
-    EXPECT_EQ(outcome.code, 2) << c.arguments;
-    EXPECT_EQ(outcome.output, c.message) << c.arguments;
+    std::string shown;
+    for (const std::string& arg : c.args) shown += "[" + arg + "]";
+    SCOPED_TRACE(shown);
+    const CommandOutcome outcome = runGrafelio(c.args);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err, c.message);
+    EXPECT_EQ(outcome.out, "");
   }
 }
 
 TEST_F(ScriptCommandTest, ABadScriptLineIsReportedWithItsFileAndLine) {
   const std::string file = write("bad.txt", "type sin(x)\npress F1\n");
-  const Outcome outcome = runGrafelio("script " + file);
-  EXPECT_EQ(outcome.code, 2);
-  EXPECT_EQ(outcome.output,
-            "grafelio: " + (folder_ / "bad.txt").string() + ": line 2: unknown command 'press'\n");
+  const CommandOutcome outcome = runGrafelio({"script", file});
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_EQ(outcome.err, "grafelio: " + file + ": line 2: unknown command 'press'\n");
+  EXPECT_EQ(outcome.out, "");
 }
 
 TEST_F(ScriptCommandTest, ShotsGoToTheFolderAndAnEndedScriptEndsTheProgram) {
   const std::string file = write("title.txt", "# the title screen waits for a key\nshot title\n");
-  const Outcome outcome =
-      runGrafelio("script " + file + " --shots '" + (folder_ / "shots").string() + "'");
-  EXPECT_EQ(outcome.code, 3);
-  EXPECT_EQ(outcome.output, "grafelio: script ended while waiting for input\n");
+  const CommandOutcome outcome =
+      runGrafelio({"script", file, "--shots", (folder_ / "shots").string()});
+  EXPECT_EQ(outcome.exitCode, 3);
+  EXPECT_EQ(outcome.err, "grafelio: script ended while waiting for input\n");
+  EXPECT_EQ(outcome.out, "");
   IndexedImage title;
   ASSERT_TRUE(readPng((folder_ / "shots" / "title.png").string(), title));
   EXPECT_EQ(title.width, 640);
