@@ -23,43 +23,10 @@ CAPTURE_TIMEOUT_S=5
 EXIT_TIMEOUT_S=10
 KEY_DELAY_MS=40       # xdotool holds each key half of this: far below the repeat delay
 TYPE_DELAY_MS=50
-XVFB_PID=""
-APP_PID=""
-FAILURES=0
+TEST_NAME="the tour"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh" || exit 1
 
-# Ends the process $1: SIGTERM, and SIGKILL if it is still there after 2 s.
-stop_process() {
-  [ -n "$1" ] || return 0
-  kill "$1" 2>/dev/null
-  for _ in $(seq 20); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
-cleanup() {
-  stop_process "$APP_PID"
-  stop_process "$XVFB_PID"
-  if [ "$FAILURES" -eq 0 ]; then rm -rf "$WORK"; else echo "files kept in $WORK"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  FAILURES=$((FAILURES + 1))
-}
-pass() { echo "ok: $*"; }
-# A failure after which the rest of the tour cannot follow.
-abort() {
-  fail "$*"
-  echo "the tour stops here; $FAILURES checks failed"
-  exit 1
-}
-
-for tool in Xvfb xdotool xdpyinfo import convert compare identify awk getconf; do
-  command -v "$tool" >/dev/null || { FAILURES=1; echo "FAIL: $tool is not installed"; exit 1; }
-done
+require_tools Xvfb xdotool xdpyinfo import convert compare identify awk getconf
 [ -r "$TOUR" ] || abort "no tour script at $TOUR"
 
 # --- the headless run: the shot of each step ---------------------------------
@@ -73,38 +40,10 @@ done
 pass "the headless tour ends with exit code 0 after $(echo "$SHOTS" | wc -w) shots"
 
 # --- the display ----------------------------------------------------------------
-# Xvfb takes a free display number itself (no race with other servers) and
-# tells which on a file descriptor.
-: >"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || abort "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-DISPLAY=":$(head -n1 "$WORK/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || abort "Xvfb on $DISPLAY does not answer"
-echo "display $DISPLAY"
+start_xvfb
 
 # --- the program in its window --------------------------------------------------
-# Under AddressSanitizer, the system libraries behind a real window leave
-# allocations that LeakSanitizer cannot tell from ours; test_window checks the
-# backend's own leaks on the dummy driver.
-(cd "$WORK" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$GRAFELIO" \
-  >"$WORK/window-stdout.txt" 2>"$WORK/window-stderr.txt") &
-APP_PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --name '^Grafelio$' 2>/dev/null | head -n1)
-[ -n "$WINDOW" ] || abort "no window named Grafelio appeared"
-xdotool windowfocus --sync "$WINDOW" || abort "the window cannot take the focus"
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+start_in_window "$WORK/window-stdout.txt" "$WORK/window-stderr.txt" || abort "$WINDOW_ERROR"
 # The window opens at the largest whole multiple of 640x480 that fits the
 # display, and the picture fills it; everything below counts on that scale.
 SCALE=$((WIN_W / 640))
@@ -365,17 +304,7 @@ send_keys
 
 # The last line of the tour is the click on "F1 Exit"; the button waits
 # 500 ms before the program ends.
-EXIT_CODE=""
-for _ in $(seq $((EXIT_TIMEOUT_S * 10))); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$APP_PID" 2>/dev/null; then
-  abort "the program has not ended ${EXIT_TIMEOUT_S} s after the last step"
-fi
-wait "$APP_PID"
-EXIT_CODE=$?
-APP_PID=""
+wait_for_exit "$EXIT_TIMEOUT_S" || abort "the program has not ended ${EXIT_TIMEOUT_S} s after the last step"
 if [ "$EXIT_CODE" = 0 ]; then
   pass "F1 Exit ends the program in the window with exit code 0"
 else

@@ -10,41 +10,12 @@ set -u
 GRAFELIO=$(realpath "${1:?usage: window_test.sh path/to/grafelio}")
 SEND_CLOSE=$(dirname "$GRAFELIO")/grafelio_send_close
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/grafelio-window.XXXXXX")
+TEST_NAME="the window test"
 IDLE_LIMIT_PERCENT=2
-XVFB_PID=""
-APP_PID=""
-FAILURES=0
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh" || exit 1
 
-cleanup() {
-  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  if [ "$FAILURES" -eq 0 ]; then rm -rf "$WORK"; else echo "files kept in $WORK"; fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  FAILURES=$((FAILURES + 1))
-}
-pass() { echo "ok: $*"; }
-
-for tool in Xvfb xdotool import convert compare identify; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-# Xvfb picks a free display itself and tells which on a file descriptor.
-: >"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "FAIL: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-echo "display $DISPLAY"
+require_tools Xvfb xdotool xdpyinfo import convert compare identify
+start_xvfb
 
 # --- what the headless backend shows after the same input -----------------
 # Each shot is taken when the program next waits for input, as the window
@@ -79,22 +50,8 @@ done
 # 16..31 of the 640x400 text screen, on black); shots show the lit phase.
 convert "$WORK/ref/report.png" -fill black -draw "rectangle 56,16 63,31" "$WORK/ref/report-unlit.png"
 
-
-# Under AddressSanitizer, the system libraries behind a real window (D-Bus,
-# the GL driver that SDL unloads at exit) leave allocations that LeakSanitizer
-# cannot tell from ours; the backend's own leaks are checked by test_window on
-# the dummy driver.
-WINDOW_ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
 start_program() {
-  (cd "$WORK" && ASAN_OPTIONS=$WINDOW_ASAN_OPTIONS exec "$GRAFELIO" >"$WORK/stdout-$1.txt" \
-    2>"$WORK/stderr-$1.txt") &
-  APP_PID=$!
-  WINDOW=$(timeout 20 xdotool search --sync --name '^Grafelio$' 2>/dev/null | head -n1)
-  [ -n "$WINDOW" ] || { fail "$1: no window named Grafelio appeared"; return 1; }
-  xdotool windowfocus --sync "$WINDOW"
-  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-  WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+  start_in_window "$WORK/stdout-$1.txt" "$WORK/stderr-$1.txt" || { fail "$1: $WINDOW_ERROR"; return 1; }
   # The picture: the largest 4:3 rectangle in the window, centred.
   if [ $((WIN_W * 3)) -gt $((WIN_H * 4)) ]; then
     PIC_H=$WIN_H PIC_W=$((WIN_H * 4 / 3))
@@ -102,24 +59,6 @@ start_program() {
     PIC_W=$WIN_W PIC_H=$((WIN_W * 3 / 4))
   fi
   PIC_X=$((WIN_X + (WIN_W - PIC_W) / 2)) PIC_Y=$((WIN_Y + (WIN_H - PIC_H) / 2))
-}
-
-# Waits up to 10 s for the program to end; its exit code in EXIT_CODE.
-wait_for_exit() {
-  EXIT_CODE=""
-  for _ in $(seq 100); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$APP_PID" 2>/dev/null; then
-    kill -9 "$APP_PID" 2>/dev/null
-    wait "$APP_PID" 2>/dev/null
-    APP_PID=""
-    return 1
-  fi
-  wait "$APP_PID"
-  EXIT_CODE=$?
-  APP_PID=""
 }
 
 # The window's picture sampled back to the size of a screen (640x480 or
@@ -262,7 +201,7 @@ if start_program flow; then
   # The close button: the window manager's close request.
   if [ -x "$SEND_CLOSE" ]; then
     "$SEND_CLOSE" "$WINDOW"
-    if wait_for_exit && [ "$EXIT_CODE" = 0 ]; then
+    if wait_for_exit 10 && [ "$EXIT_CODE" = 0 ]; then
       pass "closing the window ends the program with exit code 0"
     else
       fail "closing the window: exit code '${EXIT_CODE}'"
@@ -271,14 +210,15 @@ if start_program flow; then
     fail "$SEND_CLOSE is missing (build the grafelio_send_close target)"
   fi
 fi
-[ -n "$APP_PID" ] && { kill "$APP_PID"; wait "$APP_PID"; APP_PID=""; }
+stop_process "$APP_PID"
+APP_PID=""
 
 # --- SIGTERM and SIGINT end the program as the close button does --------------
 for signal in TERM INT; do
   if start_program "sig$signal"; then
     wait_for_screen title 0
     kill -s "$signal" "$APP_PID"
-    if wait_for_exit && [ "$EXIT_CODE" = 0 ]; then
+    if wait_for_exit 10 && [ "$EXIT_CODE" = 0 ]; then
       pass "SIG$signal ends the program with exit code 0"
     else
       fail "SIG$signal: exit code '${EXIT_CODE}'"
