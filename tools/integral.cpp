@@ -26,12 +26,8 @@ const char* const kResultIs = " vale: ";
 const char* const kResultEnd = "  Premere un tasto...";
 const char* const kIndeterminate = "L'integrale e' indeterminato. Premere un tasto...";
 
-// The entry field holds 8 characters; the 8th place only ever receives the
-// key that ends the entry, so at most 7 are typed.
-constexpr int kFieldCapacity = 8;
 // The first typed character stands right of the longer prompt.
 constexpr int kEchoOrigin = 370;
-constexpr int kEchoAdvance = 8;
 
 constexpr double kStep = 0.001;
 
@@ -51,29 +47,12 @@ bool keptInBound(char ch) {
   return ch == '-' || ch == '.' || (ch >= '0' && ch <= '9');
 }
 
-// bound -> ( "-" | "." | digit ) ... up to 7 characters, ended by Enter or
-// by the seventh; any other key is stored in place and overwritten by the
-// next. Returns the typed characters.
-std::string readBoundText() {
-  std::string field(kFieldCapacity + 1, ' ');  // places 1..8, as the echo counts them
-  int i = 1;
-  do {
-    const char key = static_cast<char>(readKey());
-    field[i] = key;
-    if (keptInBound(key)) {
-      outTextXY(kEchoAdvance * i + kEchoOrigin, 0, std::string(1, key));
-      ++i;
-    }
-  } while (field[i] != static_cast<char>(kKeyEnter) && i < kFieldCapacity);
-  return field.substr(1, i - 1);
-}
-
 double readBound(const char* prompt) {
   for (;;) {
     showStatus(toCp437(prompt));
     graphDefaults();
     double bound = 0;
-    if (!textToReal(readBoundText(), bound)) continue;
+    if (!textToReal(readStatusField(kEchoOrigin, keptInBound), bound)) continue;
     if (!boundInView(bound, plotState)) continue;
     return bound + 0.0;  // "-0" is shown and summed as 0
   }

@@ -45,9 +45,7 @@ constexpr int kFaceColor = 7, kInkColor = 0;
 constexpr std::uint8_t kAnswerYes = 1, kAnswerNo = 2;
 constexpr int kMouseHomeX = 320, kMouseHomeY = 240;
 
-// The number entry: positions 1..7 of an 8-character field; the character
-// at position i echoes at x = 8 * i + 200.
-constexpr int kFieldCapacity = 8;
+// The character typed in the ith place echoes at x = 8 * i + 200.
 constexpr int kEchoOrigin = 200;
 
 constexpr int kLit = 15;
@@ -97,23 +95,10 @@ bool isEchoed(char ch) {
 // character ends the text. A text that is not a number is asked again.
 double readStatusNumber(const std::string& prompt) {
   for (;;) {
-    std::string field(kFieldCapacity + 1, ' ');  // positions 1..8 are used
     showStatus(prompt);
     graphDefaults();
-    int i = 1;
-    do {
-      const char ch = static_cast<char>(readKey());
-      field[static_cast<std::size_t>(i)] = ch;
-      if (isEchoed(ch)) {
-        outTextXY(8 * i + kEchoOrigin, 0, std::string(1, ch));
-        ++i;
-      }
-    } while (field[static_cast<std::size_t>(i)] != static_cast<char>(kKeyEnter) &&
-             i < kFieldCapacity);
     double value = 0;
-    if (textToReal(std::string_view(field).substr(1, static_cast<std::size_t>(i - 1)), value)) {
-      return value;
-    }
+    if (textToReal(readStatusField(kEchoOrigin, isEchoed), value)) return value;
   }
 }
 

@@ -222,3 +222,21 @@ void showStatus(const std::string& message) {
   outTextXY(1, 0, message);
   setViewport(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
+
+std::string readStatusField(int echoOrigin, bool (*kept)(char)) {
+  // Places 1..8 as the echo counts them; the 8th only ever receives the key
+  // that ends the entry.
+  constexpr int kFieldCapacity = 8;
+  std::string field(kFieldCapacity + 1, ' ');
+  int i = 1;
+  do {
+    const char key = static_cast<char>(readKey());
+    field[static_cast<std::size_t>(i)] = key;
+    if (kept(key)) {
+      outTextXY(8 * i + echoOrigin, 0, std::string(1, key));
+      ++i;
+    }
+  } while (field[static_cast<std::size_t>(i)] != static_cast<char>(kKeyEnter) &&
+           i < kFieldCapacity);
+  return field.substr(1, static_cast<std::size_t>(i - 1));
+}

@@ -45,3 +45,10 @@ int menuButtonLeft(const Menu& menu, int entry);
 // Writes message (code page 437) on the status row (0, 0)-(630, 9); leaves the
 // graphics settings at their defaults, the viewport as it was.
 void showStatus(const std::string& message);
+
+// A number typed on the status row, after the prompt that showStatus wrote:
+// a key that kept() accepts is echoed at (8 * i + echoOrigin, 0) for the ith
+// place and kept; any other key is stored in the current place and
+// overwritten by the next. Enter or the seventh kept character ends the
+// entry. Answers the kept characters (possibly none).
+std::string readStatusField(int echoOrigin, bool (*kept)(char));
