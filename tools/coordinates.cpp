@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "tools/cross_hair.h"
 #include "ui/menu.h"
 
 namespace {
@@ -20,33 +21,7 @@ constexpr std::size_t kNumberCapacity = 5;
 // The cross starts on the plot area's centre pixel and moves one pixel at a
 // time within columns 4..633 and rows 13..468.
 constexpr int kCentreColumn = 321, kCentreRow = 250;
-constexpr int kLeftLimit = 4, kRightLimit = 633, kTopLimit = 13, kBottomLimit = 468;
-
-void drawCross(int px, int py) {
-  if (cursorImage.bytes.empty()) return;
-  putImage(px - 3, py - 3, cursorImage.bytes.data(), PutMode::Xor);
-}
-
-// Arrow scan codes and the capitals "H", "K", "M", "P" share their codes,
-// so both move the cross; the 0 before a scan code moves nothing.
-void moveCross(std::uint8_t key, int& px, int& py) {
-  switch (key) {
-    case kScanLeft:
-      if (px > kLeftLimit) --px;
-      break;
-    case kScanRight:
-      if (px < kRightLimit) ++px;
-      break;
-    case kScanUp:
-      if (py > kTopLimit) --py;
-      break;
-    case kScanDown:
-      if (py < kBottomLimit) ++py;
-      break;
-    default:
-      break;
-  }
-}
+constexpr CrossHairLimits kLimits = {4, 633, 13, 468};
 
 }  // namespace
 
@@ -65,7 +40,7 @@ void readCoordinates() {
   graphDefaults();
   outTextXY(kEndHintX, 0, kEndHint);
   int px = kCentreColumn, py = kCentreRow;
-  drawCross(px, py);
+  drawCrossHair(px, py);
   for (;;) {
     const double x = getCenterX(plotState) + (px - kCentreColumn) / getScaleX(plotState);
     const double y = getCenterY(plotState) + (kCentreRow - py) / getScaleY(plotState);
@@ -73,14 +48,14 @@ void readCoordinates() {
     setColor(15);
     outTextXY(1, 0, readout);
     const std::uint8_t key = readKey();
-    drawCross(px, py);
-    moveCross(key, px, py);
-    drawCross(px, py);
+    drawCrossHair(px, py);
+    moveCrossHair(key, px, py, 1, kLimits);
+    drawCrossHair(px, py);
     // The default font draws only its glyph pixels, so the same text in
     // black removes exactly the old readout.
     setColor(0);
     outTextXY(1, 0, readout);
     if (key == kKeyEnter) break;
   }
-  drawCross(px, py);
+  drawCrossHair(px, py);
 }

@@ -74,7 +74,8 @@ std::string cut(std::string text, std::size_t capacity) {
 }  // namespace
 
 bool boundInView(double bound, const PlotState& state) {
-  return std::fabs((bound - getCenterX(state)) * getScaleX(state)) + kPlotOriginColumn < kBoundLimit;
+  return std::fabs((bound - getCenterX(state)) * getScaleX(state)) + kPlotOriginColumn <
+         kBoundLimit;
 }
 
 double estimateOrder(const std::string& expr) {

@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "plot/plotter.h"
+#include "tools/cross_hair.h"
 #include "ui/menu.h"
 #include "ui/mouse.h"
 
@@ -35,7 +36,7 @@ constexpr double kPlotWidth = 630, kPlotHeight = 470;
 // The cursor moves by 4 pixels and stays within columns 21..625 and rows
 // 22..454.
 constexpr int kCursorStep = 4;
-constexpr int kLeftLimit = 23, kRightLimit = 623, kTopLimit = 23, kBottomLimit = 453;
+constexpr CrossHairLimits kLimits = {23, 623, 23, 453};
 
 // The yes/no bar's buttons, as faces and hit areas on rows 0..8.
 constexpr int kYesLeft = 240, kYesRight = 284;
@@ -49,32 +50,6 @@ constexpr int kMouseHomeX = 320, kMouseHomeY = 240;
 constexpr int kEchoOrigin = 200;
 
 constexpr int kLit = 15;
-
-void drawCross(int px, int py) {
-  if (cursorImage.bytes.empty()) return;
-  putImage(px - 3, py - 3, cursorImage.bytes.data(), PutMode::Xor);
-}
-
-// Arrow scan codes and the capitals "H", "K", "M", "P" share their codes,
-// so both move the cursor; the 0 before a scan code moves nothing.
-void moveCursor(std::uint8_t key, int& px, int& py) {
-  switch (key) {
-    case kScanLeft:
-      if (px > kLeftLimit) px -= kCursorStep;
-      break;
-    case kScanRight:
-      if (px < kRightLimit) px += kCursorStep;
-      break;
-    case kScanUp:
-      if (py > kTopLimit) py -= kCursorStep;
-      break;
-    case kScanDown:
-      if (py < kBottomLimit) py += kCursorStep;
-      break;
-    default:
-      break;
-  }
-}
 
 void flatButton(int x1, int x2, const std::string& text) {
   setColor(kFaceColor);
@@ -209,15 +184,15 @@ void zoomView() {
   showStatus(kCorner1Prompt);
   graphDefaults();
   int px = kCentreColumn, py = kCentreRow;
-  drawCross(px, py);
+  drawCrossHair(px, py);
   BandPixelList band;
   int prevX = kNoRubberBand, prevY = 0;
   bool secondCorner = false;
   int x1 = 0, y1 = 0;
   for (;;) {
     const std::uint8_t key = readKey();
-    drawCross(px, py);
-    moveCursor(key, px, py);
+    drawCrossHair(px, py);
+    moveCrossHair(key, px, py, kCursorStep, kLimits);
     if (secondCorner) {
       // Only an up or a left move can cross corner 1's row or column.
       if (px < x1 || py < y1) {
@@ -226,7 +201,7 @@ void zoomView() {
       }
       updateRubberBand(x1, y1, px, py, band, prevX, prevY);
     }
-    drawCross(px, py);
+    drawCrossHair(px, py);
     if (key != kKeyEnter) continue;
     if (!secondCorner) {
       showStatus(kCorner2Prompt);
