@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "expr/grammar.h"
 #include "expr/number_text.h"
 
 namespace {
@@ -22,26 +23,12 @@ constexpr double kLargestDefined = 480;
 constexpr double kPowerLimit = 85;  // |e * ln|b|| from which b^e is undefined
 constexpr double kEspLimit = 10;    // |a| from which ESP(a) is undefined
 
-enum class Function { Abs, Sqrt, Sqr, Sin, Cos, Tan, Cotan, Arctan, Ln, Esp };
-
-struct Name {
-  std::string_view text;
-  Function function;
-};
-
-// In the order they are tried: SQRT must come before SQR.
-constexpr Name kNames[] = {{"ABS", Function::Abs},     {"SQRT", Function::Sqrt},
-                           {"SQR", Function::Sqr},     {"SIN", Function::Sin},
-                           {"COS", Function::Cos},     {"TAN", Function::Tan},
-                           {"COTAN", Function::Cotan}, {"ARCTAN", Function::Arctan},
-                           {"LN", Function::Ln},       {"ESP", Function::Esp}};
-
-// For each capital, the names of kNames that begin with it, one bit each in
+// For each capital, the names of kFunctionNames that begin with it, one bit each in
 // table order, so that only those are compared.
 constexpr auto kNamesByFirstLetter = [] {
   std::array<unsigned, 26> names{};
-  for (std::size_t i = 0; i < std::size(kNames); ++i)
-    names[static_cast<std::size_t>(kNames[i].text.front() - 'A')] |= 1u << i;
+  for (std::size_t i = 0; i < std::size(kFunctionNames); ++i)
+    names[static_cast<std::size_t>(kFunctionNames[i].text.front() - 'A')] |= 1u << i;
   return names;
 }();
 
@@ -276,7 +263,7 @@ double missingOperand(Reader& reader) {
 // function -> name primary
 [[gnu::noinline]] double function(Reader& reader) {
   for (unsigned names = kNamesByFirstLetter[reader.current - 'A']; names != 0; names &= names - 1) {
-    const Name& name = kNames[std::countr_zero(names)];
+    const FunctionName& name = kFunctionNames[std::countr_zero(names)];
     if (!reader.holdsName(name.text)) continue;
     const NestingGuard guard(reader);
     if (reader.current == kStopped) return 0;

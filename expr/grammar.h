@@ -1,0 +1,33 @@
+// What every reader of a function text must agree on: the function names of
+// the language and the rule that gives a negative base's power its sign.
+// The evaluator, the derivative engine and the guard-free reading all use
+// these definitions, so that a text means the same to each of them.
+#pragma once
+
+#include <string_view>
+
+enum class Function { Abs, Sqrt, Sqr, Sin, Cos, Tan, Cotan, Arctan, Ln, Esp };
+
+struct FunctionName {
+  std::string_view text;
+  Function function;
+};
+
+// In the order they are tried: SQRT must come before SQR.
+inline constexpr FunctionName kFunctionNames[] = {
+    {"ABS", Function::Abs},     {"SQRT", Function::Sqrt},     {"SQR", Function::Sqr},
+    {"SIN", Function::Sin},     {"COS", Function::Cos},       {"TAN", Function::Tan},
+    {"COTAN", Function::Cotan}, {"ARCTAN", Function::Arctan}, {"LN", Function::Ln},
+    {"ESP", Function::Esp}};
+
+// The sign of b^e for a negative base b, read from the exponent as a
+// fraction. A whole exponent (any sign, zero included; from 2^53 on every
+// one counts as even) gives Negative when odd, Positive when even. Any other
+// exponent is taken as the fraction p/q in lowest terms with q <= 1000 that
+// lies within 1e-9 of it (relative to max(1, |e|)), the first convergent of
+// its continued fraction to do so: an odd q is a real root, Negative when p
+// is odd; an even q, or no such fraction, is Undefined. So (-8)^(1/3) is
+// -2, (-8)^(2/3) is 4, and (-4)^0.5 and (-8)^0.333 (333/1000) have no value.
+// A non-finite exponent is Undefined.
+enum class PowerSign { Positive, Negative, Undefined };
+PowerSign negativeBaseSign(double exponent);
