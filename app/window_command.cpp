@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/program_exit.h"
+#include "platform/platform.h"
 #include "platform/window_backend.h"
 
 namespace {
@@ -35,17 +35,8 @@ int windowCommand(const Args& args) {
     return 2;
   }
   std::unique_ptr<Backend> window = makeWindowBackend();
-  resetPlatform();
-  setBackend(window.get());
-  int code = 0;
   std::string message;
-  try {
-    code = runProgram();
-  } catch (const ProgramExit& exit) {
-    code = exit.code;
-    message = exit.message;
-  }
-  setBackend(nullptr);
+  const int code = runOnBackend(*window, runProgram, message);
   window.reset();
   if (code != 0) printTextScreen(stderr);
   if (!message.empty()) std::fprintf(stderr, "grafelio: %s\n", message.c_str());

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 #include "platform/render.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
+#include "platform/platform.h"
 #include "plot/plotter.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
+#include "platform/platform.h"
 #include "plot/plotter.h"
 #include "tools/integral.h"
 #include "tools/parameter_box.h"

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 #include "platform/window_backend.h"
 
 namespace {

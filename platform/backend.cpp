@@ -1,9 +1,5 @@
 #include "platform/backend.h"
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -46,11 +42,6 @@ void drawingHeartbeat() {
   if (++heartbeats % kHeartbeatPeriod == 0) current->drawingProgress();
 }
 
-void resetPlatform() {
-  resetTextScreen();
-  resetGraphics();
-  resetKeyboard();
-  resetMouseDriver();
-  mode = ScreenMode::Text;
+void resetDrawingHeartbeat() {
   heartbeats = 0;
 }

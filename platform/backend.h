@@ -31,6 +31,9 @@ struct Backend {
   virtual void drawingProgress() {}
   // Milliseconds since the backend started (virtual time headless).
   virtual long long now() = 0;
+  // A run of the program on this backend begins: the platform has just been
+  // reset and this backend set (runOnBackend in platform.h).
+  virtual void runStarts() {}
 };
 
 // The current backend. Until one is set (and after setBackend(nullptr)) a
@@ -45,8 +48,5 @@ void setScreenMode(ScreenMode mode);
 
 // Cheap: counts calls and hands over to the backend every few thousand.
 void drawingHeartbeat();
-
-// Every part of the platform layer as at program start: blank text screen
-// and framebuffer, graphics closed, default colours and styles, empty key
-// queue with the default repeat, mouse reset, text screen shown.
-void resetPlatform();
+// The count starts again from 0, as at program start.
+void resetDrawingHeartbeat();

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "expr/number_text.h"
 #include "platform/backend.h"
 
 namespace {
@@ -91,10 +90,6 @@ void writeChar(char ch) {
 
 void writeInt(long value) {
   writeText(std::to_string(value));
-}
-
-void writeReal(double value, int width, int decimals) {
-  writeText(formatReal(value, width, decimals));
 }
 
 void writeLn() {

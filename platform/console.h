@@ -16,19 +16,18 @@ struct TextCell {
   std::uint8_t attr = 0x07;
 };
 
-void gotoXY(int column, int row);   // 1-based; out-of-range values are clamped
+void gotoXY(int column, int row);  // 1-based; out-of-range values are clamped
 int whereX();
 int whereY();
-void clrScr();                      // blanks in the current colours, cursor home
-void textColor(int color);          // 0..15, plus kBlink
-void textBackground(int color);     // only the lowest three bits are kept
+void clrScr();                   // blanks in the current colours, cursor home
+void textColor(int color);       // 0..15, plus kBlink
+void textBackground(int color);  // only the lowest three bits are kept
 std::uint8_t textAttr();
 void setTextAttr(std::uint8_t attr);
 
 void writeText(std::string_view cp437);
 void writeChar(char ch);
 void writeInt(long value);
-void writeReal(double value, int width, int decimals);  // as formatReal gives it
 void writeLn();
 
 void delayMs(int ms);

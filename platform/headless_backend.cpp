@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
+#include "platform/platform.h"
 #include "platform/program_exit.h"
 
 namespace {
@@ -201,6 +202,9 @@ void HeadlessBackend::silence() {
 long long HeadlessBackend::now() {
   return clockMs_;
 }
+void HeadlessBackend::runStarts() {
+  applyAheadLines();
+}
 
 HeadlessBackend::Applied HeadlessBackend::applyNextLine() {
   if (next_ >= lines_.size()) return Applied::Nothing;
@@ -284,19 +288,5 @@ void HeadlessBackend::takeShot(const std::string& name) {
 
 int runHeadless(HeadlessBackend& backend, const std::function<int()>& program,
                 std::string& message) {
-  // Set back on every way out, so that no later code calls a backend that is
-  // gone.
-  struct Restore {
-    Backend& previous;
-    ~Restore() { setBackend(&previous); }
-  } restore{::backend()};
-  resetPlatform();
-  setBackend(&backend);
-  try {
-    backend.applyAheadLines();
-    return program();
-  } catch (const ProgramExit& exit) {
-    message = exit.message;
-    return exit.code;
-  }
+  return runOnBackend(backend, program, message);
 }

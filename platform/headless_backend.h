@@ -67,6 +67,8 @@ class HeadlessBackend : public Backend {
   void tone(int hz) override;
   void silence() override;
   long long now() override;
+  // Leading ahead lines take effect: their keys wait when the program starts.
+  void runStarts() override;
 
   struct Line {
     enum class Kind { Type, Key, Click, RightClick, Wait, Shot, Ahead, AheadKey };
@@ -84,7 +86,6 @@ class HeadlessBackend : public Backend {
   void applyAheadLines();
   void pushLineKeys(const Line& line);
   void takeShot(const std::string& name);
-  friend int runHeadless(HeadlessBackend&, const std::function<int()>&, std::string&);
 
   std::vector<Line> lines_;
   std::size_t next_ = 0;
@@ -98,9 +99,6 @@ class HeadlessBackend : public Backend {
 };
 
 // Runs program (normally the whole program) on backend, whose script is
-// already loaded; answers the exit code. The platform layer's state (screens,
-// key queue, mouse, screen mode) is reset first, and the backend that was set
-// before is set again at the end. A ProgramExit ends the run with its code,
-// and its message is left in message.
+// already loaded, as runOnBackend (platform.h) does; answers the exit code.
 int runHeadless(HeadlessBackend& backend, const std::function<int()>& program,
                 std::string& message);

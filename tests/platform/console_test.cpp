@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "expr/number_text.h"
 #include "platform/backend.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -75,13 +75,6 @@ TEST_F(ConsoleTest, WritesGoAtTheCursorInTheCurrentColoursAndMoveItOn) {
   writeInt(-42);
   writeInt(7);
   EXPECT_EQ(rowText(6), padded("  abc-427"));
-}
-
-TEST_F(ConsoleTest, ARealIsWrittenAsFormatRealGivesIt) {
-  gotoXY(1, 2);
-  writeReal(-10, 2, 3);
-  writeReal(0.5, 8, 2);
-  EXPECT_EQ(rowText(2), padded(formatReal(-10, 2, 3) + formatReal(0.5, 8, 2)));
 }
 
 TEST_F(ConsoleTest, WritingPastColumn80WrapsToTheNextRow) {

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/font.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
+#include "platform/platform.h"
 #include "platform/program_exit.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/headless_backend.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/platform.h"
 
 namespace {
 

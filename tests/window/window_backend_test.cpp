@@ -22,6 +22,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/platform.h"
 #include "platform/program_exit.h"
 #include "platform/render.h"
 
