@@ -8,6 +8,12 @@ namespace {
 constexpr double kFractionTolerance = 1e-9;
 constexpr std::int64_t kLargestDenominator = 1000;
 
+// What an X may not touch: a digit, a point, an X or an E (no function name
+// ends in E, so an E before an X can only be a number's).
+bool gluesToX(char ch) {
+  return (ch >= '0' && ch <= '9') || ch == '.' || ch == 'X' || ch == 'x' || ch == 'E' || ch == 'e';
+}
+
 bool isOddWhole(double whole) {
   return std::fabs(whole) < 0x1p53 && (static_cast<std::int64_t>(whole) & 1) != 0;
 }
@@ -36,12 +42,24 @@ PowerSign negativeBaseSign(double exponent) {
     const double term = std::floor(inverse);
     if (term > static_cast<double>(kLargestDenominator)) break;
     const auto a = static_cast<std::int64_t>(term);
-    const std::int64_t hNext = a * h + hPrevious;
+    // The denominator is checked first: with it at most 1000, the numerator
+    // stays below 1000 * 2^52 and fits.
     const std::int64_t kNext = a * k + kPrevious;
     if (kNext > kLargestDenominator) break;
+    const std::int64_t hNext = a * h + hPrevious;
     hPrevious = h, h = hNext;
     kPrevious = k, k = kNext;
     rest = inverse - term;
   }
   return PowerSign::Undefined;
+}
+
+std::size_t firstGluedX(std::string_view functionText) {
+  for (std::size_t i = 0; i < functionText.size(); ++i) {
+    if (functionText[i] != 'X' && functionText[i] != 'x') continue;
+    if ((i > 0 && gluesToX(functionText[i - 1])) ||
+        (i + 1 < functionText.size() && gluesToX(functionText[i + 1])))
+      return i;
+  }
+  return std::string_view::npos;
 }

@@ -1,9 +1,11 @@
 // What every reader of a function text must agree on: the function names of
-// the language and the rule that gives a negative base's power its sign.
+// the language, the rule that gives a negative base's power its sign, and the
+// X that touches a number (a syntax error wherever a function is read).
 // The evaluator, the derivative engine and the guard-free reading all use
 // these definitions, so that a text means the same to each of them.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 enum class Function { Abs, Sqrt, Sqr, Sin, Cos, Tan, Cotan, Arctan, Ln, Esp };
@@ -31,3 +33,11 @@ inline constexpr FunctionName kFunctionNames[] = {
 // A non-finite exponent is Undefined.
 enum class PowerSign { Positive, Negative, Undefined };
 PowerSign negativeBaseSign(double exponent);
+
+// The position (from 0) of the first X that touches a digit, a point, another
+// X or an E on either side ("2X", "X2", "XX", "X.5", "XE2", "2EX"; x and e in
+// either case), or npos when there is none. Put in place of such an X, a
+// number text would join its neighbour into one token, so a reader of a
+// function text takes this X as a syntax error before it computes anything.
+// "SINX", "2*X" and "X*2" have none.
+std::size_t firstGluedX(std::string_view functionText);

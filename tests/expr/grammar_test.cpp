@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +46,30 @@ TEST(GrammarTest, NegativeBaseSignReadsTheExponentAsAFraction) {
   };
   for (const SignCase& c : cases)
     EXPECT_EQ(negativeBaseSign(c.exponent), c.sign) << "exponent " << c.exponent;
+}
+
+struct GluedCase {
+  const char* text;
+  std::size_t position;
+};
+
+TEST(GrammarTest, FirstGluedXIsTheFirstXThatTouchesANumber) {
+  constexpr std::size_t kNone = std::string_view::npos;
+  const GluedCase cases[] = {
+      {"2X+1", 1},       {"X2", 0},
+      {"XX", 0},         {"X.5", 0},
+      {"3X^2", 1},       {"2.5X", 3},
+      {"XE2", 0},        {"2EX", 2},
+      {"X+2x", 3},       {"xe2", 0},
+      {"2eX", 2},        {"SIN(X)+X1", 7},
+      {"X*2+3X", 5},     {"(X).", kNone},
+      {"SINX", kNone},   {"2*X", kNone},
+      {"X*2", kNone},    {"X", kNone},
+      {"", kNone},       {"-X^-X", kNone},
+      {"ESP(X)", kNone}, {"LN(X)/COS(X)", kNone},
+      {"1E5+X", kNone},
+  };
+  for (const GluedCase& c : cases) EXPECT_EQ(firstGluedX(c.text), c.position) << c.text;
 }
 
 TEST(GrammarTest, NamesThatShareABeginningComeLongestFirst) {
