@@ -79,14 +79,16 @@ double readStatusNumber(const std::string& prompt) {
 
 }  // namespace
 
-ZoomRectangleView zoomRectangleView(int x1, int y1, int x2, int y2, double baseScale) {
+ZoomRectangleView zoomRectangleView(int x1, int y1, int x2, int y2, const PlotState& shown) {
+  // The inverse of the plot mapping, as the coordinate readout has it.
+  const double scaleX = getScaleX(shown), scaleY = getScaleY(shown);
   ZoomRectangleView view{};
-  view.minX = (x1 - kCentreColumn) / baseScale;
-  view.maxX = (x2 - kCentreColumn) / baseScale;
-  view.centerX = ((x1 + x2) / 2.0 - kCentreColumn) / baseScale;
-  view.centerY = (kCentreRow - (y1 + y2) / 2.0) / baseScale;
-  view.scaleX = kPlotWidth / (std::abs(x1 - x2) / baseScale);
-  view.scaleY = kPlotHeight / (std::abs(y1 - y2) / baseScale);
+  view.minX = getCenterX(shown) + (x1 - kCentreColumn) / scaleX;
+  view.maxX = getCenterX(shown) + (x2 - kCentreColumn) / scaleX;
+  view.centerX = getCenterX(shown) + ((x1 + x2) / 2.0 - kCentreColumn) / scaleX;
+  view.centerY = getCenterY(shown) + (kCentreRow - (y1 + y2) / 2.0) / scaleY;
+  view.scaleX = kPlotWidth / (std::abs(x1 - x2) / scaleX);
+  view.scaleY = kPlotHeight / (std::abs(y1 - y2) / scaleY);
   return view;
 }
 
@@ -215,7 +217,7 @@ void zoomView() {
   }
   const int x2 = px, y2 = py;
 
-  const ZoomRectangleView view = zoomRectangleView(x1, y1, x2, y2, baseSettings.scale);
+  const ZoomRectangleView view = zoomRectangleView(x1, y1, x2, y2, plotState);
   double stepX = 0, stepY = 0, precision = 0;
   askZoomConditions(stepX, stepY, precision, view.scaleX, view.scaleY);
   setPlotView(view.minX, view.maxX, precision, view.scaleX, view.scaleY, view.centerX, view.centerY,

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <forward_list>
 
+#include "app/state.h"
+
 // One lit pixel that the rubber band covers, in screen coordinates.
 struct BandPixel {
   std::int16_t x, y;
@@ -17,12 +19,13 @@ using BandPixelList = std::forward_list<BandPixel>;  // newest first
 inline constexpr int kNoRubberBand = -32768;
 
 // The view a rectangle of screen pixels (x1, y1)-(x2, y2) gives when read
-// with the base mapping: centre (0, 0) at pixel (321, 250), baseScale pixels
-// per unit on both axes; the rectangle is stretched to 630 x 470 pixels.
+// with the mapping of shown, the view on the screen: the plot area's centre
+// pixel (321, 250) shows (centerX, centerY), scaleX and scaleY pixels per
+// unit. The rectangle is stretched to 630 x 470 pixels.
 struct ZoomRectangleView {
   double minX, maxX, centerX, centerY, scaleX, scaleY;
 };
-ZoomRectangleView zoomRectangleView(int x1, int y1, int x2, int y2, double baseScale);
+ZoomRectangleView zoomRectangleView(int x1, int y1, int x2, int y2, const PlotState& shown);
 
 void zoomView();
 // Blackens the rectangle (x1, y1)-(prevX, prevY), lights again the pixels of

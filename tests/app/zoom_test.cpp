@@ -57,29 +57,46 @@ Corners cornersOf(const PlotState& view, double scale) {
 const std::string kTextbookCorners = keys("Left", 25) + keys("Up", 25) + "key Enter\n" +
                                      keys("Right", 50) + keys("Down", 50) + "key Enter\n";
 
-TEST(ZoomRectangleView, FormulasOfTheBaseMapping) {
+// A view on the screen, as the plot maps it.
+PlotState shownView(double centerX, double centerY, double scaleX, double scaleY) {
+  PlotState view;
+  view.centerX = centerX;
+  view.centerY = centerY;
+  view.scaleX = scaleX;
+  view.scaleY = scaleY;
+  return view;
+}
+
+TEST(ZoomRectangleView, ReadWithTheMappingOfTheViewOnTheScreen) {
   struct Row {
     Corners corners;
-    double scale;
+    PlotState shown;
     ZoomRectangleView view;
   };
   const Row rows[] = {
-      {{221, 150, 421, 350}, 20, {-5, 5, 0, 0, 63, 47}},
+      // The base view: centre (0, 0), 20 pixels per unit.
+      {{221, 150, 421, 350}, shownView(0, 0, 20, 20), {-5, 5, 0, 0, 63, 47}},
       // The smallest rectangle, 4 by 4 pixels.
-      {{321, 250, 325, 254}, 20, {0, 0.2, 0.1, -0.1, 630.0 * 20 / 4, 470.0 * 20 / 4}},
-      // Odd sums: the half pixel counts.
-      {{221, 150, 423, 353}, 20, {-5, 5.1, 0.05, -0.075, 630 / (202 / 20.0), 470 / (203 / 20.0)}},
-      {{21, 22, 625, 454}, 20, {-15, 15.2, 0.1, 0.6, 630 / (604 / 20.0), 470 / (432 / 20.0)}},
-      {{301, 230, 341, 270}, 40, {-0.5, 0.5, 0, 0, 630 / (40 / 40.0), 470 / (40 / 40.0)}},
+      {{321, 250, 325, 254}, shownView(0, 0, 20, 20), {0, 0.2, 0.1, -0.1, 3150, 2350}},
+      // Odd sums: the half pixel counts (225 by 235 pixels).
+      {{221, 150, 446, 385}, shownView(0, 0, 20, 20), {-5, 6.25, 0.625, -0.875, 56, 40}},
+      {{301, 230, 341, 270}, shownView(0, 0, 40, 40), {-0.5, 0.5, 0, 0, 630, 470}},
+      // Zoomed views: pixel 321 shows centerX, 60 pixels are 1.2 units at
+      // 50 pixels per unit, 40 pixels are 0.8.
+      {{241, 230, 301, 270}, shownView(4.3, -0.7, 50, 50), {2.7, 3.9, 3.3, -0.7, 525, 587.5}},
+      // Each axis with its own scale: 80 pixels are 2 units at 40, 100
+      // pixels are 10 units at 10.
+      {{281, 210, 361, 310}, shownView(-2, 3, 40, 10), {-3, -1, -2, 2, 315, 47}},
   };
   for (const Row& row : rows) {
     const ZoomRectangleView got = zoomRectangleView(row.corners.x1, row.corners.y1, row.corners.x2,
-                                                    row.corners.y2, row.scale);
+                                                    row.corners.y2, row.shown);
     SCOPED_TRACE(::testing::Message()
                  << "(" << row.corners.x1 << ", " << row.corners.y1 << ")-(" << row.corners.x2
-                 << ", " << row.corners.y2 << ") scale " << row.scale);
-    EXPECT_DOUBLE_EQ(got.minX, row.view.minX);
-    EXPECT_DOUBLE_EQ(got.maxX, row.view.maxX);
+                 << ", " << row.corners.y2 << ") on the view centred on (" << row.shown.centerX
+                 << ", " << row.shown.centerY << ")");
+    EXPECT_NEAR(got.minX, row.view.minX, 1e-12);
+    EXPECT_NEAR(got.maxX, row.view.maxX, 1e-12);
     EXPECT_NEAR(got.centerX, row.view.centerX, 1e-12);
     EXPECT_NEAR(got.centerY, row.view.centerY, 1e-12);
     EXPECT_DOUBLE_EQ(got.scaleX, row.view.scaleX);
@@ -453,17 +470,47 @@ TEST(ZoomProgram, ParametersOfTheZoomMenuThenExitKeepsTheZoomForCoordinates) {
   EXPECT_TRUE(textDrawn(shotNamed(result, "left"), 1, 0, "X(-0.01),Y(0.00)"));
 }
 
-TEST(ZoomProgram, ASecondZoomReadsTheRectangleWithTheBaseMapping) {
-  const std::string second = keys("Left", 5) + keys("Up", 5) + "key Enter\n" + keys("Right", 10) +
+TEST(ZoomProgram, AZoomOfAZoomIsTheRectangleMarkedOnTheZoomedGraph) {
+  // The first zoom, read in the base view (20 pixels per unit): (281, 170)
+  // to (533, 358) is x -2..10.6 and y -4.5..4.9, 252 by 188 pixels stretched
+  // to 630 by 470: 50 pixels per unit on both axes, centred on (4.3, -0.7).
+  const std::string first = keys("Left", 10) + keys("Up", 20) + "key Enter\n" + keys("Right", 63) +
+                            keys("Down", 47) + "key Enter\n";
+  // The second, marked on that graph around x = 3.3: (241, 230) to
+  // (301, 270) lies 80 to 20 pixels left of the centre, 20 above it to 20
+  // below it.
+  const std::string second = keys("Left", 20) + keys("Up", 5) + "key Enter\n" + keys("Right", 15) +
                              keys("Down", 10) + "key Enter\n";
   const ScenarioResult result =
-      runScenario(startScript("x") + "key F2\n" + kTextbookCorners + "key F3\nkey F1\nkey F2\n" +
-                  second + "key F3\nkey F1\nkey F1\n");
+      runScenario(startScript("x") + "key F2\n" + first + "key F3\nshot first\nkey F1\nkey F2\n" +
+                  second + "key F3\nshot second\nkey F1\nkey F1\n");
   ASSERT_EQ(result.exitCode, 0) << result.message;
-  EXPECT_DOUBLE_EQ(plotState.minX, -1);
-  EXPECT_DOUBLE_EQ(plotState.maxX, 1);
-  EXPECT_DOUBLE_EQ(plotState.scaleX, 315);
-  EXPECT_DOUBLE_EQ(plotState.scaleY, 235);
+  EXPECT_NEAR(plotState.minX, 2.7, 1e-9);
+  EXPECT_NEAR(plotState.maxX, 3.9, 1e-9);
+  EXPECT_NEAR(plotState.centerX, 3.3, 1e-9);
+  EXPECT_NEAR(plotState.centerY, -0.7, 1e-9);
+  EXPECT_NEAR(plotState.scaleX, 525, 1e-9);    // 60 pixels are 1.2 units
+  EXPECT_NEAR(plotState.scaleY, 587.5, 1e-9);  // 40 pixels are 0.8 units
+  // The base steps came with "No" both times.
+  EXPECT_DOUBLE_EQ(plotState.stepX, 1);
+  EXPECT_DOUBLE_EQ(plotState.precision, 0.01);
+  // The zoom menu follows each zoom.
+  EXPECT_TRUE(textDrawn(shotNamed(result, "first"), 2, 1, "F2 Coordinate", 0, 7));
+  EXPECT_TRUE(textDrawn(shotNamed(result, "second"), 2, 1, "F2 Coordinate", 0, 7));
+}
+
+TEST(ZoomProgram, TheReadoutAfterAZoomOfAZoomStartsOnTheMarkedCentre) {
+  // The textbook zoom gives 63 and 47 pixels per unit around (0, 0);
+  // (321, 250) to (385, 298), 64 by 48 pixels, is then x 0..64/63 and
+  // y -48/47..0, whose centre (32/63, -24/47) reads «X(0.51),Y(-0.51)».
+  const std::string second = "key Enter\n" + keys("Right", 16) + keys("Down", 12) + "key Enter\n";
+  const ScenarioResult result =
+      runScenario(startScript("x") + "key F2\n" + kTextbookCorners + "key F3\nkey F1\nkey F2\n" +
+                  second + "key F3\nkey F2\nshot start\nkey Enter\nkey F1\nkey F1\n");
+  ASSERT_EQ(result.exitCode, 0) << result.message;
+  EXPECT_NEAR(plotState.minX, 0, 1e-9);
+  EXPECT_NEAR(plotState.maxX, 64 / 63.0, 1e-9);
+  EXPECT_TRUE(textDrawn(shotNamed(result, "start"), 1, 0, "X(0.51),Y(-0.51)"));
 }
 
 }  // namespace
