@@ -232,7 +232,7 @@ void formatRealInto(std::string& out, double value, int width, int decimals) {
   const std::size_t count = digits.size();
   const std::size_t places = static_cast<std::size_t>(decimals);
   const std::size_t leadingZeros = count <= places ? places + 1 - count : 0;
-  const bool negative = value < 0 && digits.find_first_not_of('0') != std::string_view::npos;
+  const bool negative = value < 0;  // -0.0 is not below 0
   const std::size_t length = (negative ? 1 : 0) + leadingZeros + count + (places > 0 ? 1 : 0);
   padInFront(out, width, length);
   out.reserve(out.size() + length);

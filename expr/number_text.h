@@ -10,8 +10,9 @@
 // Rounding of both forms: the shortest decimal that reads back as the value
 // (the decimal it was written as: 2.675, stored as 2.67499999..., is 2.675)
 // is rounded half away from zero to the digits shown, so formatReal(2.675,
-// 0, 2) is "2.68" and formatReal(-0.125, 0, 2) is "-0.13". Negative zero,
-// and in the fixed form any value that rounds to zero, has no sign.
+// 0, 2) is "2.68" and formatReal(-0.125, 0, 2) is "-0.13". A negative
+// value keeps its sign even when it rounds to zero (formatReal(-0.001, 0, 2)
+// is "-0.00"); only zero itself, negative zero included, has none.
 // A value that is not a finite number is written "NAN", "INF" or "-INF"
 // (with blanks in front up to width), which no expression reads as a number.
 

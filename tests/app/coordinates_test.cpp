@@ -48,6 +48,8 @@ TEST(CoordinateText, TwoDecimalsOrThreeWhenNegativeCutToFive) {
       {-0.016, "-0.01"}, {-0.001, "-0.00"},  {-9.999, "-9.99"},  {9.999, "10.00"},
       {12.346, "12.35"}, {-12.345, "-12.3"}, {99.999, "100.0"},  {123.456, "123.4"},
       {-123.4, "-123."}, {10000, "10000"},   {12345.6, "12345"}, {1e6, "10000"},
+      // A negative value that rounds to zero keeps its sign; zero has none.
+      {-0.0004, "-0.00"}, {-0.0, "0.00"},    {0.0004, "0.00"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(coordinateText(row.value), row.text) << row.value;

@@ -35,6 +35,8 @@ TEST(IntegrateCommand, PrintsTheStatusText) {
       {{" x ", "0", "1"}, kXFromZeroToOne},  // as the function entry stores it
       {{"X", "-0", "1.0"}, kXFromZeroToOne},     {{"1/SQR(X)", "-1", "1"}, kIndeterminate},
       {{"1/sqr(x)", "1", "-1"}, kIndeterminate},
+      // -0.00095 by the closed form: a small negative value keeps its sign.
+      {{"X", "-0.1", "0.09"}, "L'integrale tra  -0.1 e   0.1 vale: -0.00  Premere un tasto...\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);

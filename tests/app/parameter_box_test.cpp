@@ -107,6 +107,9 @@ TEST(ParameterBox, ValueTexts) {
       {[](PlotState& s) { s.stepY = 0.25; }, 6, "0.25"},
       {[](PlotState& s) { s.minX = -123.45; }, 2, "-123."},
       {[](PlotState& s) { s.maxX = 0.2; }, 3, " 0.2"},
+      // A negative value that rounds to zero keeps its sign; zero has none.
+      {[](PlotState& s) { s.minX = -0.04; }, 2, "-0.0"},
+      {[](PlotState& s) { s.maxX = -0.0; }, 3, " 0.0"},
   };
   for (const Case& c : cases) {
     PlotState view = baseViewOf("X");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "platform/keyboard.h"
 #include "tests/app/scenario.h"
 
 namespace {
@@ -46,6 +47,16 @@ int fieldOnly() {
 int settingsOnly() {
   showBaseSettings(3, 10);
   enterParameters(3, 10);
+  return 0;
+}
+
+// The box for a range from just below zero to negative zero, left on the
+// screen while a key is awaited.
+int nearZeroBox() {
+  baseSettings.minX = -0.0004;
+  baseSettings.maxX = -0.0;
+  showBaseSettings(3, 10);
+  readKey();
   return 0;
 }
 
@@ -106,6 +117,14 @@ TEST(ParameterEntry, RefusedThenAcceptedValuesForEachField) {
   const Shot& refused = shotNamed(result, "refused");
   EXPECT_EQ(shotRow(refused, 11), boxLine(1));
   EXPECT_EQ(shotRow(refused, 12), boxLine(2, "-10.000"));
+}
+
+TEST(ParameterEntry, NegativeValueRoundingToZeroKeepsItsSign) {
+  const ScenarioResult result = runScenario("shot box\nkey Enter\n", nearZeroBox);
+  EXPECT_EQ(result.exitCode, 0) << result.message;
+  const Shot& shot = shotNamed(result, "box");
+  EXPECT_EQ(shotRow(shot, 12), boxLine(2, "-0.000"));
+  EXPECT_EQ(shotRow(shot, 13), boxLine(3, "0.000"));
 }
 
 TEST(ParameterEntry, AcceptedValuesAreShownAsTyped) {

@@ -93,9 +93,16 @@ TEST(FormatReal, FixedForm) {
       {0.0049999999999999, 0, 2, "0.00"},
       {0.1 + 0.2, 0, 17, "0.30000000000000004"},
       {0.1 + 0.2, 0, 16, "0.3000000000000000"},
-      // A value that rounds to zero has no sign.
-      {-0.001, 0, 2, "0.00"},
-      {-1e-20, 7, 6, "0.000000"},
+      // A negative value keeps its sign when it rounds to zero; only an
+      // exact zero (of either sign) is written without one.
+      {-0.001, 0, 2, "-0.00"},
+      {-0.004, 4, 2, "-0.00"},
+      {-0.0004, 4, 3, "-0.000"},
+      {-0.04, 0, 1, "-0.0"},
+      {-0.0049999999999999, 5, 2, "-0.00"},
+      {-0.4, 0, 0, "-0"},
+      {-1e-20, 7, 6, "-0.000000"},
+      {-kRealMin, 2, 3, "-0.000"},
       {1e-20, 7, 6, "0.000000"},
       {-0.0000005, 7, 6, "-0.000001"},
       // Large values: the shortest decimal, then zeros.
