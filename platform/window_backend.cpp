@@ -16,8 +16,8 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/key_map.h"
 #include "platform/keyboard.h"
-#include "platform/keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/program_exit.h"
 #include "platform/render.h"
@@ -40,9 +40,6 @@ constexpr int kActiveMs = 1000;         // input or a change this recent: the us
 constexpr int kIdleCheckMs = 50;        // how often an idle screen is compared with the one shown
 constexpr int kBlinkPhaseMs = 267;      // VGA blink: lit 267 ms, off 267 ms
 constexpr int kCaptureTitleMs = 3000;
-// Key repeat as the keyboard is set: delay, then interval between repeats.
-constexpr int kRepeatDelayMs = 500, kRepeatIntervalMs = 100;         // about 10 keys a second
-constexpr int kFastRepeatDelayMs = 250, kFastRepeatIntervalMs = 33;  // 30 keys a second
 constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
 
 constexpr int kToneSampleRate = 44100;
@@ -73,77 +70,73 @@ void fillTone(void* user, Uint8* stream, int length) {
   }
 }
 
-std::string extended(std::uint8_t scanCode) {
-  return std::string{static_cast<char>(kKeyExtended), static_cast<char>(scanCode)};
-}
-
-// The codes a key delivers by itself (not through text input): control keys
-// and the extended keys. Empty for every other key.
-std::string keyCodes(SDL_Keycode key, Uint16 modifiers) {
+// The key a desktop key stands for when it delivers codes by itself (not
+// through text input); Key::None for every other key.
+Key sdlKey(SDL_Keycode key, Uint16 modifiers) {
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return std::string(1, static_cast<char>(kKeyEnter));
+      return Key::Enter;
     case SDLK_BACKSPACE:
-      return std::string(1, static_cast<char>(kKeyBackspace));
+      return Key::Backspace;
     case SDLK_ESCAPE:
-      return std::string(1, static_cast<char>(kKeyEsc));
+      return Key::Escape;
     case SDLK_TAB:
-      return std::string(1, static_cast<char>(kKeyTab));
+      return Key::Tab;
     case SDLK_UP:
-      return extended(kScanUp);
+      return Key::Up;
     case SDLK_DOWN:
-      return extended(kScanDown);
+      return Key::Down;
     case SDLK_LEFT:
-      return extended(kScanLeft);
+      return Key::Left;
     case SDLK_RIGHT:
-      return extended(kScanRight);
+      return Key::Right;
     case SDLK_HOME:
-      return extended(kScanHome);
+      return Key::Home;
     case SDLK_END:
-      return extended(kScanEnd);
+      return Key::End;
     case SDLK_PAGEUP:
-      return extended(kScanPgUp);
+      return Key::PageUp;
     case SDLK_PAGEDOWN:
-      return extended(kScanPgDn);
+      return Key::PageDown;
     case SDLK_INSERT:
-      return extended(kScanIns);
+      return Key::Insert;
     case SDLK_DELETE:
-      return extended(kScanDel);
+      return Key::Delete;
     default:
       break;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10)
-    return extended(static_cast<std::uint8_t>(kScanF1 + (key - SDLK_F1)));
+    return static_cast<Key>(static_cast<int>(Key::F1) + (key - SDLK_F1));
   // Without Num Lock the keypad is the second set of cursor keys; with it the
   // digits come as text.
   if ((modifiers & KMOD_NUM) == 0) {
     switch (key) {
       case SDLK_KP_8:
-        return extended(kScanUp);
+        return Key::Up;
       case SDLK_KP_2:
-        return extended(kScanDown);
+        return Key::Down;
       case SDLK_KP_4:
-        return extended(kScanLeft);
+        return Key::Left;
       case SDLK_KP_6:
-        return extended(kScanRight);
+        return Key::Right;
       case SDLK_KP_7:
-        return extended(kScanHome);
+        return Key::Home;
       case SDLK_KP_1:
-        return extended(kScanEnd);
+        return Key::End;
       case SDLK_KP_9:
-        return extended(kScanPgUp);
+        return Key::PageUp;
       case SDLK_KP_3:
-        return extended(kScanPgDn);
+        return Key::PageDown;
       case SDLK_KP_0:
-        return extended(kScanIns);
+        return Key::Insert;
       case SDLK_KP_PERIOD:
-        return extended(kScanDel);
+        return Key::Delete;
       default:
         break;
     }
   }
-  return {};
+  return Key::None;
 }
 
 bool isModifier(SDL_Keycode key) {
@@ -164,44 +157,6 @@ bool isModifier(SDL_Keycode key) {
     default:
       return false;
   }
-}
-
-// UTF-8 text of a text input event in code page 437; characters without a
-// form there are left out.
-std::string textToCp437(const char* utf8) {
-  std::string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p != 0) {
-    char32_t code = 0;
-    int more = 0;
-    if (*p < 0x80) {
-      code = *p;
-    } else if ((*p & 0xE0) == 0xC0) {
-      code = *p & 0x1F, more = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-      code = *p & 0x0F, more = 2;
-    } else if ((*p & 0xF8) == 0xF0) {
-      code = *p & 0x07, more = 3;
-    } else {
-      ++p;
-      continue;
-    }
-    ++p;
-    bool whole = true;
-    for (int i = 0; i < more; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) {
-        whole = false;
-        break;
-      }
-      code = (code << 6) | (*p & 0x3F);
-    }
-    if (!whole) continue;
-    const int cp437 = unicodeToCp437(code);
-    // The symbols that share the bytes of the control codes would read as
-    // Enter, Esc, Backspace... so they are left out too.
-    if (cp437 >= 32 && cp437 != 127) out += static_cast<char>(cp437);
-  }
-  return out;
 }
 
 void pushCodes(const std::string& codes) {
@@ -608,9 +563,9 @@ void WindowBackend::keyDown(const SDL_KeyboardEvent& key) {
   }
   if (isModifier(sym)) return;
   const long long ticks = static_cast<long long>(SDL_GetTicks64());
-  const std::string codes = keyCodes(sym, modifiers);
+  const std::string codes = keyCodes(sdlKey(sym, modifiers));
   startKeyRepeat(repeat_, key.keysym.scancode, codes, ticks,
-                 typematicFast() ? kFastRepeatDelayMs : kRepeatDelayMs);
+                 keyRepeatRate(typematicFast()).delayMs);
   if (codes.empty()) {
     textForHeldKey_ = true;
     return;
@@ -623,7 +578,7 @@ void WindowBackend::textInput(const char* text) {
     textOfRepeat_ = false;
     return;
   }
-  const std::string codes = textToCp437(text);
+  const std::string codes = typedTextCodes(text);
   if (textForHeldKey_) {
     textForHeldKey_ = false;
     if (repeat_.key >= 0) repeat_.codes = codes;
@@ -652,8 +607,7 @@ void WindowBackend::mouseMotion(int x, int y) {
 
 bool WindowBackend::timers(long long ticks) {
   bool input = false;
-  const std::string codes =
-      dueKeyRepeat(repeat_, ticks, typematicFast() ? kFastRepeatIntervalMs : kRepeatIntervalMs);
+  const std::string codes = dueKeyRepeat(repeat_, ticks, keyRepeatRate(typematicFast()).intervalMs);
   if (!codes.empty()) {
     pushCodes(codes);
     input = true;
@@ -806,67 +760,4 @@ std::unique_ptr<Backend> makeWindowBackend() {
 bool presentWindowNow(Backend& backend) {
   auto* window = dynamic_cast<WindowBackend*>(&backend);
   return window != nullptr && window->presentNow();
-}
-
-PictureRect letterbox(int width, int height) {
-  if (width <= 0 || height <= 0) return {};
-  PictureRect picture;
-  if (static_cast<long long>(width) * 3 > static_cast<long long>(height) * 4) {
-    picture.h = height;
-    picture.w = static_cast<int>(static_cast<long long>(height) * 4 / 3);
-  } else {
-    picture.w = width;
-    picture.h = static_cast<int>(static_cast<long long>(width) * 3 / 4);
-  }
-  picture.x = (width - picture.w) / 2;
-  picture.y = (height - picture.h) / 2;
-  return picture;
-}
-
-int startScale(int usableWidth, int usableHeight) {
-  return std::max(1, std::min(usableWidth / kScreenWidth, usableHeight / kScreenHeight));
-}
-
-bool windowToScreen(const PictureRect& picture, int x, int y, int& screenX, int& screenY) {
-  const long long dx = static_cast<long long>(x) - picture.x;
-  const long long dy = static_cast<long long>(y) - picture.y;
-  if (picture.w <= 0 || picture.h <= 0 || dx < 0 || dy < 0 || dx >= picture.w || dy >= picture.h)
-    return false;
-  // The screen pixel under the middle of the window pixel.
-  screenX = static_cast<int>((2 * dx + 1) * kScreenWidth / (2LL * picture.w));
-  screenY = static_cast<int>((2 * dy + 1) * kScreenHeight / (2LL * picture.h));
-  return true;
-}
-
-void screenToWindow(const PictureRect& picture, int screenX, int screenY, int& x, int& y) {
-  x = picture.x + static_cast<int>((2LL * screenX + 1) * picture.w / (2 * kScreenWidth));
-  y = picture.y + static_cast<int>((2LL * screenY + 1) * picture.h / (2 * kScreenHeight));
-}
-
-void startKeyRepeat(KeyRepeat& repeat, int key, const std::string& codes, long long nowMs,
-                    int delayMs) {
-  repeat.key = key;
-  repeat.codes = codes;
-  repeat.nextMs = nowMs + delayMs;
-}
-
-void stopKeyRepeat(KeyRepeat& repeat, int key) {
-  if (repeat.key != key) return;
-  repeat.key = -1;
-  repeat.codes.clear();
-}
-
-std::string dueKeyRepeat(KeyRepeat& repeat, long long nowMs, int intervalMs) {
-  if (repeat.key < 0 || repeat.codes.empty() || nowMs < repeat.nextMs) return {};
-  repeat.nextMs += intervalMs;
-  if (repeat.nextMs <= nowMs) repeat.nextMs = nowMs + intervalMs;
-  return repeat.codes;
-}
-
-std::string captureFileName(const std::tm& localTime) {
-  char name[96];  // room for any int the fields could hold
-  std::snprintf(name, sizeof name, "grafelio-%04d%02d%02d-%02d%02d%02d.png",
-                localTime.tm_year + 1900, localTime.tm_mon + 1, localTime.tm_mday,
-                localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
-  return name;
 }
