@@ -1,5 +1,6 @@
 // grafelio plot EXPR --png FILE [options]: the graph screen of EXPR in a view
-// built as the base view is, drawn headless and written as a PNG.
+// built as the base view is, drawn headless and written as a PNG as it shows
+// once the plot is done, with the main menu bar.
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/headless_backend.h"
 #include "platform/render.h"
 #include "plot/plotter.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -35,12 +37,14 @@ constexpr std::array<ViewOption, 6> kViewOptions = {{
     {"--step-y", BaseField::StepY, &BaseSettings::stepY, "satisfy step-y * scale > 3"},
 }};
 
+constexpr const char* kMenuShot = "menu";
+const std::string kPlotScript = std::string("shot ") + kMenuShot + "\nkey F1\n";
+
 // What the headless run plots and what it leaves behind; a plain function
 // pointer is all the run takes.
 struct PlotRun {
   std::string expr;
   BaseSettings view;
-  IndexedImage screen;
   std::string errorLine;  // the first row of the error report
 };
 PlotRun run;
@@ -58,6 +62,9 @@ std::string textRow(int row) {
   return cp437ToUtf8(cp437);
 }
 
+// The plot, then the main menu as the program shows it next: the script's
+// shot is taken while the menu waits, and its F1 ends the menu (or, after a
+// function that cannot be read, acknowledges the error report).
 int plotProgram() {
   startGraphics();
   plotState.expr = run.expr;
@@ -67,7 +74,7 @@ int plotProgram() {
     run.errorLine = textRow(1);
     return 1;
   }
-  run.screen = renderGraphicsScreen();
+  readMainMenu();
   return 0;
 }
 
@@ -115,9 +122,7 @@ int plotCommand(const Args& args) {
 
   HeadlessBackend backend;
   std::string scriptError;
-  // The one key acknowledges the error report of an expression that cannot
-  // be read; a successful plot never reads it.
-  if (!backend.loadScript("key Enter\n", scriptError)) return error(scriptError);
+  if (!backend.loadScript(kPlotScript, scriptError)) return error(scriptError);
   resetGlobals();
   std::string exitMessage;
   const int code = runHeadless(backend, plotProgram, exitMessage);
@@ -126,11 +131,12 @@ int plotCommand(const Args& args) {
     std::fprintf(stderr, "%s\n", run.errorLine.c_str());
     return 1;
   }
-  if (code != 0) {
+  const auto shot = backend.shots().find(kMenuShot);
+  if (code != 0 || shot == backend.shots().end()) {
     std::fprintf(stderr, "grafelio: %s\n",
                  exitMessage.empty() ? "plot failed" : exitMessage.c_str());
-    return code;
+    return code != 0 ? code : 1;
   }
-  if (!writePng(pngPath, run.screen)) return error("cannot write '" + pngPath + "'");
+  if (!writePng(pngPath, shot->second.image)) return error("cannot write '" + pngPath + "'");
   return 0;
 }

@@ -7,10 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "app/state.h"
-#include "platform/keyboard.h"
-#include "plot/plotter.h"
+#include "platform/render.h"
 #include "tests/app/scenario.h"
 #include "tests/common/run_command.h"
 
@@ -34,28 +31,20 @@ std::vector<std::uint8_t> readPng(const fs::path& path, int& width, int& height)
   if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
   width = static_cast<int>(image.width);
   height = static_cast<int>(image.height);
-  // Black stays 0 and white 15; the graph screen uses no other colours.
-  std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height);
+  // Each colour back to its palette index; 255 for a colour not in it.
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height, 255);
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    const int sum = rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2];
-    indices[i] = sum == 0 ? 0 : (sum == 3 * 255 ? 15 : 255);
+    for (std::uint8_t k = 0; k < 16; ++k) {
+      const Rgb& c = palette()[k];
+      if (rgb[3 * i] == c.r && rgb[3 * i + 1] == c.g && rgb[3 * i + 2] == c.b) indices[i] = k;
+    }
   }
   return indices;
 }
 
-PlotState plotted;
-
-int plotAndWait() {
-  startGraphics();
-  plotState = plotted;
-  plotFunction(plotState);
-  readKey();
-  return 0;
-}
-
 }  // namespace
 
-TEST(PlotCommand, WritesTheGraphScreenAsThePlotterLeavesIt) {
+TEST(PlotCommand, WritesTheGraphScreenAsTheMainMenuShowsIt) {
   const fs::path png = fs::temp_directory_path() / "grafelio-plot-test.png";
   fs::remove(png);
   const CommandOutcome run =
@@ -68,17 +57,24 @@ TEST(PlotCommand, WritesTheGraphScreenAsThePlotterLeavesIt) {
   ASSERT_EQ(width, 640);
   ASSERT_EQ(height, 480);
 
-  // The same plot in this process, normalised as the entry would store it.
-  plotted.expr = "SIN(X)*LN(X)";
-  setPlotView(-12, 12, 0.02, 25, 25, 0, 0, 0.5, 2, plotted);
-  const ScenarioResult result = runScenario("shot graph\nkey Enter\n", plotAndWait);
-  const Shot& shot = shotNamed(result, "graph");
+  // The same function and view typed by a user into the whole program, shot
+  // when the main menu waits after the plot.
+  const ScenarioResult result = runScenario(
+      "type q\ntype sin(x)*ln(x)\nkey Enter\ntype s\ntype 25\nkey Enter\ntype -12\nkey Enter\n"
+      "type 12\nkey Enter\ntype 0.02\nkey Enter\ntype 0.5\nkey Enter\ntype 2\nkey Enter\n"
+      "shot menu\nkey F1\n");
+  ASSERT_EQ(result.exitCode, 0) << result.message;
+  const Shot& shot = shotNamed(result, "menu");
   int differing = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) differing += pixels[y * 640 + x] != shotPixel(shot, x, y);
   EXPECT_EQ(differing, 0);
-  // The waiting message is still on the status row, the frame is there.
-  EXPECT_EQ(pixels[10 * 640 + 1], 15);
+  // The menu bar's faces cover the status row; the waiting message alone
+  // would leave most of the row black.
+  int litOnStatusRow = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 640; ++x) litOnStatusRow += pixels[y * 640 + x] != 0;
+  EXPECT_GT(litOnStatusRow, 640 * 10 / 2);
   fs::remove(png);
 }
 
