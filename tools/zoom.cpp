@@ -149,8 +149,10 @@ void askZoomConditions(double& stepX, double& stepY, double& precision, double s
   bool answered = false;
   while (!answered) {
     if (keyPressed()) {
-      readFunctionKey();
-      if (menuChoice == kAnswerYes || menuChoice == kAnswerNo) {
+      // Any key but F2 and F3 is dropped; the bar goes on watching.
+      const int key = readWaitingFunctionKey();
+      if (key == kAnswerYes || key == kAnswerNo) {
+        menuChoice = static_cast<std::uint8_t>(key);
         mouseHide();
         answered = true;
       }

@@ -77,8 +77,8 @@ void label(int x, int y, const std::string& text) {
   outTextXY(x, y, text);
 }
 
-// Waits for a choice on the bar of menu. A key chooses only when it gives
-// an entry of this menu; F-keys beyond it leave the menu waiting.
+// Waits for a choice on the bar of menu. A key chooses only when it is the
+// function key of an entry of this menu; any other key is dropped.
 void readMenu(const Menu& menu, std::uint8_t parameterEntry) {
   const int last = static_cast<int>(menu.labels.size()) - 1;
   if (menuChoice != parameterEntry) drawMenuBar(0, last, menu.widths, menu.labels);
@@ -86,8 +86,9 @@ void readMenu(const Menu& menu, std::uint8_t parameterEntry) {
   bool chosen = false;
   while (!chosen) {
     if (keyPressed()) {
-      readFunctionKey();
-      if (menuChoice <= last) {
+      const int key = readWaitingFunctionKey();
+      if (key != kNoFunctionKey && key <= last) {
+        menuChoice = static_cast<std::uint8_t>(key);
         chosen = true;
         mouseHide();
       }
@@ -145,15 +146,12 @@ int menuEntryAt(const Menu& menu, int x) {
   return 0;
 }
 
-void readFunctionKey() {
-  for (;;) {
-    if (readKey() != kKeyExtended) continue;
-    const std::uint8_t scan = readKey();
-    if (scan >= kScanF1 && scan <= kScanF7) {
-      menuChoice = static_cast<std::uint8_t>(scan - kScanF1);
-      return;
-    }
-  }
+int readWaitingFunctionKey() {
+  if (readKey() != kKeyExtended) return kNoFunctionKey;
+  // The scan code follows its 0 at once.
+  const std::uint8_t scan = readKey();
+  if (scan >= kScanF1 && scan <= kScanF7) return scan - kScanF1;
+  return kNoFunctionKey;
 }
 
 void drawRaisedButton(int x1, int x2, const std::string& text) {

@@ -17,9 +17,11 @@ struct Menu {
 const Menu& mainMenu();
 const Menu& zoomMenu();
 
-// Waits for F1..F7 (other keys are read and dropped) and stores 0..6 in
-// menuChoice. The mouse is not looked at while it waits.
-void readFunctionKey();
+// What readWaitingFunctionKey answers for a key other than F1..F7.
+inline constexpr int kNoFunctionKey = -1;
+// Reads one key, both halves of an extended key (it waits when none is
+// waiting), and answers 0..6 for F1..F7, kNoFunctionKey for any other key.
+int readWaitingFunctionKey();
 void drawRaisedButton(int x1, int x2, const std::string& label);
 // Hides the mouse and waits 200 ms after drawing.
 void drawPressedButton(int x1, int x2, const std::string& label);
@@ -32,8 +34,9 @@ void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,
                  const std::vector<std::string>& labels);
 // Each draws its bar unless the previous choice was its own parameter box
 // (4 in the main menu, 3 in the zoom menu), empties the keyboard buffer and
-// waits for a function key or a press on a button; a press seen in the same
-// pass as a key decides over the key.
+// waits for the function key of an entry or a press on a button. Any other
+// key is dropped and the wait goes on, for keys and presses alike; a press
+// seen in the same pass as a key decides over the key.
 void readMainMenu();
 void readZoomMenu();
 // The top-row entry whose hit area holds the screen column x (the open

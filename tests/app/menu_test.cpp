@@ -150,22 +150,25 @@ struct KeyRow {
   int choice;
 };
 
-TEST(ReadFunctionKey, WaitsForF1ToF7AndDropsEverythingElse) {
+TEST(ReadWaitingFunctionKey, OneKeyAtATime) {
+  // Each row: two keys, and what the two reads answer (as first * 10 +
+  // second, kNoFunctionKey as 9).
   const KeyRow rows[] = {
-      {"key F1", 0},
-      {"key F4", 3},
-      {"key F7", 6},
-      {"type a\nkey Enter\nkey F8\nkey Up\nkey F3", 2},
+      {"key F1\nkey F4", 3},
+      {"key F7\nkey F2", 61},
+      {"type a\nkey F3", 92},
+      {"key Enter\nkey Up", 99},
+      {"key F8\nkey F10", 99},
       // Ordinary characters whose codes equal the F1 and F5 scan codes.
-      {"type ;\ntype ?\nkey F2", 1},
-      {"key Esc\nkey Backspace\nkey F10\nkey F6", 5},
-      // A press on a button does not end the wait.
-      {"click 20 4\nkey F5", 4},
+      {"type ;?", 99},
+      {"key Esc\nkey Backspace", 99},
+      {"key Left\nkey F6", 95},
   };
   for (const KeyRow& row : rows) {
     const ScenarioResult result = runScenario(row.script, [] {
-      readFunctionKey();
-      return static_cast<int>(menuChoice);
+      const auto digit = [](int key) { return key == kNoFunctionKey ? 9 : key; };
+      const int first = digit(readWaitingFunctionKey());
+      return first * 10 + digit(readWaitingFunctionKey());
     });
     EXPECT_EQ(result.exitCode, row.choice) << row.script;
   }
@@ -361,16 +364,44 @@ TEST(MainMenuKeys, KeysWaitingBeforeTheMenuAreDiscarded) {
   EXPECT_EQ(result.exitCode, 5);
 }
 
-TEST(MainMenuKeys, APressDecidesOverAKeyInTheSamePass) {
-  // The letter commits the menu to a key; the press made meanwhile decides.
-  const ScenarioResult main = runScenario("type a\nclick 100 4\nkey F7", mainMenuOnce);
+TEST(MenuKeys, AnyOtherKeyIsDroppedAndTheBarGoesOnWatchingKeysAndClicks) {
+  struct Row {
+    int (*menu)();
+    std::string script;
+    int choice;
+  };
+  const Row rows[] = {
+      // A click after a stray key chooses when it is made: the script ends
+      // there, so a menu still waiting for a key would end with 3.
+      {mainMenuOnce, "type a\nclick 450 4", 5},
+      {mainMenuOnce, "key Enter\nkey Up\nclick 100 4", 2},
+      {mainMenuOnce, "key F8\nkey F9\nkey F10\nclick 30 4", 1},
+      {mainMenuOnce, "type x\nclick 600 475", 0},
+      {zoomMenuOnce, "type a\nclick 130 4", 2},
+      {zoomMenuOnce, "key F6\nkey Left\nclick 50 4", 1},
+      // Keys still choose after stray ones.
+      {mainMenuOnce, "type a\nkey Enter\nkey F8\nkey F4", 3},
+      {zoomMenuOnce, "key Down\nkey F7\nkey F5", 4},
+      // A click on no button after a stray key leaves the bar waiting.
+      {mainMenuOnce, "type a\nclick 60 4\nkey F7", 6},
+      {mainMenuOnce, "type a\nclick 60 4", kNothingChosen},
+  };
+  for (const Row& row : rows) {
+    const ScenarioResult result = runScenario(row.script, row.menu);
+    EXPECT_EQ(result.exitCode, row.choice) << row.script;
+  }
+}
+
+TEST(MenuKeys, APressDecidesOverAKeyInTheSamePass) {
+  // The key is already waiting when the poll delivers the click.
+  const ScenarioResult main = runScenario("click 100 4\nahead-key F7", mainMenuOnce);
   EXPECT_EQ(main.exitCode, 2);
-  const ScenarioResult zoom = runScenario("type a\nclick 130 4\nkey F2", zoomMenuOnce);
+  const ScenarioResult zoom = runScenario("click 130 4\nahead-key F2", zoomMenuOnce);
   EXPECT_EQ(zoom.exitCode, 2);
-  const ScenarioResult exit = runScenario("type x\nclick 600 475\nkey F3", mainMenuOnce);
+  const ScenarioResult exit = runScenario("click 600 475\nahead-key F3", mainMenuOnce);
   EXPECT_EQ(exit.exitCode, 0);
   // A press on no button leaves the key's choice.
-  const ScenarioResult key = runScenario("type a\nclick 60 4\nkey F7", mainMenuOnce);
+  const ScenarioResult key = runScenario("click 60 4\nahead-key F7", mainMenuOnce);
   EXPECT_EQ(key.exitCode, 6);
 }
 
@@ -593,6 +624,17 @@ TEST(MainMenuProgram, DerivativeUntilAKeyThatTheNextMenuDiscards) {
   EXPECT_TRUE(textDrawn(shotNamed(result, "derivative"), 1, 0, "Derivata: COS(X)"));
   const Shot& next = shotNamed(result, "next");
   EXPECT_TRUE(textDrawn(next, 2, 1, "F2 Zoom", 0, 7));
+}
+
+TEST(MainMenuProgram, AClickAfterAStrayKeyChoosesAtOnceAndTheNextKeyGoesToTheNextMenu) {
+  const ScenarioResult result =
+      runScenario(startScript("sin(x)") +
+                  "type a\nclick 450 4\nshot derivative\nkey Enter\nkey F3\nshot coordinates\n"
+                  "key Enter\nkey F1");
+  ASSERT_EQ(result.exitCode, 0) << result.message;
+  EXPECT_TRUE(textDrawn(shotNamed(result, "derivative"), 1, 0, "Derivata: COS(X)"));
+  // F3 at the next menu is "F3 Coordinate", not the click on "F6 Derivata".
+  EXPECT_TRUE(textDrawn(shotNamed(result, "coordinates"), 1, 0, "X(0.00),Y(0.00)"));
 }
 
 TEST(MainMenuProgram, ParameterBoxLeavesTheBarForTheNextMenu) {

@@ -403,9 +403,12 @@ TEST(AskZoomConditions, AnswersByKeyAndByMouse) {
       {"click 344 8\n", 2},
       // Between the buttons, below them, left of them: nothing.
       {"click 290 4\nclick 250 9\nclick 239 4\nkey F3\n", 2},
+      // A click after a stray key answers when it is made.
+      {"type a\nclick 320 4\n", 2},
+      {"key Up\nkey F8\ntype x\nclick 250 4\n" + yesValues, 1},
       // The press decides over the key of the same pass.
-      {"type a\nclick 320 4\nkey F2\n", 2},
-      {"type a\nclick 250 4\nkey F3\n" + yesValues, 1},
+      {"click 320 4\nahead-key F2\n", 2},
+      {"click 250 4\nahead-key F3\n" + yesValues, 1},
   };
   for (const Row& row : rows) {
     const ScenarioResult result = runScenario(row.script, [] {
@@ -424,6 +427,22 @@ TEST(AskZoomConditions, AnswersByKeyAndByMouse) {
       EXPECT_DOUBLE_EQ(enteredPrecision, 0.01) << row.script;
     }
   }
+}
+
+TEST(AskZoomConditions, AClickAfterAStrayKeyAnswersAtOnce) {
+  const ScenarioResult result = runScenario(
+      "type a\nclick 250 4\nshot asked\ntype 1\nkey Enter\ntype 2\nkey Enter\ntype 0.5\nkey "
+      "Enter\n",
+      [] {
+        startToolScreen();
+        askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47);
+        return static_cast<int>(menuChoice);
+      });
+  ASSERT_EQ(result.exitCode, 1) << result.message;
+  EXPECT_TRUE(textDrawn(shotNamed(result, "asked"), 1, 0, "Quale passo x vuoi: "));
+  EXPECT_DOUBLE_EQ(enteredX, 1);
+  EXPECT_DOUBLE_EQ(enteredY, 2);
+  EXPECT_DOUBLE_EQ(enteredPrecision, 0.5);
 }
 
 TEST(AskZoomConditions, KeysWaitingBeforeTheBarAreDiscarded) {
