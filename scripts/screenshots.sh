@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 grafelio=${GRAFELIO:-}
 if [[ -z "$grafelio" ]]; then
-  cmake -S . -B build -G Ninja >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --target grafelio
   grafelio=build/grafelio
 fi

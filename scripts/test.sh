@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and scenario tests, the
 # window tests under Xvfb, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
+# UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and
+# lintian on the Debian package. Its trees are build-test/, build-asan/ and
+# build-package/; build/ is left to scripts/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -9,10 +11,10 @@ jobs=$(nproc)
 fuzz_seconds=${GRAFELIO_FUZZ_SECONDS:-60}
 
 echo "== build (warnings as errors)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAFELIO_WERROR=ON >/dev/null
-cmake --build build -j "$jobs"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAFELIO_WERROR=ON >/dev/null
+cmake --build build-test -j "$jobs"
 echo "== tests"
-ctest --test-dir build -j "$jobs" --output-on-failure | tee build/ctest.log
+ctest --test-dir build-test -j "$jobs" --output-on-failure | tee build-test/ctest.log
 
 echo "== build with sanitizers (clang)"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -44,7 +46,25 @@ for entry in "${pids[@]}"; do
   fi
 done
 [[ $failed -eq 0 ]]
+
+echo "== Debian package (Release) and lintian"
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRAFELIO_BENCH=OFF >/dev/null
+cmake --build build-package -j "$jobs"
+rm -f build-package/grafelio_*.deb
+(cd build-package && cpack >/dev/null)
+# Any error or warning fails, and so does an override: the package has none.
+status=0
+lintian --fail-on error,warning,override --show-overrides build-package/grafelio_*.deb \
+  >build-package/lintian.log 2>build-package/lintian.err || status=$?
+cat build-package/lintian.log
+if [[ $status -ne 0 ]] || grep -q '^[EWO]: ' build-package/lintian.log; then
+  echo "lintian: exit code $status, errors, warnings or overrides above"
+  grep -v 'running with root privileges' build-package/lintian.err || true
+  exit 1
+fi
+echo "lintian: no error, no warning"
+
 count() { sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$1" | tail -n 1; }
-total=$(( $(count build/ctest.log) + $(count build-asan/ctest.log) + ${#pids[@]} ))
-echo "all tests passed: the tests twice (plain, sanitizers) and ${#pids[@]} fuzz targets"
+total=$(( $(count build-test/ctest.log) + $(count build-asan/ctest.log) + ${#pids[@]} + 1 ))
+echo "all tests passed: the tests twice (plain, sanitizers), ${#pids[@]} fuzz targets and lintian"
 echo "$total passed, 0 failed"
