@@ -419,14 +419,41 @@ TEST_F(GraphicsTest, ClosingGraphicsBringsBackABlankTextScreenAndKeepsTheTextCol
   EXPECT_EQ(screenMode(), ScreenMode::Text);
 }
 
-TEST_F(GraphicsTest, RegistrationsOfTheLinkedDriversAndFontsSucceed) {
+// Each registration answers its own driver or font number and changes
+// nothing on the screens; graphics then start with the program's search
+// path, a folder that does not exist, and the Triplex font draws: nothing is
+// read from a file.
+TEST_F(GraphicsTest, RegistrationsAnswerTheirNumbersAndGraphicsStartWithoutFiles) {
+  gotoXY(3, 2);
+  writeText("R");
+  std::set<int> drivers, fonts;
   for (LinkedDriver d : {LinkedDriver::Cga, LinkedDriver::EgaVga, LinkedDriver::Herc,
-                         LinkedDriver::Att, LinkedDriver::Pc3270})
-    EXPECT_GE(registerLinkedDriver(d), 0);
+                         LinkedDriver::Att, LinkedDriver::Pc3270}) {
+    const int number = registerLinkedDriver(d);
+    EXPECT_GE(number, 0);
+    drivers.insert(number);
+  }
   for (LinkedFont f :
-       {LinkedFont::Gothic, LinkedFont::SansSerif, LinkedFont::Small, LinkedFont::Triplex})
-    EXPECT_GE(registerLinkedFont(f), 0);
+       {LinkedFont::Gothic, LinkedFont::SansSerif, LinkedFont::Small, LinkedFont::Triplex}) {
+    const int number = registerLinkedFont(f);
+    EXPECT_GE(number, 0);
+    fonts.insert(number);
+  }
+  EXPECT_EQ(drivers.size(), 5u);
+  EXPECT_EQ(fonts.size(), 4u);
   EXPECT_EQ(graphResult(), kGraphOk);
+  EXPECT_FALSE(graphicsActive());
+  EXPECT_EQ(screenMode(), ScreenMode::Text);
+  EXPECT_EQ(textCell(3, 2).ch, 'R');
+  EXPECT_EQ(whereX(), 4);
+
+  initGraph("a:\\program");
+  EXPECT_EQ(graphResult(), kGraphOk);
+  EXPECT_TRUE(graphicsActive());
+  setTextStyle(TextFont::Triplex, TextDirection::Horizontal, 4);
+  EXPECT_EQ(graphResult(), kGraphOk);
+  outTextXY(10, 50, "G");
+  EXPECT_FALSE(litPixels().empty());
 }
 
 }  // namespace
