@@ -1,0 +1,297 @@
+#include "expr/expression_tree.h"
+
+#include <cmath>
+
+#include "expr/evaluator.h"
+#include "expr/number_text.h"
+
+namespace {
+
+constexpr int kEnd = -1;
+
+// The reader walks the text as the evaluator does: the same current
+// character, letters taken as capitals, nothing skipped. It stops at the
+// first fault, since a text with one is refused whole.
+struct TreeReader {
+  std::string_view text;
+  std::size_t position = 0;
+  int current = kEnd;
+  int depth = 0;
+  bool failed = false;
+  std::size_t failedAt = 0;  // index of the fault
+  ExpressionTree tree{};
+
+  static int capital(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte;
+  }
+  void moveTo(std::size_t index) {
+    position = index;
+    current = position < text.size() ? capital(text[position]) : kEnd;
+  }
+  void next() { moveTo(position + 1); }
+  bool holdsName(std::string_view name) const {
+    if (text.size() - position < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (capital(text[position + i]) != name[i]) return false;
+    return true;
+  }
+  // Marks the first fault; every level returns at once after it.
+  int fail(std::size_t index) {
+    if (!failed) {
+      failed = true;
+      failedAt = index;
+    }
+    return kNoOperand;
+  }
+  int add(ExpressionNode node) {
+    tree.nodes.push_back(node);
+    return tree.root();
+  }
+};
+
+bool isDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool isDigitOrPoint(char ch) {
+  return (ch >= '0' && ch <= '9') || ch == '.';
+}
+
+int expression(TreeReader& reader);
+int primary(TreeReader& reader);
+
+// number -> ("0".."9" | "."){...} ["E" any {"0".."9" | "."}]
+int number(TreeReader& reader) {
+  const std::string_view text = reader.text;
+  const std::size_t first = reader.position;
+  std::size_t i = first;
+  while (i < text.size() && isDigitOrPoint(text[i])) ++i;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    i += 2;  // past the E and the exponent's sign, whatever that is
+    while (i < text.size() && isDigitOrPoint(text[i])) ++i;
+  }
+  const std::size_t last = i < text.size() ? i : text.size();
+  double value = 0;
+  if (!numberTokenValue(text.substr(first, last - first), value)) return reader.fail(first);
+  reader.moveTo(i);
+  return reader.add({.kind = NodeKind::Number, .value = value});
+}
+
+// Groups and function arguments are the only recursion of a primary.
+struct NestingGuard {
+  TreeReader& reader;
+  explicit NestingGuard(TreeReader& r) : reader(r) {
+    if (++reader.depth > kMaxNestingDepth) reader.fail(reader.position);
+  }
+  ~NestingGuard() { --reader.depth; }
+};
+
+// group -> "(" expression [")"]
+int group(TreeReader& reader) {
+  const NestingGuard guard(reader);
+  if (reader.failed) return kNoOperand;
+  reader.next();
+  const int inside = expression(reader);
+  if (!reader.failed && reader.current == ')') reader.next();
+  return inside;
+}
+
+// function -> name primary
+int function(TreeReader& reader) {
+  for (const FunctionName& name : kFunctionNames) {
+    if (!reader.holdsName(name.text)) continue;
+    const NestingGuard guard(reader);
+    if (reader.failed) return kNoOperand;
+    reader.moveTo(reader.position + name.text.size());
+    const int argument = primary(reader);
+    if (reader.failed) return kNoOperand;
+    return reader.add({.kind = NodeKind::Function, .function = name.function, .left = argument});
+  }
+  return reader.fail(reader.position);
+}
+
+// primary -> number | group | "X" | function
+int primary(TreeReader& reader) {
+  const int ch = reader.current;
+  if (isDigit(ch) || ch == '.') return number(reader);
+  if (ch == '(') return group(reader);
+  if (ch == 'X') {
+    reader.next();
+    return reader.add({.kind = NodeKind::X});
+  }
+  if (ch >= 'A' && ch <= 'Z') return function(reader);
+  return reader.fail(reader.position);
+}
+
+// signed -> ["-"] primary
+int signedPrimary(TreeReader& reader) {
+  if (reader.current != '-') return primary(reader);
+  reader.next();
+  const int operand = primary(reader);
+  if (reader.failed) return kNoOperand;
+  return reader.add({.kind = NodeKind::Negate, .left = operand});
+}
+
+int binary(TreeReader& reader, NodeKind kind, int left, int right) {
+  if (reader.failed) return kNoOperand;
+  return reader.add({.kind = kind, .left = left, .right = right});
+}
+
+// power -> signed {"^" signed}
+int powerLevel(TreeReader& reader) {
+  int value = signedPrimary(reader);
+  while (!reader.failed && reader.current == '^') {
+    reader.next();
+    value = binary(reader, NodeKind::Power, value, signedPrimary(reader));
+  }
+  return value;
+}
+
+// term -> power {("*" | "/") power}
+int term(TreeReader& reader) {
+  int value = powerLevel(reader);
+  while (!reader.failed && (reader.current == '*' || reader.current == '/')) {
+    const NodeKind kind = reader.current == '*' ? NodeKind::Multiply : NodeKind::Divide;
+    reader.next();
+    value = binary(reader, kind, value, powerLevel(reader));
+  }
+  return value;
+}
+
+// expression -> term {("+" | "-") term}
+int expression(TreeReader& reader) {
+  int value = term(reader);
+  while (!reader.failed && (reader.current == '+' || reader.current == '-')) {
+    const NodeKind kind = reader.current == '+' ? NodeKind::Add : NodeKind::Subtract;
+    reader.next();
+    value = binary(reader, kind, value, term(reader));
+  }
+  return value;
+}
+
+// The steps of evaluation. Each answers false, with the status, when the
+// point has no value there.
+struct Step {
+  double value;
+  ValueStatus status;
+};
+
+constexpr Step defined(double value) {
+  return {value, ValueStatus::Defined};
+}
+constexpr Step finite(double value) {
+  return {value, std::isfinite(value) ? ValueStatus::Defined : ValueStatus::Overflow};
+}
+constexpr Step kUndefined{0, ValueStatus::Undefined};
+constexpr Step kSingular{0, ValueStatus::Singular};
+
+Step applyFunction(Function function, double a) {
+  switch (function) {
+    case Function::Abs:
+      return defined(std::fabs(a));
+    case Function::Sqrt:
+      return a < 0 ? kUndefined : defined(std::sqrt(a));
+    case Function::Sqr:
+      return finite(a * a);
+    case Function::Sin:
+      return defined(std::sin(a));
+    case Function::Cos:
+      return defined(std::cos(a));
+    case Function::Tan: {
+      const double cosine = std::cos(a);
+      return cosine == 0 ? kSingular : finite(std::sin(a) / cosine);
+    }
+    case Function::Cotan: {
+      const double sine = std::sin(a);
+      return sine == 0 ? kSingular : finite(std::cos(a) / sine);
+    }
+    case Function::Arctan:
+      return defined(std::atan(a));
+    case Function::Ln:
+      return a <= 0 ? kUndefined : defined(std::log(a));
+    case Function::Esp:
+      return finite(std::exp(a));
+  }
+  return defined(a);
+}
+
+// The evaluator's power rule without its limit: 0^e is 0 for e >= 0 and a
+// division by zero for e < 0; a negative base takes its sign, or has no
+// value, by negativeBaseSign.
+Step power(double base, double exponent) {
+  if (base == 0) return exponent < 0 ? kSingular : defined(0);
+  const double magnitude = std::pow(std::fabs(base), exponent);
+  if (base > 0) return finite(magnitude);
+  switch (negativeBaseSign(exponent)) {
+    case PowerSign::Positive:
+      return finite(magnitude);
+    case PowerSign::Negative:
+      return finite(-magnitude);
+    case PowerSign::Undefined:
+      break;
+  }
+  return kUndefined;
+}
+
+Step apply(const ExpressionNode& node, const double* values, double x) {
+  switch (node.kind) {
+    case NodeKind::Number:
+      return defined(node.value);
+    case NodeKind::X:
+      return defined(x);
+    case NodeKind::Negate:
+      return defined(-values[node.left]);
+    case NodeKind::Add:
+      return finite(values[node.left] + values[node.right]);
+    case NodeKind::Subtract:
+      return finite(values[node.left] - values[node.right]);
+    case NodeKind::Multiply:
+      return finite(values[node.left] * values[node.right]);
+    case NodeKind::Divide:
+      return values[node.right] == 0 ? kSingular : finite(values[node.left] / values[node.right]);
+    case NodeKind::Power:
+      return power(values[node.left], values[node.right]);
+    case NodeKind::Function:
+      return applyFunction(node.function, values[node.left]);
+  }
+  return defined(0);
+}
+
+// Trees of up to this many nodes are evaluated without allocating.
+constexpr std::size_t kSmallTree = 128;
+
+}  // namespace
+
+TreeReading readExpressionTree(std::string_view text) {
+  TreeReader reader{.text = text};
+  // Only the very first character may be a "+", and only one.
+  reader.moveTo(!text.empty() && text.front() == '+' ? 1 : 0);
+  expression(reader);
+  if (!reader.failed && reader.current != kEnd) reader.fail(reader.position);
+  TreeReading reading;
+  if (reader.failed) {
+    reading.syntaxError = true;
+    reading.errorPosition = reader.failedAt + 1;
+    return reading;
+  }
+  reading.tree = std::move(reader.tree);
+  return reading;
+}
+
+TreeValue evaluateTree(const ExpressionTree& tree, double x) {
+  const std::size_t n = tree.nodes.size();
+  double small[kSmallTree];
+  std::vector<double> large;
+  double* values = small;
+  if (n > kSmallTree) {
+    large.resize(n);
+    values = large.data();
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const Step step = apply(tree.nodes[i], values, x);
+    if (step.status != ValueStatus::Defined) return {0, step.status};
+    values[i] = step.value;
+  }
+  if (n == 0) return {0, ValueStatus::Undefined};
+  return {values[n - 1], ValueStatus::Defined};
+}
