@@ -263,12 +263,18 @@ constexpr std::size_t kSmallTree = 128;
 }  // namespace
 
 TreeReading readExpressionTree(std::string_view text) {
+  TreeReading reading;
+  // An X glued to a number is refused before anything is read.
+  if (const std::size_t glued = firstGluedX(text); glued != std::string_view::npos) {
+    reading.syntaxError = true;
+    reading.errorPosition = glued + 1;
+    return reading;
+  }
   TreeReader reader{.text = text};
   // Only the very first character may be a "+", and only one.
   reader.moveTo(!text.empty() && text.front() == '+' ? 1 : 0);
   expression(reader);
   if (!reader.failed && reader.current != kEnd) reader.fail(reader.position);
-  TreeReading reading;
   if (reader.failed) {
     reading.syntaxError = true;
     reading.errorPosition = reader.failedAt + 1;

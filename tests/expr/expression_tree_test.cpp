@@ -144,10 +144,18 @@ TEST(ExpressionTree, RefusedTextsAndTheirPositions) {
   }
 }
 
-TEST(ExpressionTree, GluedXIsRefused) {
-  for (const char* text : {"2X+1", "X2", "XX", "X.5", "3X^2", "2.5X", "XE2", "2EX", ".X"}) {
-    SCOPED_TRACE(text);
-    EXPECT_TRUE(readExpressionTree(text).syntaxError);
+TEST(ExpressionTree, GluedXIsRefusedAtTheFirstSuchX) {
+  struct Case {
+    const char* text;
+    std::size_t position;
+  };
+  const Case cases[] = {{"2X+1", 2}, {"X2", 1},  {"XX", 1},  {"X.5", 1},    {"3X^2", 2},
+                        {"2.5X", 4}, {"XE2", 1}, {"2EX", 3}, {"Q+X*2X", 6}, {"x2", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TreeReading reading = readExpressionTree(c.text);
+    EXPECT_TRUE(reading.syntaxError);
+    EXPECT_EQ(reading.errorPosition, c.position);
   }
 }
 
