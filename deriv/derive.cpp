@@ -5,13 +5,15 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "expr/evaluator.h"
 #include "expr/number_text.h"
 
 // The scan: one turn per character of a working copy W, appending to the
-// output O: a number gives "0", X gives "(1)", signs and the parentheses of
-// groups are copied, a function name appends its rule (the argument is
+// output O: a number gives "0", X gives "(1)", signs are copied, a group's
+// parentheses are copied only where its derivative needs them (see
+// closeGroup), a function name appends its rule (the argument is
 // derived by a nested call and stepped over), "*" and "/" append the product
 // or quotient rule around the derivative of the left operand that O already
 // ends with (the right operand is derived by a nested call and stepped
@@ -29,8 +31,21 @@ constexpr std::size_t kCapacity = 255;
 // Levels of derive below the top call; each nested function, product or
 // variable exponent adds one or two.
 constexpr int kMaxDepth = 60;
+// Two values this close, relative to the larger (or to 1), are the same.
+constexpr double kSameValue = 1e-9;
 
 int depth = 0;
+
+// Where the output of one call of the scan goes: standing alone where a sum
+// may stand (the whole result, a function's "*(D)", a product's "+(R')"), or
+// directly before a "*" or "/" that the caller writes after it (the
+// derivative of an exponent before "*LN", of a power's base).
+enum class Place { Alone, Factor };
+
+// Whether groups keep their parentheses where their derivative needs them,
+// or never (the literal templates, which are wrong for "-(X+X)").
+enum class GroupParentheses { WhereNeeded, Never };
+GroupParentheses groupParentheses = GroupParentheses::WhereNeeded;
 
 // Positions count from 1, as everywhere in the engine; outside the text
 // there is no character.
@@ -218,7 +233,7 @@ int powerStart(std::string_view w, int last) {
 
 // ---------------------------------------------------------------------------
 
-std::string deriveAt(std::string_view text);
+std::string deriveAt(std::string_view text, Place place);
 
 struct DepthGuard {
   DepthGuard() { ++depth; }
@@ -283,7 +298,8 @@ std::string functionRule(const FunctionRule& rule, std::string_view argument) {
   // The argument's own parentheses are the rule's: what it derives is their
   // content, so the derivative is not wrapped twice.
   const bool grouped = argument.size() >= 2 && argument.front() == '(' && argument.back() == ')';
-  const std::string d = deriveAt(grouped ? argument.substr(1, argument.size() - 2) : argument);
+  const std::string d =
+      deriveAt(grouped ? argument.substr(1, argument.size() - 2) : argument, Place::Alone);
   if (d == "1") return joined({rule.plainBefore, argument, rule.plainAfter});
   return joined({rule.before, argument, rule.middle, d, rule.after});
 }
@@ -320,14 +336,14 @@ void variablePowerRule(std::string_view base, std::string_view exponent, Output&
     derivationFailed = true;
     return;
   }
-  const std::string baseDerivative = deriveAt(base);
+  const std::string baseDerivative = deriveAt(base, Place::Factor);
   out.insert(out.size() - length(baseDerivative) + 1, "{");
   // LN takes one primary: a base with a sign or a power of its own needs
   // parentheses there.
   const bool primary = base.front() != '-' && primaryEnd(base, 1) == length(base);
   const std::string lnBase = primary ? std::string(base) : joined({"(", base, ")"});
-  out.append(joined({"/", base, "*", exponent, "+", deriveAt(exponent), "*LN", lnBase, "}*", base,
-                     "^", exponent}));
+  out.append(joined({"/", base, "*", exponent, "+", deriveAt(exponent, Place::Factor), "*LN",
+                     lnBase, "}*", base, "^", exponent}));
 }
 
 // At w[i] = "^". The output ends with the derivative of the base, the whole
@@ -373,17 +389,43 @@ void powerStep(std::string& w, int& i, Output& out) {
   }
 }
 
+// The points where the engine tries a text with X: none is a whole number or
+// a simple fraction, where texts that differ could meet by chance.
+constexpr std::array<std::string_view, 3> kSamplePoints{"(0.4142)", "(-1.7321)", "(2.2361)"};
+
 // A divisor that is zero wherever it is read: the evaluator skips such a
 // division, so the function is its left operand and the quotient rule would
-// give 0/0. A divisor with X is tried at three points.
+// give 0/0. A divisor with X is tried at the sample points.
 bool zeroDivisor(std::string_view divisor) {
   double value = 0;
   if (divisor.find('X') == std::string_view::npos)
     return constantValue(divisor, value) && value == 0;
-  for (const char* x : {"(0.4142)", "(-1.7321)", "(2.2361)"}) {
+  for (std::string_view x : kSamplePoints) {
     bool syntaxError = false, defined = true, divisionByZero = false;
     value = evaluate(substituteX(divisor, x), syntaxError, defined, divisionByZero);
     if (syntaxError || value != 0) return false;
+  }
+  return true;
+}
+
+// Whether two raw derivatives have the same value at every sample point,
+// read as the evaluator reads them once their markers are parentheses. A
+// point where either is unreadable or undefined counts as a difference.
+bool sameValues(std::string_view first, std::string_view second) {
+  const auto valueAt = [](std::string_view raw, std::string_view x, double& value) {
+    std::string text(raw);
+    for (char& ch : text) {
+      if (ch == '[' || ch == '{') ch = '(';
+      if (ch == ']' || ch == '}') ch = ')';
+    }
+    bool syntaxError = false, defined = true, divisionByZero = false;
+    value = evaluate(substituteX(text, x), syntaxError, defined, divisionByZero);
+    return !syntaxError && defined && !divisionByZero;
+  };
+  for (std::string_view x : kSamplePoints) {
+    double a = 0, b = 0;
+    if (!valueAt(first, x, a) || !valueAt(second, x, b)) return false;
+    if (std::fabs(a - b) > kSameValue * std::max({1.0, std::fabs(a), std::fabs(b)})) return false;
   }
   return true;
 }
@@ -416,8 +458,9 @@ void productStep(std::string& w, int& i, Output& out, bool quotient) {
     return;
   }
   const std::string t =
-      quotient ? joined({")*", right, "-(", deriveAt(right), ")*", left, ")/(", right, ")^2"})
-               : joined({")*", right, "+(", deriveAt(right), ")*", left});
+      quotient ? joined({")*", right, "-(", deriveAt(right, Place::Alone), ")*", left, ")/(", right,
+                         ")^2"})
+               : joined({")*", right, "+(", deriveAt(right, Place::Alone), ")*", left});
   out.append(t);
   // The scan wrote the derivative of the left operand when it passed over it,
   // before the markers inside it were there; deriving it again without them
@@ -425,7 +468,7 @@ void productStep(std::string& w, int& i, Output& out, bool quotient) {
   std::string unmarked;
   for (char ch : left)
     if (ch != '[' && ch != ']') unmarked += ch;
-  const int j = length(deriveAt(unmarked));
+  const int j = length(deriveAt(unmarked, Place::Alone));
   out.insert(out.size() - j - length(t) + 1, "((");
   if (!quotient) out.append(")");
   insertInto(w, i - length(left), '[');
@@ -484,12 +527,81 @@ bool readableFunction(std::string_view text) {
   return probe.size() <= kCapacity && constantValue(probe, value);
 }
 
-std::string deriveAt(std::string_view text) {
+// What stands before a group's "(": nothing that binds to it (the start, a
+// "(" or a "+"), a minus that is a sign, a minus that subtracts, or anything
+// else.
+enum class Before { Free, Sign, Minus, Other };
+
+struct OpenGroup {
+  std::size_t start;  // where the group's derivative begins in the output
+  Before before;
+};
+
+Before beforeGroup(std::string_view w, int open) {
+  const char ch = at(w, open - 1);
+  if (ch == '\0' || ch == '(' || ch == '+') return Before::Free;
+  if (ch == '-') return isSign(w, open - 1) ? Before::Sign : Before::Minus;
+  return Before::Other;
+}
+
+// Whether the text has a "+" or "-" outside all brackets that adds or
+// subtracts (not the sign of an operand, nor an exponent's in "2E-1").
+bool hasOpenSum(std::string_view text) {
+  int level = 0;
+  for (int k = 1; k <= length(text); ++k) {
+    const char ch = at(text, k);
+    if (opens(ch) || ch == '{') ++level;
+    if (closes(ch) || ch == '}') --level;
+    const char previous = at(text, k - 1);
+    if (level == 0 && (ch == '+' || ch == '-') &&
+        (isDigitOrPoint(previous) || previous == 'X' || closes(previous) || previous == '}'))
+      return true;
+  }
+  return false;
+}
+
+// At the ")" of a group, whose derivative G' the output ends with since
+// group.start. The templates drop the group's parentheses, which is right
+// wherever G' may stand bare: it stays so there, and gets the parentheses
+// only where leaving them out would change what G' means. That is where G'
+// adds or subtracts at its top and stands after a minus, before a "^" (the
+// power rules write "*" or "/" right after the base's derivative) or at the
+// end of a call whose caller writes "*" after it; and where G' itself begins
+// with a sign right after a sign ("--" reads as nothing). The product and
+// quotient steps wrap the derivative of their left operand in "((" ")"
+// themselves, so a group before "*" or "/" stays bare even after a minus.
+void closeGroup(std::string_view w, int i, const OpenGroup& group, Place place, Output& out) {
+  if (groupParentheses == GroupParentheses::Never) return;
+  const char after = at(w, i + 1);
+  const bool signBefore = group.before == Before::Sign || group.before == Before::Other;
+  bool exposed = false;
+  if (after == '^' || signBefore) {
+    exposed = true;
+  } else if (after == '*' || after == '/') {
+    exposed = false;
+  } else if (group.before == Before::Minus) {
+    exposed = true;
+  } else if (after == '\0') {
+    exposed = place == Place::Factor;
+  }
+  if (!exposed) return;
+  const std::string_view derivative = std::string_view(out.text).substr(group.start);
+  const bool beginsWithSign =
+      !derivative.empty() && (derivative.front() == '-' || derivative.front() == '+');
+  if (hasOpenSum(derivative) || derivative.empty() || (signBefore && beginsWithSign)) {
+    out.insert(static_cast<int>(group.start) + 1, "(");
+    out.append(")");
+  }
+}
+
+// Groups nest without nested calls: the open ones wait on a stack.
+std::string deriveAt(std::string_view text, Place place) {
   const DepthGuard guard;
   if (depth > kMaxDepth || text.size() > kCapacity) derivationFailed = true;
   if (derivationFailed) return {};
   std::string w(text);
   Output out;
+  std::vector<OpenGroup> groups;
   int i = 0;
   while (i < length(w) && !derivationFailed) {
     ++i;
@@ -504,8 +616,11 @@ std::string deriveAt(std::string_view text) {
       continue;
     }
     if (at(w, i) == 'X') out.append("(1)");
-    if (at(w, i) == '(') out.append("(");
-    if (at(w, i) == ')') out.append(")");
+    if (at(w, i) == '(') groups.push_back({out.text.size(), beforeGroup(w, i)});
+    if (at(w, i) == ')' && !groups.empty()) {
+      closeGroup(w, i, groups.back(), place, out);
+      groups.pop_back();
+    }
     if (nameAt(w, i, "ABS")) derivationFailed = true;
     for (const FunctionRule& rule : kRules) {
       if (!nameAt(w, i, rule.name)) continue;
@@ -545,7 +660,19 @@ std::string argumentText(std::string_view text, int p) {
 
 std::string derive(std::string_view text) {
   const std::string closed = closedGroups(text);
-  std::string result = deriveAt(closed);
+  std::string result = deriveAt(closed, Place::Alone);
   if (!readableFunction(closed)) derivationFailed = true;
+  if (derivationFailed) return result;
+  // The templates' own text, without the groups' parentheses, where it has
+  // the same values: it differs where a group's parentheses only keep apart
+  // terms that cancel ("-(X+0*X)").
+  groupParentheses = GroupParentheses::Never;
+  const std::string literal = deriveAt(closed, Place::Alone);
+  groupParentheses = GroupParentheses::WhereNeeded;
+  if (derivationFailed) {
+    derivationFailed = false;
+    return result;
+  }
+  if (literal != result && sameValues(literal, result)) return literal;
   return result;
 }

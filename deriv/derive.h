@@ -17,7 +17,10 @@ extern bool derivationFailed;
 // The raw derivative of text, in the expression language with two markers:
 // "[ ]" around products and quotients taken as one operand, "{ }" around the
 // factor of the variable-exponent rule. Closing parentheses missing at the
-// end are read as there, as the evaluator reads them.
+// end are read as there, as the evaluator reads them. A group's parentheses
+// are left out, as the templates have it, wherever that text has the same
+// values; they are kept where the group's derivative would mix with what
+// stands around it ("-(X+X)" gives "-((1)+(1))", not "-(1)+(1)").
 std::string derive(std::string_view text);
 
 // The operands of the operator at position p (counted from 1), read as the

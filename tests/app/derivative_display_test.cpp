@@ -46,6 +46,24 @@ TEST(DerivativeStatus, Table) {
   for (const Case& c : cases) EXPECT_EQ(derivativeStatus(c.expr), c.status) << c.expr;
 }
 
+// Groups: the status rows the templates give, and parentheses only where
+// those would be wrong ("-(1)+(1)" is 0, "(1)+0*2*(X+1)" is 2X+3). Worked
+// out by hand from the rules and the simplifier.
+TEST(DerivativeStatus, Groups) {
+  const Case cases[] = {
+      {"(X)", "Derivata: (1)"},
+      {"X+(X)", "Derivata: (1)+(1)"},
+      {"SIN((X))", "Derivata: COS((X))"},
+      {"2*(X+1)", "Derivata: ((0)*(X+1)+((1)+0)*2)"},
+      {"(X+1)*(X-1)", "Derivata: (((1)+0)*(X-1)+((1)-0)*(X+1))"},
+      {"1/(X+1)", "Derivata: ((0)*(X+1)-((1)+0)*1)/((X+1))^2"},
+      {"X/(X^2+1)", "Derivata: ((X^2+1)-(2*(X)+0)*X)/((X^2+1))^2"},
+      {"-(X+X)", "Derivata: -((1)+(1))"},
+      {"(X+1)^2", "Derivata: ((1)+0)*2*((X+1))"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(derivativeStatus(c.expr), c.status) << c.expr;
+}
+
 // Seven X or four "/" are refused before anything is derived; six and
 // three are still derived.
 TEST(DeriveForDisplay, LimitsOfXAndSlashes) {

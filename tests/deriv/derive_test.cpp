@@ -99,6 +99,43 @@ TEST(Derive, WholeOperands) {
   }
 }
 
+// The templates leave out a group's parentheses; they come back only where
+// the derivative of the group adds or subtracts at its top and would
+// otherwise mix with what stands around it: after a minus, before a power's
+// "*" or "/", before the "*LN" of a variable exponent. Worked out by hand.
+TEST(Derive, GroupParentheses) {
+  const Case cases[] = {
+      // The templates' own texts.
+      {"(X)", "(1)"},
+      {"X+(X)", "(1)+(1)"},
+      {"SIN((X))", "COS((X))*((1))"},
+      {"2*(X+1)", "((0)*(X+1)+((1)+0)*2)"},
+      {"(X+1)*(X-1)", "(((1)+0)*(X-1)+((1)-0)*(X+1))"},
+      {"1/(X+1)", "((0)*(X+1)-((1)+0)*1)/((X+1))^2"},
+      {"X/(X^2+1)", "(((1))*(X^2+1)-((1)*2*(X)^(1.0)+0)*X)/((X^2+1))^2"},
+      {"1-(X+1)*X", "0-(((1)+0)*X+((1))*(X+1))"},
+      {"(-X)^2", "-(1)*2*((-X))^(1.0)"},
+      {"-(X^2)", "-(1)*2*(X)^(1.0)"},
+      // Where they would be wrong: -(1)+(1) is 0, (1)+0*2*... is 1+2X.
+      {"-(X+X)", "-((1)+(1))"},
+      {"(X+1)^2", "((1)+0)*2*((X+1))^(1.0)"},
+      {"((X+1))^2", "((1)+0)*2*(((X+1)))^(1.0)"},
+      {"1-(X+X)", "0-((1)+(1))"},
+      {"X+(X)-(X+X)", "(1)+(1)-((1)+(1))"},
+      {"-(-X)", "-(-(1))"},
+      {"X^(X+1)", "{(1)/X*(X+1)+((1)+0)*LNX}*X^(X+1)"},
+      {"(X+1)^X", "{((1)+0)/(X+1)*X+(1)*LN(X+1)}*(X+1)^X"},
+      // Terms that cancel: the templates' text has the right value, so it
+      // stays although its group would need parentheses in general.
+      {"-(X+0*X)", "-(1)+((0)*X+((1))*0)"},
+      {"1-(X+1)", "0-(1)+0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(derived(c.input), c.expected) << c.input;
+    EXPECT_FALSE(derivationFailed) << c.input;
+  }
+}
+
 // After a constant factor the scan derives c*X and then its powers, which
 // gives (c*X)' * n*X^(n-1) = c*n*X^(n-1); the product stays marked as one
 // operand for what follows.
@@ -135,7 +172,7 @@ TEST(Derive, ConstantExponents) {
 TEST(Derive, OtherReadableForms) {
   const Case cases[] = {
       {"SINX", "COSX*((1))"},           {"LNSINX", "1/SINX*(COSX*((1)))"},
-      {"SIN(X", "COS(X)*((1))"},        {"(X+1", "((1)+0)"},
+      {"SIN(X", "COS(X)*((1))"},        {"(X+1", "(1)+0"},
       {"+X*X", "+(((1))*X+((1))*X)"},   {"2E1*X", "((0)*X+((1))*2E1)"},
       {"2E-1*X", "((0)*X+((1))*2E-1)"},
   };
@@ -191,7 +228,8 @@ TEST(Derive, NineNestedFunctions) {
 }
 
 // Deep nesting through the engine directly ends in a refusal, never in an
-// exhausted stack; groups are scanned without nesting calls at all.
+// exhausted stack; groups are scanned without nesting calls at all (and
+// add nothing around a lone X).
 TEST(Derive, DeepNestingIsRefused) {
   derived(repeated("LN", 120) + "X");
   EXPECT_TRUE(derivationFailed);
@@ -199,8 +237,7 @@ TEST(Derive, DeepNestingIsRefused) {
   EXPECT_TRUE(derivationFailed);
   derived(repeated("SIN(", 2000) + "X");
   EXPECT_TRUE(derivationFailed);
-  EXPECT_EQ(derived(repeated("(", 120) + "X" + repeated(")", 120)),
-            repeated("(", 120) + "(1)" + repeated(")", 120));
+  EXPECT_EQ(derived(repeated("(", 120) + "X" + repeated(")", 120)), "(1)");
   EXPECT_FALSE(derivationFailed);
 }
 
