@@ -1,20 +1,23 @@
 // grafelio eval [EXPR [X]]: the evaluator's answer for EXPR as one line,
 // "VALUE SYNTAX DEFINED DIVZERO" (the value with %.17g, the flags as 0/1).
-// With X, every X of EXPR is first replaced by the plotter's number text of
-// X; with no EXPR, each line of standard input is one expression. The text is
-// taken as typed: the evaluator reads lower-case letters as capitals, but
-// only a capital X is replaced.
+// With X, every X or x of EXPR is first replaced by the plotter's number text
+// of X, and an X glued to a number is a syntax error ("0 1 1 0"), as the
+// plotter takes it; with no EXPR, each line of standard input is one
+// expression. The evaluator reads lower-case letters as capitals.
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "app/commands.h"
 #include "expr/evaluator.h"
+#include "expr/grammar.h"
 #include "expr/number_text.h"
 
 namespace {
 
 const char* const kUsage = "usage: grafelio eval [EXPR [X]]";
+// A syntax error found before anything is computed: value 0, defined.
+const char* const kGluedXAnswer = "0 1 1 0";
 
 void printAnswer(const std::string& text) {
   bool syntaxError = false;
@@ -48,6 +51,13 @@ int evalCommand(const Args& args) {
   }
   double x = 0;
   if (!textToReal(args[1], x)) return refuse("X '" + args[1] + "' is not a number");
-  printAnswer(substituteX(args[0], formatReal(x, 17)));
+  if (firstGluedX(args[0]) != std::string::npos) {
+    std::puts(kGluedXAnswer);
+    return 0;
+  }
+  std::string expr = args[0];
+  for (char& ch : expr)
+    if (ch == 'x') ch = 'X';
+  printAnswer(substituteX(expr, formatReal(x, 17)));
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/state.h"
 #include "expr/evaluator.h"
+#include "expr/grammar.h"
 #include "expr/number_text.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
@@ -71,9 +72,11 @@ int integrateCommand(const Args& args) {
   run.b = b;
 
   // The program never integrates a function it could not plot; the first
-  // point of the sum tells the same thing here.
-  bool syntaxError = false, defined = true, divisionByZero = false;
-  evaluate(substituteX(expr, formatReal(a, 7, 6)), syntaxError, defined, divisionByZero);
+  // point of the sum tells the same thing here, and an X glued to a number
+  // is refused before any point, as the plotter refuses it.
+  bool syntaxError = firstGluedX(expr) != std::string::npos, defined = true, divisionByZero = false;
+  if (!syntaxError)
+    evaluate(substituteX(expr, formatReal(a, 7, 6)), syntaxError, defined, divisionByZero);
   if (syntaxError) return refuse("the function '" + expr + "' cannot be read");
 
   HeadlessBackend screen;

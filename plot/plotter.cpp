@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "expr/evaluator.h"
+#include "expr/grammar.h"
 #include "expr/number_text.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -18,7 +19,6 @@ const char* const kWaitMessage = "Attendere il tracciamento...";
 const char* const kFunctionLabel = "Funzione: ";
 const char* const kErrorHeading = "Errore nel determinare l'espressione nella posizione ";
 const char* const kPressKey = "Premere un tasto...";
-
 
 constexpr int kErrorColor = 12 + kBlink;
 constexpr int kPointColor = 15;
@@ -69,6 +69,12 @@ bool plotFunction(const PlotState& state) {
   setViewport(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, true);
   drawAxes(state.scaleX, state.scaleY, state.stepX, state.stepY, state.centerX, state.centerY);
 
+  // An X glued to a number would join the number text put in its place, so
+  // the text is refused before any point, whatever the view.
+  if (firstGluedX(state.expr) != std::string_view::npos) {
+    reportExpressionError(state.expr);
+    return true;
+  }
   bool failed = false;
   double x = state.minX + state.precision / 2;
   std::string numberText, text;  // reused: no allocation per point
@@ -146,10 +152,12 @@ void reportExpressionError(const std::string& expr) {
 }
 
 // scan -> { known character | "SQRT" | "LN" | three letters of a name }
+// It also stops at an X glued to a number, which no point can be read with.
 int expressionErrorPosition(const std::string& expr) {
   const std::string_view text = expr;
+  const std::size_t glued = firstGluedX(text);
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && i < glued) {
     const std::string_view rest = text.substr(i);
     if (kKnownCharacters.find(rest.front()) != std::string_view::npos) {
       i += 1;

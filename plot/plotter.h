@@ -26,8 +26,9 @@ std::optional<int> plotRow(double y, const PlotState& state);
 // Clears the screen and draws the whole graph of state; on a normal return
 // (false) the viewport is the plot area, with clipping. True when the
 // expression cannot be read: graphics are then closed and the error report
-// has been shown and acknowledged. A step that does not move x on (zero,
-// negative, or too small for x) ends the trace after one point.
+// has been shown and acknowledged; a text with an X glued to a number
+// (firstGluedX) is refused so before any point. A step that does not move x
+// on (zero, negative, or too small for x) ends the trace after one point.
 bool plotFunction(const PlotState& state);
 // Axes and marks into the current viewport; an element whose position does
 // not fit 16 bits is left out.
@@ -35,6 +36,7 @@ void drawAxes(double scaleX, double scaleY, double stepX, double stepY, double c
               double centerY);
 // On the text screen (graphics closed first); waits for one key.
 void reportExpressionError(const std::string& expr);
-// The position (from 1) of the first character the scan does not know, one
-// past the end when it knows them all.
+// The position (from 1) of the first character the scan does not know or of
+// the first X glued to a number, whichever comes first; one past the end when
+// it knows them all.
 int expressionErrorPosition(const std::string& expr);

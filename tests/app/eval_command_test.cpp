@@ -49,6 +49,15 @@ TEST(EvalCommand, PrintsValueAndFlags) {
       {{"LN(X)", "-2"}, "-2 0 0 0\n"},
       {{"1/X", "0"}, "1 0 1 1\n"},
       {{"X", "1.23456789015"}, line(1.2345678902, 0, 1, 0)},
+      // A lower-case x takes the number as X does.
+      {{"sin(x)", "1"}, line(std::sin(1.0), 0, 1, 0)},
+      {{"x*X", "3"}, "9 0 1 0\n"},
+      // An X glued to a number is a syntax error, whatever x is.
+      {{"2X+1", "1"}, "0 1 1 0\n"},
+      {{"2X+1", "-1"}, "0 1 1 0\n"},
+      {{"X2", "1"}, "0 1 1 0\n"},
+      {{"xx", "1"}, "0 1 1 0\n"},
+      {{"2*X+X*2", "1"}, "4 0 1 0\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(shown(c.args));

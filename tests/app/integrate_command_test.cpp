@@ -108,6 +108,8 @@ TEST(IntegrateCommand, RefusesBadArguments) {
       {{"X$", "0", "1"}, "'$'"},
       {{"", "0", "1"}, "empty"},
       {{"2SIN(X)", "0", "1"}, "2SIN(X)"},
+      {{"2X+1", "0", "1"}, "2X+1"},
+      {{"xe2", "0", "1"}, "XE2"},
       {{}, "usage"},
       {{"X", "1"}, "usage"},
       {{"X", "0", "1", "2"}, "usage"},

@@ -371,11 +371,20 @@ TEST(Plotter, ErrorReportShowsThePositionInBlinkingRed) {
     int position;
   };
   const std::vector<Case> cases = {
-      {"SIN(X)+B", 8}, {"SINE(X)", 4}, {"COTAN(X)+B", 1}, {"2SIN(X)", 8}, {"SIN(X))", 8},
+      {"SIN(X)+B", 8},
+      {"SINE(X)", 4},
+      {"COTAN(X)+B", 1},
+      {"2SIN(X)", 8},
+      {"SIN(X))", 8},
+      // An X glued to a number: refused in every view, red from that X.
+      {"2X+1", 2},
+      {"X2", 1},
+      {"SIN(X)*3X^2", 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expr);
-    fixture = view(c.expr);
+    // A view of positive x only: there "2X+1" would read as "21.0...E+00+1".
+    fixture = view(c.expr, 1, 10);
     const ScenarioResult result = runScenario("shot report\nkey Enter\nkey Enter\n", plotOnly);
     EXPECT_EQ(result.exitCode, 0) << result.message;
     EXPECT_TRUE(plotFailed);
@@ -413,6 +422,16 @@ TEST(Plotter, ErrorPositionScan) {
       {"XQ", 2},
       {"TANX", 5},
       {"X,5", 2},
+      // The scan stops at the first X glued to a number as well.
+      {"2X+1", 2},
+      {"X.5", 1},
+      {"3X^2", 2},
+      {"2.5X", 4},
+      {"XE2", 1},
+      {"SIN(X)+XX", 8},
+      {"X*2+X2", 5},
+      {"2EX", 2},  // the scan knows no E: it stops there first
+      {"B+2X", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(expressionErrorPosition(c.expr), c.position) << c.expr;
 }
