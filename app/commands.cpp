@@ -18,7 +18,7 @@ bool normaliseExpression(const std::string& text, std::string& expr, std::string
     error = "empty function";
     return false;
   }
-  if (expr.size() > 40) {
+  if (expr.size() > kMaxFunctionLength) {
     error = "function longer than 40 characters";
     return false;
   }

@@ -3,6 +3,7 @@
 // message on standard error).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ int deriveCommand(const Args& args);     // derive [--raw] [EXPR]
 int integrateCommand(const Args& args);  // integrate EXPR A B
 int windowCommand(const Args& args);     // no arguments: the window
 
+// The longest function text, as the function entry holds it.
+inline constexpr std::size_t kMaxFunctionLength = 40;
+
 // The function text as the function entry would store it: blanks removed,
 // upper case. False with a message when a character is refused or the text
-// is longer than 40 characters.
+// is longer than kMaxFunctionLength characters.
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error);
