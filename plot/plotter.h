@@ -16,6 +16,10 @@ inline constexpr int kPlotRight = 635;
 inline constexpr int kPlotBottom = 470;
 inline constexpr int kPlotOriginColumn = 320;
 inline constexpr int kPlotOriginRow = 240;
+// The same origin in screen pixels: the plot area's centre, which shows the
+// view's centre; the zoom and the coordinate readout start their cross there.
+inline constexpr int kPlotCentreColumn = kPlotLeft + kPlotOriginColumn;
+inline constexpr int kPlotCentreRow = kPlotTop + kPlotOriginRow;
 
 // Plot area and mapping, in viewport coordinates of the plot viewport
 // (1, 10)-(635, 470). Positions that do not fit a 16-bit screen position are

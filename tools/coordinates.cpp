@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "plot/plotter.h"
 #include "tools/cross_hair.h"
 #include "ui/menu.h"
 
@@ -20,7 +21,6 @@ constexpr std::size_t kNumberCapacity = 5;
 
 // The cross starts on the plot area's centre pixel and moves one pixel at a
 // time within columns 4..633 and rows 13..468.
-constexpr int kCentreColumn = 321, kCentreRow = 250;
 constexpr CrossHairLimits kLimits = {4, 633, 13, 468};
 
 }  // namespace
@@ -39,11 +39,11 @@ void readCoordinates() {
   showStatus("");
   graphDefaults();
   outTextXY(kEndHintX, 0, kEndHint);
-  int px = kCentreColumn, py = kCentreRow;
+  int px = kPlotCentreColumn, py = kPlotCentreRow;
   drawCrossHair(px, py);
   for (;;) {
-    const double x = getCenterX(plotState) + (px - kCentreColumn) / getScaleX(plotState);
-    const double y = getCenterY(plotState) + (kCentreRow - py) / getScaleY(plotState);
+    const double x = getCenterX(plotState) + (px - kPlotCentreColumn) / getScaleX(plotState);
+    const double y = getCenterY(plotState) + (kPlotCentreRow - py) / getScaleY(plotState);
     const std::string readout = coordinateReadout(x, y);
     setColor(15);
     outTextXY(1, 0, readout);

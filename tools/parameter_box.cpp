@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "ui/menu.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -41,7 +42,6 @@ constexpr int kLineHeight = 8;
 constexpr int kFirstValueRow = kTopRow + kLineHeight;
 constexpr int kRightBorderX = 181;
 
-constexpr int kFaceColor = 7;
 constexpr int kTextColor = 15;
 constexpr int kLitColor = 15;
 

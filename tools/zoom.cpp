@@ -28,9 +28,7 @@ const std::string kStepXPrompt = toCp437("Quale passo x vuoi: ");
 const std::string kStepYPrompt = toCp437("Quale passo y vuoi: ");
 const std::string kPrecisionPrompt = toCp437("Quale precisione vuoi: ");
 
-// Screen pixel of the plot area's centre, and the size the rectangle is
-// stretched to.
-constexpr int kCentreColumn = 321, kCentreRow = 250;
+// The size the rectangle is stretched to.
 constexpr double kPlotWidth = 630, kPlotHeight = 470;
 
 // The cursor moves by 4 pixels and stays within columns 21..625 and rows
@@ -42,24 +40,12 @@ constexpr CrossHairLimits kLimits = {23, 623, 23, 453};
 constexpr int kYesLeft = 240, kYesRight = 284;
 constexpr int kNoLeft = 300, kNoRight = 344;
 constexpr int kButtonBottom = 8;
-constexpr int kFaceColor = 7, kInkColor = 0;
 constexpr std::uint8_t kAnswerYes = 1, kAnswerNo = 2;
-constexpr int kMouseHomeX = 320, kMouseHomeY = 240;
 
 // The character typed in the ith place echoes at x = 8 * i + 200.
 constexpr int kEchoOrigin = 200;
 
 constexpr int kLit = 15;
-
-void flatButton(int x1, int x2, const std::string& text) {
-  setColor(kFaceColor);
-  setFillStyleSolid(kFaceColor);
-  bar(x1, 0, x2, kButtonBottom);
-  rectangle(x1, 0, x2, kButtonBottom);
-  setColor(kInkColor);
-  setTextStyle(TextFont::Default, TextDirection::Horizontal, 0);
-  outTextXY(x1 + 2, 1, text);
-}
 
 bool isEchoed(char ch) {
   return ch == '.' || (ch >= '0' && ch <= '9');
@@ -83,10 +69,10 @@ ZoomRectangleView zoomRectangleView(int x1, int y1, int x2, int y2, const PlotSt
   // The inverse of the plot mapping, as the coordinate readout has it.
   const double scaleX = getScaleX(shown), scaleY = getScaleY(shown);
   ZoomRectangleView view{};
-  view.minX = getCenterX(shown) + (x1 - kCentreColumn) / scaleX;
-  view.maxX = getCenterX(shown) + (x2 - kCentreColumn) / scaleX;
-  view.centerX = getCenterX(shown) + ((x1 + x2) / 2.0 - kCentreColumn) / scaleX;
-  view.centerY = getCenterY(shown) + (kCentreRow - (y1 + y2) / 2.0) / scaleY;
+  view.minX = getCenterX(shown) + (x1 - kPlotCentreColumn) / scaleX;
+  view.maxX = getCenterX(shown) + (x2 - kPlotCentreColumn) / scaleX;
+  view.centerX = getCenterX(shown) + ((x1 + x2) / 2.0 - kPlotCentreColumn) / scaleX;
+  view.centerY = getCenterY(shown) + (kPlotCentreRow - (y1 + y2) / 2.0) / scaleY;
   view.scaleX = kPlotWidth / (std::abs(x1 - x2) / scaleX);
   view.scaleY = kPlotHeight / (std::abs(y1 - y2) / scaleY);
   return view;
@@ -139,41 +125,18 @@ void askPrecision(double& precision) {
 void askZoomConditions(double& stepX, double& stepY, double& precision, double scaleX,
                        double scaleY) {
   showStatus(kQuestion);
-  mouseReset();
-  mouseSetPos(kMouseHomeX, kMouseHomeY);
-  mouseShow();
+  mouseResetAtHome();
   graphDefaults();
-  flatButton(kYesLeft, kYesRight, kYesLabel);
-  flatButton(kNoLeft, kNoRight, kNoLabel);
-  flushKeys();
-  bool answered = false;
-  while (!answered) {
-    if (keyPressed()) {
-      // Any key but F2 and F3 is dropped; the bar goes on watching.
-      const int key = readWaitingFunctionKey();
-      if (key == kAnswerYes || key == kAnswerNo) {
-        menuChoice = static_cast<std::uint8_t>(key);
-        mouseHide();
-        answered = true;
-      }
-    }
-    // Looked at in the key's pass too: a press on a button decides over it.
-    int x = 0, y = 0;
-    mouseReadPress(x, y);
-    if (y <= kButtonBottom) {
-      if (x >= kYesLeft && x <= kYesRight) {
-        menuChoice = kAnswerYes;
-        answered = true;
-        // A pressed face reaches 5 pixels right of its x2 argument, one
-        // beyond the flat face.
-        drawPressedButton(kYesLeft, kYesRight - 4, kYesLabel);
-      } else if (x >= kNoLeft && x <= kNoRight) {
-        menuChoice = kAnswerNo;
-        answered = true;
-        drawPressedButton(kNoLeft, kNoRight - 4, kNoLabel);
-      }
-    }
-  }
+  drawFlatButton(kYesLeft, kYesRight, kYesLabel);
+  drawFlatButton(kNoLeft, kNoRight, kNoLabel);
+  // A pressed face reaches 5 pixels right of its x2 argument, one beyond
+  // the flat face.
+  readButtonBar({
+      {kAnswerYes, kYesLeft, 0, kYesRight, kButtonBottom,
+       [] { drawPressedButton(kYesLeft, kYesRight - 4, kYesLabel); }},
+      {kAnswerNo, kNoLeft, 0, kNoRight, kButtonBottom,
+       [] { drawPressedButton(kNoLeft, kNoRight - 4, kNoLabel); }},
+  });
   if (menuChoice == kAnswerYes) {
     askSteps(stepX, stepY, scaleX, scaleY);
     askPrecision(precision);
@@ -187,7 +150,7 @@ void askZoomConditions(double& stepX, double& stepY, double& precision, double s
 void zoomView() {
   showStatus(kCorner1Prompt);
   graphDefaults();
-  int px = kCentreColumn, py = kCentreRow;
+  int px = kPlotCentreColumn, py = kPlotCentreRow;
   drawCrossHair(px, py);
   BandPixelList band;
   int prevX = kNoRubberBand, prevY = 0;

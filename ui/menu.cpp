@@ -25,7 +25,6 @@ constexpr const char* kZoomLabels[] = {"F1 Exit", "F2 Coordinate", "F3 Integrale
 constexpr std::uint8_t kMainParameterEntry = 4;
 constexpr std::uint8_t kZoomParameterEntry = 3;
 
-constexpr int kFaceColor = 7;
 constexpr int kInkColor = 0;
 constexpr int kCharWidth = 8;
 
@@ -45,8 +44,6 @@ constexpr int kPressedDelayMs = 200;
 constexpr int kPressedExitDelayMs = 500;
 
 constexpr int kStatusRight = 630, kStatusBottom = 9;
-
-constexpr int kMouseHomeX = 320, kMouseHomeY = 240;
 
 template <std::size_t N>
 Menu makeMenu(const char* const (&labels)[N]) {
@@ -77,44 +74,12 @@ void label(int x, int y, const std::string& text) {
   outTextXY(x, y, text);
 }
 
-// Waits for a choice on the bar of menu. A key chooses only when it is the
-// function key of an entry of this menu; any other key is dropped.
+// Waits for a choice on the bar of menu, which it draws first unless the
+// previous choice was parameterEntry.
 void readMenu(const Menu& menu, std::uint8_t parameterEntry) {
   const int last = static_cast<int>(menu.labels.size()) - 1;
   if (menuChoice != parameterEntry) drawMenuBar(0, last, menu.widths, menu.labels);
-  flushKeys();
-  bool chosen = false;
-  while (!chosen) {
-    if (keyPressed()) {
-      const int key = readWaitingFunctionKey();
-      if (key != kNoFunctionKey && key <= last) {
-        menuChoice = static_cast<std::uint8_t>(key);
-        chosen = true;
-        mouseHide();
-      }
-    }
-    // Looked at in the key's pass too: a press on a button decides over it.
-    int x = 0, y = 0;
-    mouseReadPress(x, y);
-    if (y >= kExitHitTop && y <= kExitHitBottom) {
-      if (x >= kExitHitLeft && x <= kExitHitRight) {
-        menuChoice = 0;
-        chosen = true;
-        drawPressedExit();
-      }
-    } else if (y <= kTopRowBottom) {
-      const int entry = menuEntryAt(menu, x);
-      if (entry > 0) {
-        menuChoice = static_cast<std::uint8_t>(entry);
-        chosen = true;
-        const int x1 = menuButtonLeft(menu, entry);
-        const int x2 = x1 + menu.widths[static_cast<std::size_t>(entry)];
-        const std::string& text = menu.labels[static_cast<std::size_t>(entry)];
-        drawPressedButton(x1, x2, text);
-        if (entry == parameterEntry) drawRaisedButton(x1, x2, text);
-      }
-    }
-  }
+  readButtonBar(menuButtons(menu, parameterEntry));
 }
 
 }  // namespace
@@ -137,13 +102,61 @@ int menuButtonLeft(const Menu& menu, int entry) {
   return x;
 }
 
-int menuEntryAt(const Menu& menu, int x) {
-  int x1 = 0;
-  for (std::size_t i = 1; i < menu.widths.size(); ++i) {
-    if (x > x1 && x < x1 + menu.widths[i]) return static_cast<int>(i);
-    x1 += menu.widths[i] + kButtonAdvance;
+std::vector<BarButton> menuButtons(const Menu& menu, std::uint8_t raisedAgain) {
+  std::vector<BarButton> buttons;
+  buttons.push_back({0, kExitHitLeft, kExitHitTop, kExitHitRight, kExitHitBottom, drawPressedExit});
+  for (std::size_t i = 1; i < menu.widths.size() && i < menu.labels.size(); ++i) {
+    const auto entry = static_cast<std::uint8_t>(i);
+    const int x1 = menuButtonLeft(menu, entry);
+    const int x2 = x1 + menu.widths[i];
+    const std::string text = menu.labels[i];
+    buttons.push_back({entry, x1 + 1, 0, x2 - 1, kTopRowBottom, [=] {
+                         drawPressedButton(x1, x2, text);
+                         if (entry == raisedAgain) drawRaisedButton(x1, x2, text);
+                       }});
   }
-  return 0;
+  return buttons;
+}
+
+int menuEntryAt(const Menu& menu, int x) {
+  const std::vector<BarButton> buttons = menuButtons(menu, 0);
+  const BarButton* button = buttonAt(buttons, x, 0);
+  return button == nullptr ? 0 : button->choice;
+}
+
+const BarButton* buttonAt(const std::vector<BarButton>& buttons, int x, int y) {
+  for (const BarButton& button : buttons) {
+    if (x >= button.hitLeft && x <= button.hitRight && y >= button.hitTop &&
+        y <= button.hitBottom) {
+      return &button;
+    }
+  }
+  return nullptr;
+}
+
+void readButtonBar(const std::vector<BarButton>& buttons) {
+  flushKeys();
+  bool chosen = false;
+  while (!chosen) {
+    if (keyPressed()) {
+      const int key = readWaitingFunctionKey();
+      for (const BarButton& button : buttons) {
+        if (key != button.choice) continue;
+        menuChoice = button.choice;
+        chosen = true;
+        mouseHide();
+        break;
+      }
+    }
+    // Looked at in the key's pass too: a press on a button decides over it.
+    int x = 0, y = 0;
+    mouseReadPress(x, y);
+    if (const BarButton* button = buttonAt(buttons, x, y)) {
+      menuChoice = button->choice;
+      chosen = true;
+      button->pressed();
+    }
+  }
 }
 
 int readWaitingFunctionKey() {
@@ -152,6 +165,11 @@ int readWaitingFunctionKey() {
   const std::uint8_t scan = readKey();
   if (scan >= kScanF1 && scan <= kScanF7) return scan - kScanF1;
   return kNoFunctionKey;
+}
+
+void drawFlatButton(int x1, int x2, const std::string& text) {
+  flatFace(x1, 0, x2, kTopRowBottom);
+  label(x1 + 2, 1, text);
 }
 
 void drawRaisedButton(int x1, int x2, const std::string& text) {
@@ -187,9 +205,7 @@ void drawPressedExit() {
 void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,
                  const std::vector<std::string>& labels) {
   showStatus("");
-  mouseReset();
-  mouseSetPos(kMouseHomeX, kMouseHomeY);
-  mouseShow();
+  mouseResetAtHome();
   graphDefaults();
   flatFace(kExitLeft, kExitTop, kExitRight, kExitBottom);
   if (!labels.empty()) label(kExitLeft + 2, kExitTop, labels[0]);
@@ -198,8 +214,7 @@ void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,
   int x = 0;
   for (int i = first + 1; i <= end; ++i) {
     const int width = widths[static_cast<std::size_t>(i)];
-    flatFace(x, 0, x + width + kFaceExtra, kTopRowBottom);
-    label(x + 2, 1, labels[static_cast<std::size_t>(i)]);
+    drawFlatButton(x, x + width + kFaceExtra, labels[static_cast<std::size_t>(i)]);
     x += width + kButtonAdvance;
   }
 }

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// The colour of button faces (and of the parameter box).
+inline constexpr int kFaceColor = 7;
 
 // One menu: entry 0 is the exit item (bottom-right button), entries 1 on
 // are the top-row buttons, left to right. Labels are code page 437; each
@@ -22,6 +26,9 @@ inline constexpr int kNoFunctionKey = -1;
 // Reads one key, both halves of an extended key (it waits when none is
 // waiting), and answers 0..6 for F1..F7, kNoFunctionKey for any other key.
 int readWaitingFunctionKey();
+// One top-row button as a freshly drawn bar shows it: face and outline
+// (x1, 0)-(x2, 8) in the face colour, label at (x1 + 2, 1).
+void drawFlatButton(int x1, int x2, const std::string& label);
 void drawRaisedButton(int x1, int x2, const std::string& label);
 // Hides the mouse and waits 200 ms after drawing.
 void drawPressedButton(int x1, int x2, const std::string& label);
@@ -32,6 +39,29 @@ void drawPressedExit();
 // exit button. Leaves the full-screen viewport and drawing colour 0.
 void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,
                  const std::vector<std::string>& labels);
+// One button of a bar that readButtonBar watches: F(choice + 1) is its
+// key, the rectangle (corners included) its hit area, and pressed draws its
+// pressed look (which hides the mouse and waits).
+struct BarButton {
+  std::uint8_t choice;
+  int hitLeft, hitTop, hitRight, hitBottom;
+  std::function<void()> pressed;
+};
+// The first of buttons whose hit area holds (x, y), or none.
+const BarButton* buttonAt(const std::vector<BarButton>& buttons, int x, int y);
+// Empties the keyboard buffer and waits for the key or a left press of one
+// of buttons; stores its choice in menuChoice. A key chooses with no pressed
+// look and hides the mouse; any other key is dropped and the wait goes on,
+// for keys and presses alike. A press is looked at in every pass, the pass
+// in which a key chose included, so it decides over that key.
+void readButtonBar(const std::vector<BarButton>& buttons);
+// The buttons of menu's bar: the exit button, hit on columns 575..630 and
+// rows 471..480, and each top-row entry, hit on rows 0..8 in the open
+// interval between its face's left edge and that edge plus its label width.
+// The entry raisedAgain (0: none) is drawn raised right after its pressed
+// look.
+std::vector<BarButton> menuButtons(const Menu& menu, std::uint8_t raisedAgain);
+
 // Each draws its bar unless the previous choice was its own parameter box
 // (4 in the main menu, 3 in the zoom menu), empties the keyboard buffer and
 // waits for the function key of an entry or a press on a button. Any other

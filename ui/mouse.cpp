@@ -50,3 +50,9 @@ void mouseReadPress(int& x, int& y) {
   x = mouseRegs.cx;
   y = mouseRegs.dx;
 }
+
+void mouseResetAtHome() {
+  mouseReset();
+  mouseSetPos(kMouseHomeX, kMouseHomeY);
+  mouseShow();
+}

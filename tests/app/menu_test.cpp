@@ -174,6 +174,35 @@ TEST(ReadWaitingFunctionKey, OneKeyAtATime) {
   }
 }
 
+// Two overlapping buttons of a bar of its own: F4 and (10, 10)-(20, 20)
+// choose 3, F6 and (15, 15)-(30, 30) choose 5; the first holding a press
+// wins. Answers the choice, or 10 more when the pressed look was drawn.
+int pressedLooks = 0;
+int twoButtonBar() {
+  startToolScreen();
+  pressedLooks = 0;
+  readButtonBar(
+      {{3, 10, 10, 20, 20, [] { ++pressedLooks; }}, {5, 15, 15, 30, 30, [] { ++pressedLooks; }}});
+  return menuChoice + 10 * pressedLooks;
+}
+
+TEST(ReadButtonBar, KeysAndPressesOfItsButtonsOnly) {
+  const KeyRow rows[] = {
+      {"key F4", 3},
+      {"key F1\nkey F5\ntype a\nkey F6", 5},
+      {"click 10 10", 13},
+      {"click 20 20", 13},
+      {"click 21 21", 15},
+      {"click 30 30", 15},
+      {"click 9 10\nclick 10 9\nclick 31 30\nclick 25 12\nkey F4", 3},
+      {"click 9 10", kNothingChosen},
+  };
+  for (const KeyRow& row : rows) {
+    const ScenarioResult result = runScenario(row.script, twoButtonBar);
+    EXPECT_EQ(result.exitCode, row.choice) << row.script;
+  }
+}
+
 TEST(DrawMenuBar, ClearsTheStatusRowAndDrawsFlatFaces) {
   const ScenarioResult result = runScenario("shot bar\nkey F1", [] {
     startToolScreen();
