@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "deriv/simplify.h"  // kCannotDerive, shown like a derivative
+
 // The texts of the derivative on the status row.
 inline constexpr std::string_view kDerivativePrefix = "Derivata: ";
-inline constexpr std::string_view kCannotDerive = "Non posso derivare";
 inline constexpr std::string_view kCannotShow =
     "Non riesco a visualizzare la derivata. Premi un tasto...";
 

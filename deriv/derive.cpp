@@ -7,7 +7,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "deriv/characters.h"
 #include "expr/evaluator.h"
+#include "expr/grammar.h"
 #include "expr/number_text.h"
 
 // The scan: one turn per character of a working copy W, appending to the
@@ -47,9 +49,9 @@ enum class Place { Alone, Factor };
 enum class GroupParentheses { WhereNeeded, Never };
 GroupParentheses groupParentheses = GroupParentheses::WhereNeeded;
 
-// Positions count from 1, as everywhere in the engine; outside the text
-// there is no character.
-char at(std::string_view text, int p) {
+// The character at position p counted from 1, as every position in the
+// engine is; outside the text there is no character.
+char atOneBased(std::string_view text, int p) {
   return p >= 1 && p <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(p - 1)]
                                                       : '\0';
 }
@@ -60,19 +62,6 @@ std::string piece(std::string_view text, int first, int last) {
   if (first < 1 || last < first) return {};
   return std::string(
       text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
-}
-
-bool isDigitOrPoint(char ch) {
-  return (ch >= '0' && ch <= '9') || ch == '.';
-}
-bool isLetter(char ch) {
-  return ch >= 'A' && ch <= 'Z';
-}
-bool opens(char ch) {
-  return ch == '(' || ch == '[';
-}
-bool closes(char ch) {
-  return ch == ')' || ch == ']';
 }
 
 // Joined texts keep their first 255 characters.
@@ -117,10 +106,6 @@ void insertInto(std::string& w, int p, char marker) {
   }
 }
 
-// The names the evaluator knows, in its order (SQRT before SQR).
-constexpr std::array<std::string_view, 10> kEvaluatorNames{"ABS", "SQRT",  "SQR",    "SIN", "COS",
-                                                           "TAN", "COTAN", "ARCTAN", "LN",  "ESP"};
-
 bool nameAt(std::string_view w, int i, std::string_view name) {
   if (i < 1 || static_cast<std::size_t>(i - 1) + name.size() > w.size()) return false;
   return w.substr(static_cast<std::size_t>(i - 1), name.size()) == name;
@@ -137,10 +122,10 @@ bool nameAt(std::string_view w, int i, std::string_view name) {
 // number -> ("0".."9" | "."){...} ["E" any {"0".."9" | "."}]; answers its last position.
 int numberEnd(std::string_view w, int first) {
   int k = first;
-  while (isDigitOrPoint(at(w, k))) ++k;
-  if (at(w, k) == 'E') {
+  while (isDigitOrPoint(atOneBased(w, k))) ++k;
+  if (atOneBased(w, k) == 'E') {
     k += 2;  // past the "E" and the sign place, whatever it holds
-    while (isDigitOrPoint(at(w, k))) ++k;
+    while (isDigitOrPoint(atOneBased(w, k))) ++k;
   }
   return std::min(k - 1, length(w));
 }
@@ -149,7 +134,7 @@ int numberEnd(std::string_view w, int first) {
 // of the text as the evaluator reads it, or 0 when no number ends there.
 int numberStart(std::string_view w, int last) {
   for (int p = 1; p <= last;) {
-    if (!isDigitOrPoint(at(w, p))) {
+    if (!isDigitOrPoint(atOneBased(w, p))) {
       ++p;
       continue;
     }
@@ -165,7 +150,7 @@ int numberStart(std::string_view w, int last) {
 int matchingBracket(std::string_view w, int p, int step) {
   int level = 0;
   for (int k = p; k >= 1 && k <= length(w); k += step) {
-    const char ch = at(w, k);
+    const char ch = atOneBased(w, k);
     if (opens(ch)) level += step;
     if (closes(ch)) level -= step;
     if (level == 0) return k;
@@ -178,13 +163,13 @@ int primaryEnd(std::string_view w, int first) {
   int k = first;
   // A run of names applies to the primary after it ("SINSINX"); the loop
   // takes one name per turn, so the run costs no recursion.
-  while (isLetter(at(w, k)) && at(w, k) != 'X') {
-    const auto name = std::find_if(kEvaluatorNames.begin(), kEvaluatorNames.end(),
-                                   [&](std::string_view n) { return nameAt(w, k, n); });
-    if (name == kEvaluatorNames.end()) return 0;
-    k += length(*name);
+  while (isLetter(atOneBased(w, k)) && atOneBased(w, k) != 'X') {
+    const auto name = std::find_if(std::begin(kFunctionNames), std::end(kFunctionNames),
+                                   [&](const FunctionName& n) { return nameAt(w, k, n.text); });
+    if (name == std::end(kFunctionNames)) return 0;
+    k += length(name->text);
   }
-  const char ch = at(w, k);
+  const char ch = atOneBased(w, k);
   if (ch == 'X') return k;
   if (isDigitOrPoint(ch)) return numberEnd(w, k);
   if (opens(ch)) return matchingBracket(w, k, 1);
@@ -192,31 +177,30 @@ int primaryEnd(std::string_view w, int first) {
 }
 
 int signedEnd(std::string_view w, int first) {
-  return at(w, first) == '-' ? primaryEnd(w, first + 1) : primaryEnd(w, first);
+  return atOneBased(w, first) == '-' ? primaryEnd(w, first + 1) : primaryEnd(w, first);
 }
 
 // power, read forwards from first.
 int powerEnd(std::string_view w, int first) {
   int end = signedEnd(w, first);
-  while (end != 0 && at(w, end + 1) == '^') end = signedEnd(w, end + 2);
+  while (end != 0 && atOneBased(w, end + 1) == '^') end = signedEnd(w, end + 2);
   return end;
 }
 
 // A minus at p is a sign, not a subtraction, unless an operand ends before it.
 bool isSign(std::string_view w, int p) {
-  const char before = at(w, p - 1);
-  return !(isDigitOrPoint(before) || before == 'X' || closes(before));
+  return !endsOperand(atOneBased(w, p - 1));
 }
 
 // primary, read backwards from last (names in front included).
 int primaryStart(std::string_view w, int last) {
-  const char ch = at(w, last);
+  const char ch = atOneBased(w, last);
   int first = 0;
   if (ch == 'X') first = last;
   if (isDigitOrPoint(ch)) first = numberStart(w, last);
   if (closes(ch)) first = matchingBracket(w, last, -1);
   if (first == 0) return 0;
-  while (isLetter(at(w, first - 1)) && at(w, first - 1) != 'X') --first;
+  while (isLetter(atOneBased(w, first - 1)) && atOneBased(w, first - 1) != 'X') --first;
   return first;
 }
 
@@ -225,8 +209,8 @@ int powerStart(std::string_view w, int last) {
   for (;;) {
     int first = primaryStart(w, last);
     if (first == 0) return 0;
-    if (at(w, first - 1) == '-' && isSign(w, first - 1)) --first;
-    if (at(w, first - 1) != '^') return first;
+    if (atOneBased(w, first - 1) == '-' && isSign(w, first - 1)) --first;
+    if (atOneBased(w, first - 1) != '^') return first;
     last = first - 2;
   }
 }
@@ -352,11 +336,11 @@ void variablePowerRule(std::string_view base, std::string_view exponent, Output&
 // that product is marked again around the power afterwards.
 void powerStep(std::string& w, int& i, Output& out) {
   int open = 0;
-  if (at(w, i - 1) == ']') open = matchingBracket(w, i - 1, -1);
+  if (atOneBased(w, i - 1) == ']') open = matchingBracket(w, i - 1, -1);
   std::string unmarked;
   int newI = i, newOpen = open;
   for (int k = 1; k <= length(w); ++k) {
-    const char ch = at(w, k);
+    const char ch = atOneBased(w, k);
     if (ch == '[' || ch == ']') {
       if (k < i) --newI;
       if (k < open) --newOpen;
@@ -434,9 +418,9 @@ bool sameValues(std::string_view first, std::string_view second) {
 // only: after a constant factor c, the scan then derives c*X as a product
 // and its powers one by one, c*X^n giving (c*X)' * n*X^(n-1).
 bool constantPowersOfX(std::string_view w, int p) {
-  if (at(w, p) != 'X' || at(w, p + 1) != '^') return false;
+  if (atOneBased(w, p) != 'X' || atOneBased(w, p + 1) != '^') return false;
   int end = p;
-  while (at(w, end + 1) == '^') {
+  while (atOneBased(w, end + 1) == '^') {
     const int exponentEnd = signedEnd(w, end + 2);
     double v = 0;
     if (exponentEnd == 0 || !constantValue(piece(w, end + 2, exponentEnd), v)) return false;
@@ -494,15 +478,17 @@ std::string closedGroups(std::string_view text) {
 // in the derivative would read what follows it there.
 bool cleanNumbers(std::string_view text) {
   for (int p = 1; p <= length(text);) {
-    if (!isDigitOrPoint(at(text, p))) {
+    if (!isDigitOrPoint(atOneBased(text, p))) {
       ++p;
       continue;
     }
     const int end = numberEnd(text, p);
     for (int k = p; k <= end; ++k) {
-      if (at(text, k) != 'E') continue;
-      const int digit = at(text, k + 1) == '+' || at(text, k + 1) == '-' ? k + 2 : k + 1;
-      if (digit > end || !(at(text, digit) >= '0' && at(text, digit) <= '9')) return false;
+      if (atOneBased(text, k) != 'E') continue;
+      const int digit =
+          atOneBased(text, k + 1) == '+' || atOneBased(text, k + 1) == '-' ? k + 2 : k + 1;
+      if (digit > end || !(atOneBased(text, digit) >= '0' && atOneBased(text, digit) <= '9'))
+        return false;
     }
     p = end + 1;
   }
@@ -538,7 +524,7 @@ struct OpenGroup {
 };
 
 Before beforeGroup(std::string_view w, int open) {
-  const char ch = at(w, open - 1);
+  const char ch = atOneBased(w, open - 1);
   if (ch == '\0' || ch == '(' || ch == '+') return Before::Free;
   if (ch == '-') return isSign(w, open - 1) ? Before::Sign : Before::Minus;
   return Before::Other;
@@ -549,13 +535,10 @@ Before beforeGroup(std::string_view w, int open) {
 bool hasOpenSum(std::string_view text) {
   int level = 0;
   for (int k = 1; k <= length(text); ++k) {
-    const char ch = at(text, k);
-    if (opens(ch) || ch == '{') ++level;
-    if (closes(ch) || ch == '}') --level;
-    const char previous = at(text, k - 1);
-    if (level == 0 && (ch == '+' || ch == '-') &&
-        (isDigitOrPoint(previous) || previous == 'X' || closes(previous) || previous == '}'))
-      return true;
+    const char ch = atOneBased(text, k);
+    if (opens(ch)) ++level;
+    if (closes(ch)) --level;
+    if (level == 0 && (ch == '+' || ch == '-') && endsOperand(atOneBased(text, k - 1))) return true;
   }
   return false;
 }
@@ -572,7 +555,7 @@ bool hasOpenSum(std::string_view text) {
 // themselves, so a group before "*" or "/" stays bare even after a minus.
 void closeGroup(std::string_view w, int i, const OpenGroup& group, Place place, Output& out) {
   if (groupParentheses == GroupParentheses::Never) return;
-  const char after = at(w, i + 1);
+  const char after = atOneBased(w, i + 1);
   const bool signBefore = group.before == Before::Sign || group.before == Before::Other;
   bool exposed = false;
   if (after == '^' || signBefore) {
@@ -605,19 +588,19 @@ std::string deriveAt(std::string_view text, Place place) {
   int i = 0;
   while (i < length(w) && !derivationFailed) {
     ++i;
-    if (isDigitOrPoint(at(w, i))) {
+    if (isDigitOrPoint(atOneBased(w, i))) {
       i = numberEnd(w, i) + 1;
       out.append("0");
     }
-    if (at(w, i) == '+') out.append("+");
-    if (at(w, i) == '-') out.append("-");
-    if (at(w, i) == '^') {
+    if (atOneBased(w, i) == '+') out.append("+");
+    if (atOneBased(w, i) == '-') out.append("-");
+    if (atOneBased(w, i) == '^') {
       powerStep(w, i, out);
       continue;
     }
-    if (at(w, i) == 'X') out.append("(1)");
-    if (at(w, i) == '(') groups.push_back({out.text.size(), beforeGroup(w, i)});
-    if (at(w, i) == ')' && !groups.empty()) {
+    if (atOneBased(w, i) == 'X') out.append("(1)");
+    if (atOneBased(w, i) == '(') groups.push_back({out.text.size(), beforeGroup(w, i)});
+    if (atOneBased(w, i) == ')' && !groups.empty()) {
       closeGroup(w, i, groups.back(), place, out);
       groups.pop_back();
     }
@@ -635,8 +618,8 @@ std::string deriveAt(std::string_view text, Place place) {
       i = nameEnd + length(argument);
       break;
     }
-    if (at(w, i) == '*') productStep(w, i, out, false);
-    if (at(w, i) == '/') productStep(w, i, out, true);
+    if (atOneBased(w, i) == '*') productStep(w, i, out, false);
+    if (atOneBased(w, i) == '/') productStep(w, i, out, true);
   }
   return out.text;
 }

@@ -3,26 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "deriv/derivative_display.h"
+#include "deriv/characters.h"
 #include "deriv/derive.h"
 
 namespace {
-
-bool isDigitOrPoint(char ch) {
-  return (ch >= '0' && ch <= '9') || ch == '.';
-}
-bool isLetter(char ch) {
-  return ch >= 'A' && ch <= 'Z';
-}
-bool opens(char ch) {
-  return ch == '(' || ch == '[' || ch == '{';
-}
-bool closes(char ch) {
-  return ch == ')' || ch == ']' || ch == '}';
-}
-bool endsOperand(char ch) {
-  return isDigitOrPoint(ch) || ch == 'X' || closes(ch);
-}
 
 // The character at index k, or none.
 char at(const std::string& text, std::size_t k) {

@@ -4,6 +4,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// The text of a derivative the engine refuses.
+inline constexpr std::string_view kCannotDerive = "Non posso derivare";
 
 // Three stages, each once: "+-" and "-+" lose their "+" and blanks go; the
 // factors "(1)*", "*(1)", "((1))*", "*((1))" and the exponent "^(1.0)" are
@@ -12,6 +16,6 @@
 // change the value: a function's argument ("SIN(1)*..."), an exponent or a
 // divisor, a factor next to a sign that would then bind to a power base.
 void simplify(std::string& text);
-// The simplified derivative of expr, or "Non posso derivare" when expr holds
-// "ABS" or the engine refused it.
+// The simplified derivative of expr, or kCannotDerive when expr holds "ABS"
+// or the engine refused it.
 std::string derivativeText(const std::string& expr);
