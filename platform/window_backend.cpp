@@ -21,6 +21,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/program_exit.h"
 #include "platform/render.h"
+#include "platform/window_system.h"
 
 namespace {
 
@@ -267,6 +268,13 @@ class WindowBackend final : public Backend {
   int pointerX_ = -1, pointerY_ = -1;
 
   long long titleResetMs_ = -1;
+
+  // Full screen (Alt+Enter): the window's place before it, to go back to;
+  // covering: no window manager made it full screen, so the window itself
+  // was moved and sized over the display.
+  bool fullScreen_ = false;
+  bool covering_ = false;
+  SDL_Rect windowed_{0, 0, 0, 0};
 
   ToneGenerator toneGenerator_;
   SDL_AudioDeviceID audio_ = 0;
@@ -641,8 +649,32 @@ void WindowBackend::syncPointer() {
 }
 
 void WindowBackend::toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullScreen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    fullScreen_ = true;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int width = 0, height = 0, systemWidth = 0, systemHeight = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (systemWindowSize(window_, systemWidth, systemHeight) &&
+        (systemWidth != width || systemHeight != height)) {
+      // Nobody carried the request out, and SDL would now draw for a size
+      // the window does not have: the window covers the display itself.
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_Rect display{0, 0, kScreenWidth, kScreenHeight};
+      SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+      covering_ = true;
+    }
+  } else {
+    if (!covering_) SDL_SetWindowFullscreen(window_, 0);
+    // Also with a window manager: SDL's record of the size is made right
+    // again, so the picture is drawn for the size the window has.
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    if (covering_) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    fullScreen_ = covering_ = false;
+  }
   presentWanted_ = true;
 }
 

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev libmuparser-dev
   console-setup-linux hershey-fonts-data
-  libx11-dev xvfb xdotool x11-utils imagemagick lintian
+  libx11-dev xvfb xdotool x11-utils imagemagick lintian openbox
 )
 if [[ "${1:-}" == "--run-only" ]]; then
   packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev

@@ -50,12 +50,13 @@ require_tools() {
   done
 }
 
-# Starts Xvfb on a display of its own and makes it DISPLAY, once it answers.
+# Starts Xvfb on a display of its own (XVFB_SCREEN, 1280x1024 unless set) and
+# makes it DISPLAY, once it answers.
 # Xvfb takes a free display number itself (no race with other servers) and
 # tells which on a file descriptor.
 start_xvfb() {
   : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$WORK/display" ] && break
