@@ -496,10 +496,12 @@ bool cleanNumbers(std::string_view text) {
 }
 
 // Whether the evaluator reads the whole text, each X standing for one
-// number. A number written against X ("2X") or a lower-case letter, which
-// the evaluator takes as a capital and the engine does not, is unreadable.
+// number. An X glued to a number, a point, an E or another X ("2X", "XE2"),
+// which every reader of a function takes as a syntax error, or a lower-case
+// letter, which the evaluator takes as a capital and the engine does not, is
+// unreadable.
 bool readableFunction(std::string_view text) {
-  if (!cleanNumbers(text)) return false;
+  if (firstGluedX(text) != std::string_view::npos || !cleanNumbers(text)) return false;
   std::string probe;
   for (char ch : text) {
     if (ch >= 'a' && ch <= 'z') return false;

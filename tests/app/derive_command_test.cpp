@@ -35,6 +35,8 @@ TEST(DeriveCommand, PrintsTheStatusRow) {
       {{"sin(x)"}, "Derivata: COS(X)\n"},
       {{" x ^ 2 "}, "Derivata: 2*(X)\n"},
       {{"ABS(X)"}, "Derivata: Non posso derivare\n"},
+      {{"3x^2"}, "Derivata: Non posso derivare\n"},
+      {{"--raw", "2X+1"}, "Derivata: Non posso derivare\n"},
       {{"X+X+X+X+X+X+X"}, kNotShown},
       {{"SIN(X)*COS(X)*TAN(X)"}, kNotShown},
       {{"--raw", "X^2"}, "(1)*2*(X)^(1.0)\n"},

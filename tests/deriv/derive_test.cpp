@@ -182,13 +182,16 @@ TEST(Derive, OtherReadableForms) {
   }
 }
 
-// Texts the evaluator does not read (they never plot), "ABS", divisions by
+// Texts the evaluator does not read (they never plot, also "2X" whatever
+// the view), "ABS", divisions by
 // zero (the evaluator skips them, so the quotient rule would not hold), and
 // a variable power of a constant base of 0 or less.
 TEST(Derive, Refusals) {
-  for (const char* text : {"",      "2X",     "X2",   "XX",      ".X",      "X.5",  "2+",
-                           "X**X",  "SIN-X",  "(X))", "sin(x)",  "X Y",     "2E*X", "2E-*X",
-                           "2EP-1", "ABS(X)", "X/0",  "X/(1-1)", "X/(X-X)", "0^X",  "-2^X"}) {
+  for (const char* text :
+       {"", "2X", "X2", "XX", ".X", "X.5", "2+", "X**X", "SIN-X", "(X))", "sin(x)", "X Y", "2E*X",
+        "2E-*X", "2EP-1", "ABS(X)", "X/0", "X/(1-1)", "X/(X-X)", "0^X", "-2^X",
+        // An X glued to a number, a point, an E or an X.
+        "2X+1", "3X^2", "2.5X", "XE2", "2EX", "X*2X", "SIN(X)XX"}) {
     derived(text);
     EXPECT_TRUE(derivationFailed) << text;
   }
