@@ -37,6 +37,7 @@ constexpr std::array<ViewOption, 6> kViewOptions = {{
     {"--step-y", BaseField::StepY, &BaseSettings::stepY, "satisfy step-y * scale > 3"},
 }};
 
+constexpr const char* kPngRequired = "--png FILE is required";
 constexpr const char* kMenuShot = "menu";
 const std::string kPlotScript = std::string("shot ") + kMenuShot + "\nkey F1\n";
 
@@ -88,22 +89,34 @@ int plotCommand(const Args& args) {
   run = PlotRun{};
   if (!normaliseExpression(args.front(), run.expr, message)) return error(message);
 
-  std::string pngPath;
+  // arguments -> { option value | unexpected }; the first unexpected
+  // argument is named, after the missing --png if that is missing too.
+  std::string pngPath, unexpected;
   std::array<std::optional<std::string>, kViewOptions.size()> given;
-  for (std::size_t i = 1; i < args.size(); i += 2) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& option = args[i];
-    if (i + 1 >= args.size()) return error(option + " needs a value");
-    const std::string& value = args[i + 1];
-    if (option == "--png") {
-      pngPath = value;
+    if (option.rfind("--", 0) != 0) {
+      if (unexpected.empty()) unexpected = option;
       continue;
     }
     std::size_t k = 0;
     while (k < kViewOptions.size() && option != kViewOptions[k].name) ++k;
-    if (k == kViewOptions.size()) return error("unknown option '" + option + "'");
-    given[k] = value;
+    if (option != "--png" && k == kViewOptions.size()) {
+      return error("unknown option '" + option + "'");
+    }
+    if (i + 1 >= args.size()) return error(option + " needs a value");
+    const std::string& value = args[++i];
+    if (option == "--png") {
+      pngPath = value;
+    } else {
+      given[k] = value;
+    }
   }
-  if (pngPath.empty()) return error("plot needs --png FILE");
+  const std::string unexpectedText = "unexpected argument " + unexpected;
+  if (pngPath.empty()) {
+    return error(std::string(kPngRequired) + (unexpected.empty() ? "" : "; " + unexpectedText));
+  }
+  if (!unexpected.empty()) return error(unexpectedText);
 
   for (std::size_t k = 0; k < kViewOptions.size(); ++k) {
     const ViewOption& option = kViewOptions[k];

@@ -104,6 +104,9 @@ TEST(PlotCommand, Refusals) {
       {{"", "--png", png}, 2, "empty"},
       {{"sin(x)"}, 2, "--png"},
       {{"sin(x)", "--png"}, 2, "--png"},
+      {{"X", "out.png"}, 2, "--png FILE is required; unexpected argument out.png"},
+      {{"X", "out.png", "--png", png}, 2, "unexpected argument out.png"},
+      {{"X", "--png", png, "--min", "-5", "5"}, 2, "unexpected argument 5"},
       {{"sin(x)", "--png", png, "--zoom", "2"}, 2, "--zoom"},
       {{}, 2, "expression"},
   };
