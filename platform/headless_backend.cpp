@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/console.h"
@@ -15,6 +14,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
 #include "platform/program_exit.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -270,17 +270,12 @@ void HeadlessBackend::takeShot(const std::string& name) {
     const std::filesystem::path base = std::filesystem::path(shotFolder_) / name;
     std::error_code ignored;
     std::filesystem::create_directories(shotFolder_, ignored);
-    const auto writeText = [](const std::filesystem::path& path, const std::string& contents) {
-      std::ofstream out(path, std::ios::binary);
-      out << contents;
-      return static_cast<bool>(out.flush());
-    };
     const std::string png = base.string() + ".png";
     if (!writePng(png, shot.image)) throw ProgramExit{2, "cannot write " + png};
     for (const auto& [suffix, contents] :
          {std::pair{".txt", &shot.text}, std::pair{".attr", &shot.attr}}) {
       const std::string path = base.string() + suffix;
-      if (!writeText(path, *contents)) throw ProgramExit{2, "cannot write " + path};
+      if (!writeWholeFile(path, *contents)) throw ProgramExit{2, "cannot write " + path};
     }
   }
   shots_[name] = std::move(shot);

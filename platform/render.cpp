@@ -33,6 +33,10 @@ void pngError(png_structp png, png_const_charp) {
 }
 void pngWarning(png_structp, png_const_charp) {}
 
+void appendBytes(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+
 }  // namespace
 
 const std::array<Rgb, 16>& palette() {
@@ -114,20 +118,20 @@ void drawMousePointer(IndexedImage& graphicsScreen) {
   }
 }
 
-bool writePng(const std::string& path, const IndexedImage& image) {
+std::string encodePng(const IndexedImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
-    return false;
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
+    return {};
+  // Declared before setjmp, as in readPng.
+  std::string bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-  if (!png) return false;
+  if (!png) return {};
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return false;
+    return {};
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &bytes, appendBytes, nullptr);
   png_set_IHDR(png, info, image.width, image.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[16];
@@ -139,7 +143,12 @@ bool writePng(const std::string& path, const IndexedImage& image) {
     png_write_row(png, &image.pixels[static_cast<std::size_t>(y) * image.width]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  return bytes;
+}
+
+bool writePng(const std::string& path, const IndexedImage& image, FileWriter writeSome) {
+  const std::string bytes = encodePng(image);
+  return !bytes.empty() && writeWholeFile(path, bytes, writeSome);
 }
 
 bool readPng(const std::string& path, IndexedImage& image) {

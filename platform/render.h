@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 struct Rgb {
   std::uint8_t r, g, b;
 };
@@ -33,9 +35,13 @@ IndexedImage renderCurrentScreen(bool blinkLit);
 void drawTextCursor(IndexedImage& textScreen);
 void drawMousePointer(IndexedImage& graphicsScreen);
 
-// Writes an indexed PNG with the 16-colour palette; false when the file
-// cannot be written.
-bool writePng(const std::string& path, const IndexedImage& image);
+// The PNG file of an image: indexed, four bits per pixel, the 16-colour
+// palette. Empty when the image's size does not match its pixels.
+std::string encodePng(const IndexedImage& image);
+// Writes that PNG whole or not at all (writeWholeFile); false when it
+// cannot be written, and then a file already at path is left as it was.
+bool writePng(const std::string& path, const IndexedImage& image,
+              FileWriter writeSome = systemWrite);
 // Reads an indexed (palette) PNG as it is stored; false when the file cannot
 // be read or is not an indexed PNG of at most 8 bits per pixel.
 bool readPng(const std::string& path, IndexedImage& image);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -163,6 +166,104 @@ TEST_F(RenderTest, PngFailuresAreReported) {
   IndexedImage back;
   EXPECT_FALSE(readPng((folder_ / "text.png").string(), back));
   EXPECT_FALSE(readPng((folder_ / "none.png").string(), back));
+}
+
+// Writers for the PNG's bytes that fail as a full disk or a broken device
+// would; plain functions, so the bytes they still take live here.
+long writerBudget = 0;
+bool interruptedOnce = false;
+
+long budgetedWriter(int fd, const void* data, std::size_t size) {
+  if (writerBudget <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const long n = systemWrite(fd, data, std::min<std::size_t>(size, writerBudget));
+  if (n > 0) writerBudget -= n;
+  return n;
+}
+long stalledWriter(int, const void*, std::size_t) {
+  return 0;
+}
+long interruptingWriter(int fd, const void* data, std::size_t size) {
+  if (!interruptedOnce) {
+    interruptedOnce = true;
+    errno = EINTR;
+    return -1;
+  }
+  return systemWrite(fd, data, size < 7 ? size : 7);  // short writes too
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+IndexedImage stripes() {
+  IndexedImage image{640, 480, {}};
+  for (int i = 0; i < 640 * 480; ++i)
+    image.pixels.push_back(static_cast<std::uint8_t>((i / 3 + i / 640) % 16));
+  return image;
+}
+
+TEST_F(RenderTest, AFailedPngWriteLeavesTheOldFileAndNoTemporary) {
+  struct Case {
+    const char* name;
+    FileWriter writer;
+    long budget;
+    bool existing;
+  };
+  const Case cases[] = {
+      {"full at once", budgetedWriter, 0, true},
+      {"full at once", budgetedWriter, 0, false},
+      {"full part way", budgetedWriter, 100, true},
+      {"full part way", budgetedWriter, 100, false},
+      {"full at the last byte", budgetedWriter, -1, true},
+      {"no progress", stalledWriter, 0, true},
+      {"no progress", stalledWriter, 0, false},
+  };
+  const IndexedImage image = stripes();
+  const std::size_t size = encodePng(image).size();
+  ASSERT_GT(size, 100u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.existing ? ", over a file" : ""));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    const std::filesystem::path path = folder_ / "shot.png";
+    if (c.existing) std::ofstream(path) << "the older picture";
+    writerBudget = c.budget >= 0 ? c.budget : static_cast<long>(size) - 1;
+    EXPECT_FALSE(writePng(path.string(), image, c.writer));
+    if (c.existing) {
+      EXPECT_EQ(fileText(path), "the older picture");
+      EXPECT_EQ(filesIn(folder_), std::vector<std::string>{"shot.png"});
+    } else {
+      EXPECT_EQ(filesIn(folder_), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST_F(RenderTest, AWholePngWriteReplacesTheOldFile) {
+  std::filesystem::create_directories(folder_);
+  const std::filesystem::path path = folder_ / "shot.png";
+  std::ofstream(path) << "the older picture";
+  const IndexedImage image = stripes();
+  interruptedOnce = false;
+  ASSERT_TRUE(writePng(path.string(), image, interruptingWriter));
+  EXPECT_TRUE(interruptedOnce);
+  IndexedImage back;
+  ASSERT_TRUE(readPng(path.string(), back));
+  EXPECT_EQ(back.pixels, image.pixels);
+  EXPECT_EQ(filesIn(folder_), std::vector<std::string>{"shot.png"});
+}
+
+TEST_F(RenderTest, APngOntoAFolderFailsAndLeavesNoTemporary) {
+  std::filesystem::create_directories(folder_ / "shot.png");
+  EXPECT_FALSE(writePng((folder_ / "shot.png").string(), stripes()));
+  EXPECT_EQ(filesIn(folder_), std::vector<std::string>{"shot.png"});
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / "shot.png"));
 }
 
 // A program that shows a graphics screen, then a text screen, waiting for a
