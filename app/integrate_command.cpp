@@ -6,8 +6,7 @@
 
 #include "app/commands.h"
 #include "app/state.h"
-#include "expr/evaluator.h"
-#include "expr/grammar.h"
+#include "expr/expression_tree.h"
 #include "expr/number_text.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
@@ -26,9 +25,8 @@ IntegralRun run;
 
 int computeOnScreen() {
   initGraph("");
-  bool indeterminate = false;
-  const double value = computeIntegral(run.a, run.b, indeterminate, run.view);
-  run.text = integralResultText(run.a, run.b, value, indeterminate);
+  const IntegralResult result = computeIntegral(run.a, run.b, run.view, Shading::Drawn);
+  run.text = integralResultText(run.a, run.b, result);
   closeGraph();
   return 0;
 }
@@ -71,13 +69,12 @@ int integrateCommand(const Args& args) {
   run.a = a;
   run.b = b;
 
-  // The program never integrates a function it could not plot; the first
-  // point of the sum tells the same thing here, and an X glued to a number
-  // is refused before any point, as the plotter refuses it.
-  bool syntaxError = firstGluedX(expr) != std::string::npos, defined = true, divisionByZero = false;
-  if (!syntaxError)
-    evaluate(substituteX(expr, formatReal(a, 7, 6)), syntaxError, defined, divisionByZero);
-  if (syntaxError) return refuse("the function '" + expr + "' cannot be read");
+  // The program never integrates a function it could not plot: the text is
+  // read as the integral reads it, with the evaluator's grammar.
+  const TreeReading reading = readExpressionTree(expr);
+  if (reading.syntaxError)
+    return refuse("the function '" + expr + "' cannot be read (position " +
+                  std::to_string(reading.errorPosition) + ")");
 
   HeadlessBackend screen;
   std::string message;

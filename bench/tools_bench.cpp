@@ -1,8 +1,11 @@
 // The graph tools headless: the integral of SIN(X)*LN(X) from 0.1 to 15
-// (14,901 points with their shading) and the parameter box's saving,
+// (14,901 shaded points and the quadrature), the integral of hard
+// 40-character functions on the widest bounds of the base view (the time
+// the tool must keep within 0.2 s), and the parameter box's saving,
 // clearing and restoring of the graph under it.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 
 #include "app/state.h"
@@ -43,13 +46,43 @@ void BM_IntegralSinLnFrom01To15(benchmark::State& state) {
   ToolScreen screen;
   const PlotState view = baseView("SIN(X)*LN(X)");
   for (auto _ : state) {
-    bool indeterminate = false;
-    const double value = computeIntegral(0.1, 15, indeterminate, view);
-    benchmark::DoNotOptimize(value);
+    const IntegralResult result = computeIntegral(0.1, 15, view, Shading::Drawn);
+    benchmark::DoNotOptimize(result.value);
   }
   state.SetItemsProcessed(state.iterations() * 14901);
 }
 BENCHMARK(BM_IntegralSinLnFrom01To15)->Unit(benchmark::kMillisecond);
+
+// Functions of up to 40 characters that make the integral work hardest, from
+// -15.99 to 15.99: too fast an oscillation for any precision (every pair of
+// samples a sign change or a peak to search, until the budget runs out),
+// many smooth oscillations, a long smooth sum of every kind of node, a
+// removable singularity and integrable ones, and a pole to find among
+// integrable singularities.
+const char* const kHardFunctions[] = {
+    "SIN(1E6*X)+X",
+    "TAN(1E6*X)^2",
+    "TAN(SIN(COS(TAN(ESP(SIN(1E6*X))))))^2+X",
+    "SIN(1E3*X)*COS(77*X)+ARCTAN(SIN(300*X))",
+    "SIN(X)*LN(ABS(X)+1)+COS(X)/(2+X^2)+X^3/9",
+    "SIN(X)/X+LN(ABS(X))+1/SQRT(ABS(X))+X^0.2",
+    "ABS(SIN(30*X))^0.3/SQRT(ABS(X-1))+TAN(X)",
+    "SQRT(ABS(X))*COS(50*X)*ESP(-X*X/50)+ABSX",
+};
+
+void BM_IntegralHardWidestBounds(benchmark::State& state) {
+  ToolScreen screen;
+  const std::string expr = kHardFunctions[state.range(0)];
+  const PlotState view = baseView(expr);
+  for (auto _ : state) {
+    const IntegralResult result = computeIntegral(-15.99, 15.99, view, Shading::Drawn);
+    benchmark::DoNotOptimize(result.value);
+  }
+  state.SetLabel(expr);
+}
+BENCHMARK(BM_IntegralHardWidestBounds)
+    ->DenseRange(0, std::size(kHardFunctions) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // The box area over a base-view graph: its lit pixels saved, the area
 // blackened, the pixels lit again.

@@ -1,11 +1,17 @@
 #include "tools/integral.h"
 
+#include <algorithm>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/quadrature/tanh_sinh.hpp>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <cstdio>
+#include <exception>
+#include <limits>
 #include <utility>
+#include <vector>
 
-#include "expr/evaluator.h"
+#include "expr/expression_tree.h"
 #include "expr/number_text.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
@@ -25,18 +31,44 @@ const char* const kResultAnd = " e ";
 const char* const kResultIs = " vale: ";
 const char* const kResultEnd = "  Premere un tasto...";
 const char* const kIndeterminate = "L'integrale e' indeterminato. Premere un tasto...";
+const char* const kNotDefined =
+    "L'integrale non esiste (funzione non definita). Premere un tasto...";
+const char* const kImprecise = "Integrale: precisione non raggiunta. Premere un tasto...";
 
 // The first typed character stands right of the longer prompt.
 constexpr int kEchoOrigin = 370;
 
-constexpr double kStep = 0.001;
+constexpr double kStep = 0.001;  // the samples a + k * kStep, shaded one line each
 
-const char* const kOrderXText = "10";
-constexpr double kOrderFactor = 1.2589254;  // 10^0.1
-constexpr double kStrongOrder = 1;  // a division by zero of this order or more is indeterminate
-// Values below 10^-40 all count as order 40: the outcome is the same, and the
-// factor cannot raise the smallest subnormal numbers at all.
-constexpr int kOrderMaxTenths = 400;
+// A pole is where |f| grows past this toward a point between samples.
+constexpr double kPoleValue = 1e6;
+// Bisections and peak searches that have not seen |f| grow by this factor
+// after kGrowthSteps steps are following a zero or a smooth bump.
+constexpr double kGrowthFactor = 1.5;
+constexpr int kGrowthSteps = 12;
+constexpr int kMaxSearchSteps = 200;
+
+constexpr double kDivergentOrder = 0.95;
+constexpr int kFirstOrderDecade = 3;
+constexpr int kLastOrderDecade = 7;
+
+// A point without a value is isolated when both neighbours this close have one.
+constexpr double kIsolationProbe = 1e-7;
+
+// The display's accuracy: the fixed form to 0.004, the scientific one to
+// 4e-3 relative.
+constexpr double kFixedTolerance = 0.004;
+constexpr double kScientificTolerance = 4e-3;
+// What the quadratures aim at; the display's accuracy is what is checked.
+constexpr double kQuadratureTolerance = 1e-10;
+constexpr unsigned kKronrodDepth = 15;
+constexpr std::size_t kTanhSinhRefinements = 12;
+// The quadratures' evaluations times the nodes of the function: the bound
+// that keeps the computation within its time (under 0.1 s at most).
+constexpr long long kNodeEvaluationBudget = 8'000'000;
+// A sum that rounding alone leaves this far from 0, relative to the
+// integral of |f|, is 0.
+constexpr double kRoundingResidue = 64 * std::numeric_limits<double>::epsilon();
 
 constexpr double kBoundLimit = 640;
 
@@ -71,6 +103,276 @@ std::string cut(std::string text, std::size_t capacity) {
   return text;
 }
 
+// The budget ran out: the value cannot be made precise in time.
+struct OutOfTime {};
+
+// Every evaluation of the function goes through here: it keeps the window
+// presenting (the backend's progress hook) and, once the budget is on,
+// counts against it.
+class Sampler {
+ public:
+  explicit Sampler(const ExpressionTree& tree)
+      : tree_(tree),
+        budget_(kNodeEvaluationBudget /
+                std::max<long long>(1, static_cast<long long>(tree.nodes.size()))) {}
+
+  TreeValue at(double x) {
+    drawingHeartbeat();
+    if (budgeted_ && ++count_ > budget_) throw OutOfTime{};
+    return evaluateTree(tree_, x);
+  }
+  // What the quadratures integrate: a point without a value (only ever an
+  // end of a piece, or a point the samples showed to be isolated) adds 0.
+  double integrand(double x) {
+    const TreeValue v = at(x);
+    return v.status == ValueStatus::Defined ? v.value : 0;
+  }
+  void startBudget() { budgeted_ = true; }
+
+ private:
+  const ExpressionTree& tree_;
+  long long budget_;
+  long long count_ = 0;
+  bool budgeted_ = false;
+};
+
+bool hasValue(const TreeValue& v) {
+  return v.status == ValueStatus::Defined;
+}
+
+double gridX(double a, std::int64_t k) {
+  return a + static_cast<double>(k) * kStep;
+}
+
+// The index of the last sample not beyond b.
+std::int64_t lastSample(double a, double b) {
+  auto n = static_cast<std::int64_t>(std::floor((b - a) / kStep));
+  while (n > 0 && gridX(a, n) > b) --n;
+  while (gridX(a, n + 1) <= b) ++n;
+  return n;
+}
+
+// Bisection toward a sign change between l and r (f(l) and f(r) of opposite
+// signs): true with the point when |f| grows past kPoleValue there, or a
+// point without a value is met; false for a zero.
+bool poleInSignChange(Sampler& f, double l, double fl, double r, double fr, double& pole) {
+  const double start = std::max(std::fabs(fl), std::fabs(fr));
+  for (int step = 0; step < kMaxSearchSteps; ++step) {
+    const double m = l + (r - l) / 2;
+    if (m <= l || m >= r) break;
+    const TreeValue v = f.at(m);
+    if (!hasValue(v)) {
+      pole = m;
+      return true;
+    }
+    if ((v.value < 0) == (fl < 0)) {
+      l = m, fl = v.value;
+    } else {
+      r = m, fr = v.value;
+    }
+    const double largest = std::max(std::fabs(fl), std::fabs(fr));
+    if (step >= kGrowthSteps && largest < kPoleValue && largest < kGrowthFactor * start)
+      return false;
+  }
+  pole = std::fabs(fl) > std::fabs(fr) ? l : r;
+  return std::max(std::fabs(fl), std::fabs(fr)) > kPoleValue;
+}
+
+// Golden-section search for the largest |f| on [l, r], from a sample inside
+// whose |f| is at least that at both ends: true with the point when |f|
+// grows past kPoleValue there, or a point without a value is met.
+bool poleInPeak(Sampler& f, double l, double r, double& pole) {
+  constexpr double kGolden = 0.6180339887498949;
+  double x1 = r - kGolden * (r - l), x2 = l + kGolden * (r - l);
+  const auto magnitude = [&](double x, bool& missing) {
+    const TreeValue v = f.at(x);
+    missing = !hasValue(v);
+    return std::fabs(v.value);
+  };
+  bool missing = false;
+  double f1 = magnitude(x1, missing);
+  if (missing) return pole = x1, true;
+  double f2 = magnitude(x2, missing);
+  if (missing) return pole = x2, true;
+  const double start = std::max(f1, f2);
+  for (int step = 0; step < kMaxSearchSteps && x1 < x2; ++step) {
+    if (f1 >= f2) {
+      r = x2, x2 = x1, f2 = f1;
+      x1 = r - kGolden * (r - l);
+      f1 = magnitude(x1, missing);
+      if (missing) return pole = x1, true;
+    } else {
+      l = x1, x1 = x2, f1 = f2;
+      x2 = l + kGolden * (r - l);
+      f2 = magnitude(x2, missing);
+      if (missing) return pole = x2, true;
+    }
+    const double largest = std::max(f1, f2);
+    if (step >= kGrowthSteps && largest < kPoleValue && largest < kGrowthFactor * start)
+      return false;
+  }
+  pole = f1 >= f2 ? x1 : x2;
+  return std::max(f1, f2) > kPoleValue;
+}
+
+// The slope of ln|f| against -ln|x - c| (see growthOrder), with f read by at.
+template <class Evaluate>
+double orderOfGrowth(Evaluate&& at, double c, int side) {
+  double sumT = 0, sumY = 0, sumTT = 0, sumTY = 0;
+  int count = 0;
+  for (int k = kFirstOrderDecade; k <= kLastOrderDecade; ++k) {
+    const TreeValue v = at(c + side * std::pow(10.0, -k));
+    if (v.status == ValueStatus::Overflow) return std::numeric_limits<double>::infinity();
+    if (v.status != ValueStatus::Defined || v.value == 0) continue;
+    const double t = k * std::log(10.0);  // -ln|x - c|
+    const double y = std::log(std::fabs(v.value));
+    sumT += t, sumY += y, sumTT += t * t, sumTY += t * y;
+    ++count;
+  }
+  if (count < 2) return std::numeric_limits<double>::quiet_NaN();
+  return (count * sumTY - sumT * sumY) / (count * sumTT - sumT * sumT);
+}
+
+// What the samples and the search for singular points found.
+struct SingularPoints {
+  bool noValueOnAStretch = false;
+  bool divergent = false;
+  std::vector<double> points;  // in [a, b], where the range is split
+};
+
+class SingularSearch {
+ public:
+  SingularSearch(Sampler& f, double a, double b) : f_(f), a_(a), b_(b) {}
+
+  // A point without a value, or with one growing past kPoleValue: its order
+  // decides, and it splits the range.
+  void consider(double c) {
+    if (found_.divergent) return;
+    double order = -std::numeric_limits<double>::infinity();
+    const auto at = [this](double x) { return f_.at(x); };
+    if (c < b_) order = std::fmax(order, orderOfGrowth(at, c, 1));
+    if (c > a_) order = std::fmax(order, orderOfGrowth(at, c, -1));
+    if (order >= kDivergentOrder) found_.divergent = true;
+    found_.points.push_back(c);
+  }
+  // A point without a value that has none right beside it either lies on
+  // a stretch without values.
+  bool isolated(double x) {
+    for (const double probe : {x - kIsolationProbe, x + kIsolationProbe}) {
+      if (probe < a_ || probe > b_) continue;
+      const TreeValue v = f_.at(probe);
+      if (v.status == ValueStatus::Undefined || v.status == ValueStatus::Singular) return false;
+    }
+    return true;
+  }
+  void pointWithoutValue(double x) {
+    if (found_.noValueOnAStretch) return;
+    const TreeValue v = f_.at(x);
+    if (hasValue(v)) return;
+    if (v.status != ValueStatus::Overflow && !isolated(x)) {
+      found_.noValueOnAStretch = true;
+      return;
+    }
+    consider(x);
+  }
+  SingularPoints& found() { return found_; }
+
+ private:
+  Sampler& f_;
+  double a_, b_;
+  SingularPoints found_;
+};
+
+SingularPoints findSingularPoints(Sampler& f, double a, double b,
+                                  const std::vector<TreeValue>& samples) {
+  SingularSearch search(f, a, b);
+  SingularPoints& found = search.found();
+  const auto n = static_cast<std::int64_t>(samples.size()) - 1;
+  // Stretches without values first: they decide before any pole does.
+  for (std::int64_t k = 0; k <= n && !found.noValueOnAStretch; ++k)
+    if (!hasValue(samples[static_cast<std::size_t>(k)])) search.pointWithoutValue(gridX(a, k));
+  if (gridX(a, n) < b) search.pointWithoutValue(b);
+  if (found.noValueOnAStretch) return found;
+
+  const auto value = [&](std::int64_t k) { return samples[static_cast<std::size_t>(k)].value; };
+  const auto defined = [&](std::int64_t k) {
+    return k >= 0 && k <= n && hasValue(samples[static_cast<std::size_t>(k)]);
+  };
+  double pole = 0;
+  for (std::int64_t k = 0; k <= n && !found.divergent; ++k) {
+    if (!defined(k)) continue;
+    const double here = std::fabs(value(k));
+    if (defined(k + 1) && (value(k) < 0) != (value(k + 1) < 0) && value(k) != 0 &&
+        value(k + 1) != 0 &&
+        poleInSignChange(f, gridX(a, k), value(k), gridX(a, k + 1), value(k + 1), pole))
+      search.consider(pole);
+    // A peak of |f|: at least its neighbours, above one of them.
+    const bool left = defined(k - 1), right = defined(k + 1);
+    if (!left && !right) continue;
+    const double before = left ? std::fabs(value(k - 1)) : 0;
+    const double after = right ? std::fabs(value(k + 1)) : 0;
+    if (here < before || here < after || (here == before && here == after)) continue;
+    const double l = left ? gridX(a, k - 1) : gridX(a, k);
+    const double r = right ? gridX(a, k + 1) : std::min(b, gridX(a, k));
+    if (r > l && poleInPeak(f, l, r, pole)) search.consider(pole);
+  }
+  return found;
+}
+
+// The integral over [l, r]: tanh-sinh when an end is a singular point,
+// adaptive Gauss-Kronrod otherwise.
+void integratePiece(Sampler& f, double l, double r, bool singularEnd, double& value, double& error,
+                    double& l1) {
+  const auto g = [&f](double x) { return f.integrand(x); };
+  double pieceError = 0, pieceL1 = 0;
+  double piece = 0;
+  if (singularEnd) {
+    static boost::math::quadrature::tanh_sinh<double> tanhSinh(kTanhSinhRefinements);
+    piece = tanhSinh.integrate(g, l, r, kQuadratureTolerance, &pieceError, &pieceL1);
+  } else {
+    piece = boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
+        g, l, r, kKronrodDepth, kQuadratureTolerance, &pieceError, &pieceL1);
+  }
+  value += piece;
+  error += pieceError;
+  l1 += pieceL1;
+}
+
+IntegralResult quadrature(Sampler& f, double a, double b, std::vector<double> points) {
+  std::sort(points.begin(), points.end());
+  std::vector<double> ends = {a};
+  std::vector<bool> singular = {false};
+  for (double c : points) {
+    if (c == ends.back()) {
+      singular.back() = true;
+      continue;
+    }
+    ends.push_back(c);
+    singular.push_back(true);
+  }
+  if (ends.back() != b) {
+    ends.push_back(b);
+    singular.push_back(false);
+  }
+  IntegralResult result;
+  double l1 = 0;
+  for (std::size_t i = 0; i + 1 < ends.size(); ++i)
+    integratePiece(f, ends[i], ends[i + 1], singular[i] || singular[i + 1], result.value,
+                   result.error, l1);
+  if (!std::isfinite(result.value) || !std::isfinite(result.error)) {
+    result.outcome = IntegralOutcome::Imprecise;
+    return result;
+  }
+  if (std::fabs(result.value) <= std::fmax(result.error, kRoundingResidue * l1)) result.value = 0;
+  return result;
+}
+
+// Whether the text of the value (integralValueText) has the fixed form.
+bool fixedFormFits(double value) {
+  const std::string text = formatReal(value, 0, 2);
+  return text.size() - 3 <= kValueCapacity;  // the integer part and its sign
+}
+
 }  // namespace
 
 bool boundInView(double bound, const PlotState& state) {
@@ -78,58 +380,75 @@ bool boundInView(double bound, const PlotState& state) {
          kBoundLimit;
 }
 
-double estimateOrder(const std::string& expr) {
-  bool syntaxError = false, defined = true, divisionByZero = false;
-  double value = evaluate(substituteX(expr, kOrderXText), syntaxError, defined, divisionByZero);
-  // Zero, a negative or an undefined value would never reach 1: such a
-  // function is taken to grow too fast for its division by zero.
-  if (!defined || !std::isfinite(value) || !(value > 0)) return kStrongOrder;
-  // Tenths are counted whole: ten additions of 0.1 stay below 1.
-  int tenths = 0;
-  while (value < 1 && tenths < kOrderMaxTenths) {
-    value *= kOrderFactor;
-    ++tenths;
-  }
-  return tenths / 10.0;
+double growthOrder(const ExpressionTree& tree, double c, int side) {
+  return orderOfGrowth([&tree](double x) { return evaluateTree(tree, x); }, c, side);
 }
 
-double computeIntegral(double a, double b, bool& indeterminate, const PlotState& state) {
-  setViewport(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, true);
-  indeterminate = false;
-  bool divisionByZero = false;
-  // Once divisionByZero is set the test would be repeated at every point;
-  // it depends on the expression alone, so its first answer is kept.
-  std::optional<bool> orderTooStrong;
+IntegralResult computeIntegral(double a, double b, const PlotState& state, Shading shading) {
+  if (shading == Shading::Drawn) setViewport(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, true);
+  const TreeReading reading = readExpressionTree(state.expr);
+  if (reading.syntaxError) return {.outcome = IntegralOutcome::NotDefined};
+  Sampler f(reading.tree);
+
+  // The samples, shaded as they are computed.
+  const std::int64_t n = lastSample(a, b);
+  std::vector<TreeValue> samples(static_cast<std::size_t>(n) + 1);
   const int axisRow = shadingRow(0, state);
-
-  double sum = 0;
-  double x = a;
-  while (x <= b && !indeterminate) {
-    bool syntaxError = false, defined = true;
-    const double value = evaluate(substituteX(state.expr, formatReal(x, 7, 6)), syntaxError,
-                                  defined, divisionByZero);
-    if (divisionByZero) {
-      if (!orderTooStrong) orderTooStrong = estimateOrder(state.expr) >= kStrongOrder;
-      indeterminate = *orderTooStrong;
-    }
-    if (!indeterminate && defined) {
-      sum += value * kStep;
+  for (std::int64_t k = 0; k <= n; ++k) {
+    const double x = gridX(a, k);
+    const TreeValue v = f.at(x);
+    samples[static_cast<std::size_t>(k)] = v;
+    if (shading == Shading::Drawn && hasValue(v)) {
       if (const auto column = plotColumn(x, state))
-        line(*column, axisRow, *column, shadingRow(value, state));
+        line(*column, axisRow, *column, shadingRow(v.value, state));
     }
-    drawingHeartbeat();
-    const double next = x + kStep;
-    if (next == x) break;  // too far out for the step to move x
-    x = next;
   }
-  return sum;
+
+  f.startBudget();
+  try {
+    const SingularPoints found = findSingularPoints(f, a, b, samples);
+    if (found.noValueOnAStretch) return {.outcome = IntegralOutcome::NotDefined};
+    if (found.divergent) return {.outcome = IntegralOutcome::Divergent};
+    if (a == b) return {};
+    IntegralResult result = quadrature(f, a, b, found.points);
+    if (result.outcome != IntegralOutcome::Value) return result;
+    const double allowed = fixedFormFits(result.value)
+                               ? kFixedTolerance
+                               : kScientificTolerance * std::fabs(result.value);
+    if (!(result.error <= allowed)) result.outcome = IntegralOutcome::Imprecise;
+    return result;
+  } catch (const OutOfTime&) {
+    return {.outcome = IntegralOutcome::Imprecise};
+  } catch (const std::exception&) {
+    // The quadrature met values it cannot sum (a non-finite partial sum).
+    return {.outcome = IntegralOutcome::Imprecise};
+  }
 }
 
-std::string integralResultText(double a, double b, double value, bool indeterminate) {
-  if (indeterminate) return kIndeterminate;
+std::string integralValueText(double value) {
+  if (fixedFormFits(value)) return cut(formatReal(value, 5, 2), kValueCapacity);
+  char text[32];
+  for (int decimals = static_cast<int>(kValueCapacity); decimals >= 0; --decimals) {
+    std::snprintf(text, sizeof text, "%.*E", decimals, value);
+    if (std::string(text).size() <= kValueCapacity) break;
+  }
+  return text;
+}
+
+std::string integralResultText(double a, double b, const IntegralResult& result) {
+  switch (result.outcome) {
+    case IntegralOutcome::Divergent:
+      return kIndeterminate;
+    case IntegralOutcome::NotDefined:
+      return kNotDefined;
+    case IntegralOutcome::Imprecise:
+      return kImprecise;
+    case IntegralOutcome::Value:
+      break;
+  }
   return std::string(kResultStart) + cut(formatReal(a, 5, 1), kBoundCapacity) + kResultAnd +
-         cut(formatReal(b, 5, 1), kBoundCapacity) + kResultIs +
-         cut(formatReal(value, 5, 2), kValueCapacity) + kResultEnd;
+         cut(formatReal(b, 5, 1), kBoundCapacity) + kResultIs + integralValueText(result.value) +
+         kResultEnd;
 }
 
 void integrate() {
@@ -137,10 +456,9 @@ void integrate() {
   double b = readBound(kPromptSecond);
   if (a > b) std::swap(a, b);
   showStatus(toCp437(kComputing));
-  bool indeterminate = false;
-  const double value = computeIntegral(a, b, indeterminate, plotState);
-  showStatus(toCp437(integralResultText(a, b, value, indeterminate)));
-  // Keys typed while the sum ran are not an answer to the result.
+  const IntegralResult result = computeIntegral(a, b, plotState, Shading::Drawn);
+  showStatus(toCp437(integralResultText(a, b, result)));
+  // Keys typed while the integral was computed are not an answer to the result.
   flushKeys();
   readKey();
 }

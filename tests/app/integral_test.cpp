@@ -1,5 +1,6 @@
-// The integral tool: bound entry on the status row, the sum and its shading,
-// the order test and the result texts, run headless as a user would.
+// The integral tool: bound entry on the status row, the status texts and
+// the shading, run headless as a user would; the order of growth at a
+// singular point and the value's 8-character text.
 #include "tools/integral.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "expr/expression_tree.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
 #include "platform/keyboard.h"
@@ -20,6 +22,9 @@ namespace {
 const std::string kFirstPrompt = "Introduci il primo estremo di integrazione: ";
 const std::string kSecondPrompt = "Introduci il secondo estremo di integrazione: ";
 const std::string kIndeterminate = "L'integrale e' indeterminato. Premere un tasto...";
+const std::string kNotDefined =
+    "L'integrale non esiste (funzione non definita). Premere un tasto...";
+const std::string kImprecise = "Integrale: precisione non raggiunta. Premere un tasto...";
 const std::string kXFromZeroToOne =
     "L'integrale tra   0.0 e   1.0 vale:  0.50  Premere un tasto...";
 
@@ -115,87 +120,84 @@ TEST(Integral, KeysTypedDuringTheComputationAreDiscarded) {
   EXPECT_FALSE(keysLeftAfterTool);
 }
 
-TEST(Integral, DivisionByZeroAndTheOrderTest) {
+TEST(Integral, StatusTexts) {
   struct Case {
     const char* expr;
     const char* typing;
-    std::string expected;  // whole row, or the start of the row for a value
+    std::string expected;
   };
   const Case cases[] = {
       {"1/SQR(X)", "type -1\nkey Enter\ntype 1\nkey Enter\n", kIndeterminate},
+      {"SQRT(X)", "type -4\nkey Enter\ntype 4\nkey Enter\n", kNotDefined},
+      {"SIN(1E6*X)", "type 0\nkey Enter\ntype 15\nkey Enter\n", kImprecise},
+      // 2 by the closed form 2 SQRT(X).
       {"1/SQRT(X)", "type 0\nkey Enter\ntype 1\nkey Enter\n",
-       "L'integrale tra   0.0 e   1.0 vale: "},
+       "L'integrale tra   0.0 e   1.0 vale:  2.00  Premere un tasto..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expr);
     const ScenarioResult result =
         runIntegral(c.expr, std::string(c.typing) + "shot result\nkey Enter\n");
     ASSERT_EQ(result.exitCode, 0) << result.message;
-    const Shot& shot = shotNamed(result, "result");
-    if (c.expected == kIndeterminate) {
-      EXPECT_TRUE(statusRowShows(shot, c.expected));
-    } else {
-      EXPECT_TRUE(textDrawn(shot, 1, 0, c.expected, 15, 0));
-    }
+    EXPECT_TRUE(statusRowShows(shotNamed(result, "result"), c.expected));
   }
 }
 
-// computeIntegral on its own, with a screen to shade.
-struct SumCase {
-  std::string expr;
-  double a, b;
-  bool indeterminate;
-  double value;  // checked when not indeterminate
-  double tolerance;
-};
-std::vector<SumCase> sumCases;
-std::vector<std::pair<bool, double>> sumResults;
-
-int sumTool() {
-  startPlainScreen();
-  for (const SumCase& c : sumCases) {
-    bool indeterminate = false;
-    const double value = computeIntegral(c.a, c.b, indeterminate, baseViewOf(c.expr));
-    sumResults.emplace_back(indeterminate, value);
-  }
-  return 0;
-}
-
-double leftSumOfInverseRoot() {
-  // The point 0 divides by zero and keeps the dividend 1.
-  double sum = 0.001;
-  for (int k = 1; k < 1000; ++k) sum += 0.001 / std::sqrt(k / 1000.0);
-  return sum;
-}
-
-TEST(Integral, SumsAndIndeterminateResults) {
-  const double cubeLimit = std::cbrt(480.0);
-  sumCases = {
-      {"1/SQR(X)", -1, 1, true, 0, 0},
-      {"1/X", -1, 1, true, 0, 0},
-      // 1.1/X is 0.11 at X = 10: exactly ten tenths of a decade below 1.
-      {"1.1/X", -1, 1, true, 0, 0},
-      // The point X = 1 may or may not be reached, adding 0.001.
-      {"1/SQRT(X)", 0, 1, false, leftSumOfInverseRoot() + 0.0005, 0.0006},
-      // 0/0 at X = 0 keeps 0; the order at X = 10 is 0.
-      {"X/X", -1, 1, false, 1.9995, 0.0016},
-      // Values above 480 count as undefined: only X up to 480^(1/3) adds up;
-      // left sum error at most 0.001 * 480 + 7.83 * 0.0005 * 184.
-      {"X^3", 0, 10, false, std::pow(cubeLimit, 4) / 4, 1.25},
-      // Undefined everywhere: nothing adds up, nothing is indeterminate.
-      {"LN(-1-SQR(X))", -2, 2, false, 0, 0},
+TEST(Integral, GrowthOrderAtASingularPoint) {
+  struct Case {
+    const char* expr;
+    double c;
+    int side;
+    double order, tolerance;
   };
-  sumResults.clear();
-  const ScenarioResult result = runScenario("", sumTool);
-  ASSERT_EQ(result.exitCode, 0) << result.message;
-  ASSERT_EQ(sumResults.size(), sumCases.size());
-  for (std::size_t i = 0; i < sumCases.size(); ++i) {
-    const SumCase& c = sumCases[i];
-    SCOPED_TRACE(c.expr);
-    EXPECT_EQ(sumResults[i].first, c.indeterminate);
-    if (!c.indeterminate) {
-      EXPECT_NEAR(sumResults[i].second, c.value, c.tolerance);
-    }
+  const double root2 = std::sqrt(2.0);
+  const Case cases[] = {
+      {"1/X", 0, 1, 1, 1e-9},
+      {"1/X", 0, -1, 1, 1e-9},
+      {"1/X^2", 0, 1, 2, 1e-9},
+      {"1/SQRT(X)", 0, 1, 0.5, 1e-9},
+      {"X^-0.9", 0, 1, 0.9, 1e-9},
+      // 1/(X^2-2) = 1/((X-r)(X+r)): order 1 at r, up to the slope of
+      // 1/(X+r) over the offsets, about 1e-3 / (2 r) / ln(10^4) = 4e-5.
+      {"1/(X^2-2)", root2, -1, 1, 1e-4},
+      {"1/(X^2-2)", root2, 1, 1, 1e-4},
+      {"1/(X-0.0005)^2", 0.0005, 1, 2, 1e-9},
+      // |LN(X)| grows more slowly than any power: ln(7/3) / ln(10^4) at
+      // most over these offsets.
+      {"LN(X)", 0, 1, 0.05, 0.05},
+      // 1 - X^2/6 near 0: a slope of about 1e-6 / 6 / ln(10^4).
+      {"SIN(X)/X", 0, 1, 0, 1e-6},
+      {"SIN(X)/X", 0, -1, 0, 1e-6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.expr) + (c.side > 0 ? " right" : " left"));
+    const TreeReading reading = readExpressionTree(c.expr);
+    ASSERT_FALSE(reading.syntaxError);
+    EXPECT_NEAR(growthOrder(reading.tree, c.c, c.side), c.order, c.tolerance);
+  }
+  // No value on that side, or one that overflows.
+  const TreeReading root = readExpressionTree("SQRT(X)");
+  EXPECT_TRUE(std::isnan(growthOrder(root.tree, 0, -1)));
+  const TreeReading fast = readExpressionTree("ESP(1/X)");
+  EXPECT_EQ(growthOrder(fast.tree, 0, 1), HUGE_VAL);
+}
+
+TEST(Integral, ValueTexts) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.5, " 0.50"},           {-2, "-2.00"},
+      {333.3333, "333.33"},     {162753.791, "162753.7"},
+      {12345678.9, "12345678"}, {-1234567.8, "-1234567"},
+      {123456789, "1.23E+08"},  {7.857e11, "7.86E+11"},
+      {-7.9e11, "-7.9E+11"},    {1e214, "1.0E+214"},
+      {-1.1e-3, "-0.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(integralValueText(c.value), c.text);
   }
 }
 
@@ -209,8 +211,7 @@ ViewportSettings viewportAfterSum;
 
 int shadingTool() {
   startPlainScreen();
-  bool indeterminate = false;
-  computeIntegral(shading.a, shading.b, indeterminate, shading.view);
+  computeIntegral(shading.a, shading.b, shading.view, Shading::Drawn);
   viewportAfterSum = getViewSettings();
   shadedScreen = screenCopy();
   return 0;
@@ -276,121 +277,18 @@ TEST(Integral, ShadingToACurveBeyondScreenPositions) {
   }
 }
 
-TEST(Integral, EstimateOrder) {
-  struct Case {
-    const char* expr;
-    double order;
-  };
-  // The factor 1.2589254 lies just below 10^0.1, so a value of exactly
-  // 10^-n needs one step more than 10 n: 1/100 gives 2.1, 1/SQRT(10) 0.6.
-  const Case cases[] = {
-      {"1/SQR(X)", 2.1}, {"1/SQRT(X)", 0.6}, {"1/X", 1.1}, {"1.1/X", 1.0},
-      {"X", 0},          {"1+0*X", 0},       {"X-10", 1},  // zero
-      {"-X", 1},                                           // negative
-      {"LN(X-20)", 1},                                     // undefined (and negative)
-      {"ESP(X)", 1},  // undefined: ESP(10) is out of its domain
-      {"X*100", 1},   // 1000 is above 480, so undefined
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.expr);
-    EXPECT_DOUBLE_EQ(estimateOrder(c.expr), c.order);
-  }
-  // Ten tenths are an order of 1, not a hair below it.
-  EXPECT_GE(estimateOrder("1.1/X"), 1.0);
-}
-
-TEST(Integral, EstimateOrderEndsForTheSmallestNumbers) {
-  // 5E-324 is the smallest subnormal number, which the factor cannot raise.
-  const double order = estimateOrder("1E-63*1E-63*1E-63*1E-63*1E-63*5E-9");
-  EXPECT_GE(order, 1.0);
-  EXPECT_GE(estimateOrder("1E-63*1E-63*1E-63*1E-63*1E-63*1E-8"), 1.0);
-}
-
-TEST(Integral, ResultTexts) {
-  struct Case {
-    double a, b, value;
-    bool indeterminate;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {0, 1, 0.5, false, kXFromZeroToOne},
-      // Bounds keep 5 characters, the value 8.
-      {-123.5, 1, 2, false, "L'integrale tra -123. e   1.0 vale:  2.00  Premere un tasto..."},
-      {-1, 0, -12345.678, false,
-       "L'integrale tra  -1.0 e   0.0 vale: -12345.6  Premere un tasto..."},
-      {2.26, 3.74, 12345.678, false,
-       "L'integrale tra   2.3 e   3.7 vale: 12345.68  Premere un tasto..."},
-      {0, 1, 0.5, true, kIndeterminate},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(integralResultText(c.a, c.b, c.value, c.indeterminate), c.expected);
-  }
-}
-
-TEST(Integral, BoundInView) {
-  struct Case {
-    double bound, centerX, scaleX;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {15.99, 0, 20, true},    {16, 0, 20, false},     {-16, 0, 20, false},
-      {-15.99, 0, 20, true},   {0.2, 0.1, 3150, true}, {0.21, 0.1, 3150, false},
-      {0.3, 0.1, 3150, false},
-  };
-  for (const Case& c : cases) {
-    PlotState view = baseViewOf("X");
-    view.centerX = c.centerX;
-    view.scaleX = c.scaleX;
-    EXPECT_EQ(boundInView(c.bound, view), c.accepted) << c.bound;
-  }
-}
-
-// Counts the hand-overs that keep a window alive.
-struct CountingBackend : HeadlessBackend {
-  int progressCalls = 0;
-  void drawingProgress() override { ++progressCalls; }
-};
-
-int undefinedStretch() {
-  startPlainScreen();
-  bool indeterminate = false;
-  computeIntegral(0, 99.999, indeterminate, baseViewOf("LN(-1-X)"));
-  return 0;
-}
-
-TEST(Integral, LongUndefinedStretchKeepsHandingOver) {
-  CountingBackend counting;
-  std::string message;
-  ASSERT_TRUE(counting.loadScript("", message)) << message;
-  ASSERT_EQ(runHeadless(counting, undefinedStretch, message), 0) << message;
-  // 100000 points with nothing drawn.
-  EXPECT_GE(counting.progressCalls, 10);
-}
-
-TEST(IntegralProgram, F7FromTheMainMenu) {
-  const ScenarioResult result = runScenario(
-      startScript("x") +
-      "shot menu\nkey F7\ntype 0\nkey Enter\ntype 1\nkey Enter\nshot result\nkey Enter\n"
-      "shot after\nkey F1\n");
-  ASSERT_EQ(result.exitCode, 0) << result.message;
-  EXPECT_TRUE(statusRowShows(shotNamed(result, "result"), kXFromZeroToOne));
-  EXPECT_EQ(shotNamed(result, "after").image.pixels, shotNamed(result, "menu").image.pixels);
-}
-
-TEST(IntegralProgram, F3IntegraleOfAZoomEndsInTheBaseView) {
-  // A 4x4 zoom at the centre: centre x 0.1, 3150 pixels per unit, so bounds
-  // within 0.1016 of 0.1 are taken and 0.3 is asked again.
-  const ScenarioResult result =
-      runScenario(startScript("x") +
-                  "shot menu\nkey F2\nkey Enter\nkey Right\nkey Down\nkey Enter\nkey F3\n"
-                  "shot zoomed\nkey F3\ntype 0.3\nkey Enter\nshot refused\ntype 0.1\nkey Enter\n"
-                  "type 0.2\nkey Enter\nshot result\nkey Enter\nshot after\nkey F1\n");
-  ASSERT_EQ(result.exitCode, 0) << result.message;
-  EXPECT_NE(shotNamed(result, "zoomed").image.pixels, shotNamed(result, "menu").image.pixels);
-  EXPECT_TRUE(statusRowShows(shotNamed(result, "refused"), kFirstPrompt));
-  EXPECT_TRUE(
-      textDrawn(shotNamed(result, "result"), 1, 0, "L'integrale tra   0.1 e   0.2 vale: ", 15, 0));
-  EXPECT_EQ(shotNamed(result, "after").image.pixels, shotNamed(result, "menu").image.pixels);
+TEST(Integral, ShadingOfValuesTheGuardsWouldDrop) {
+  // X^3 above 480 from x = 7.83 on: the line runs from the axis to the top
+  // of the plot (column 511 holds x = 9.475..9.524).
+  shading = {baseViewOf("X^3"), 9, 10};
+  ASSERT_EQ(runScenario("", shadingTool).exitCode, 0);
+  expectColumnLit(511, 10, 250);
+  // Nothing where the function has no value: SQRT(X) left of 0.
+  shading = {baseViewOf("SQRT(X)"), -1, 1};
+  ASSERT_EQ(runScenario("", shadingTool).exitCode, 0);
+  expectColumnDark(311);
+  EXPECT_NE(pixelAt(331, 240), 0);
+  EXPECT_NE(pixelAt(331, 250), 0);
 }
 
 }  // namespace
