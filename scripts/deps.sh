@@ -5,14 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libpng-dev zlib1g-dev
+  libsdl2-dev libpng-dev zlib1g-dev libginac-dev
   libboost-dev libgtest-dev libbenchmark-dev libmuparser-dev
   console-setup-linux hershey-fonts-data
   libx11-dev xvfb xdotool x11-utils imagemagick lintian openbox
 )
 if [[ "${1:-}" == "--run-only" ]]; then
   packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev libboost-dev
-            libgtest-dev console-setup-linux hershey-fonts-data)
+            libginac-dev libgtest-dev console-setup-linux hershey-fonts-data)
 fi
 
 missing=()

@@ -1,0 +1,36 @@
+// The study's symbolic side on GiNaC: derivatives in a readable form and
+// GiNaC expressions written back in the program's own expression language.
+// Nothing here throws: a form the language cannot write gives no text.
+#pragma once
+
+#include <ginac/ginac.h>
+
+#include <optional>
+#include <string>
+
+// The one variable, real, so that GiNaC simplifies as on the real line
+// (conjugate(X) is X, ABS(X)^2 is X^2).
+const GiNaC::realsymbol& symbolX();
+
+// COTAN as a function of its own: GiNaC has no cotangent, and cos/sin
+// would make every derivative of it a quotient of two squares.
+GiNaC::ex cotanOf(const GiNaC::ex& argument);
+
+// The most readable of the forms GiNaC gives: the expression as it stands,
+// expanded and brought over one denominator (normal), whichever prints
+// shortest. expand and normal cannot be interrupted, so they are tried only
+// when the estimate of what they would produce stays below
+// kLargestExpansion terms; otherwise the expression stays as it is.
+inline constexpr double kLargestExpansion = 200;
+GiNaC::ex readableForm(const GiNaC::ex& e);
+
+// The derivative by X in its readable form; no value when GiNaC fails.
+std::optional<GiNaC::ex> derivativeOf(const GiNaC::ex& e);
+
+// The expression as a text that the evaluator reads with the same value:
+// sums in descending powers of X with the constant last, a leading negated
+// power in parentheses ("-(X^2)+1", since "-X^2" is (-X)^2), every power's
+// base and exponent a primary or in parentheses, 1/2 as SQRT, numbers in
+// their shortest form ("0.5", "1E20"). No text for something the language
+// cannot say (a complex number, a function it has no name for).
+std::optional<std::string> programText(const GiNaC::ex& e);
