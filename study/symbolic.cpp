@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "study/study_function.h"
+
 namespace study_cotan {
 
 using namespace GiNaC;
@@ -101,6 +103,159 @@ std::string decimalText(const numeric& n) {
   return positiveNumberText(n.to_double());
 }
 
+// From the program's grammar to GiNaC. Where GiNaC's meaning differs from
+// the program's, and what the translation does about it:
+// - Numbers are doubles in the program; each becomes the exact rational of
+//   its shortest decimal (0.1 is 1/10), so that GiNaC works on them exactly
+//   and they print back as they were typed.
+// - A part without X is folded to the program's own value, from the
+//   guard-free reading: for GiNaC a power of a negative number is the
+//   complex principal value ((-8)^(1/3) is 1+1.73i, for the program the real
+//   root -2, the sign taken from the exponent and the magnitude from |base|),
+//   SQRT(-1) is I, 1/0 throws. The exact form (SQRT(2), SIN(1)) is kept only
+//   where GiNaC's real value is the program's.
+// - A power of a base with X under a constant exponent stays GiNaC's b^e,
+//   whose rules are those of the principal value. For a negative base the
+//   program has its own rule (a whole exponent by its parity, p/q with odd q
+//   the real root, anything else no value). The difference never reaches
+//   what the study reads: the derivatives are written back and read by the
+//   program's rule, under which b^(p/q) with odd q is s*|b|^(p/q) with a
+//   derivative (p/q)*b^(p/q-1)*b' read the same way, exactly what GiNaC's
+//   power rule gives; with an even q, or an exponent that is no such
+//   fraction, both have values only for b > 0. Writing sign and |b| out
+//   would turn every derivative of X^(1/3) into a quotient of ABS powers.
+// - A power with X in the exponent is exp(e*ln b) for GiNaC; where b < 0 the
+//   program's real values exist only at scattered points, the study counts
+//   them as none, and the derivative's LN(b) has none there either.
+// - LN and SQRT of negative numbers are complex for GiNaC and have no value
+//   in the program; X^0 and X/X are 1 for GiNaC but 0 and no value at X = 0
+//   in the program. The study reads the derivatives only where the function
+//   itself has a value, and the function only through its own reading.
+
+struct NoValue : std::runtime_error {
+  NoValue() : std::runtime_error("a part without X has no value") {}
+};
+struct TooLarge : std::runtime_error {
+  TooLarge() : std::runtime_error("an exact constant too large to compute") {}
+};
+
+// Exact powers of a constant only up to this exponent.
+constexpr long kLargestExactPower = 64;
+constexpr double kConstantTolerance = 1e-12;
+
+// The exact rational of the shortest decimal of v.
+ex exactDecimal(double v) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific);
+  const std::string text(buffer, result.ptr);
+  const std::size_t e = text.find('e');
+  long long digits = 0;
+  int decimals = 0;
+  bool afterPoint = false;
+  for (std::size_t i = 0; i < e; ++i) {
+    if (text[i] == '.') {
+      afterPoint = true;
+      continue;
+    }
+    digits = digits * 10 + (text[i] - '0');
+    if (afterPoint) ++decimals;
+  }
+  const int exponent = std::stoi(text.substr(e + 1)) - decimals;
+  numeric value = numeric(static_cast<long>(digits)) * numeric(10).power(exponent);
+  return v < 0 ? ex(-value) : ex(value);
+}
+
+struct Translator {
+  const ExpressionTree& tree;
+  std::vector<bool> hasX;
+
+  explicit Translator(const ExpressionTree& t) : tree(t), hasX(t.nodes.size(), false) {
+    for (std::size_t i = 0; i < t.nodes.size(); ++i) {
+      const ExpressionNode& n = t.nodes[i];
+      hasX[i] = n.kind == NodeKind::X || (n.left != kNoOperand && hasX[n.left]) ||
+                (n.right != kNoOperand && hasX[n.right]);
+    }
+  }
+
+  static ex function(Function f, const ex& a) {
+    switch (f) {
+      case Function::Abs:
+        return abs(a);
+      case Function::Sqrt:
+        return sqrt(a);
+      case Function::Sqr:
+        return pow(a, 2);
+      case Function::Sin:
+        return sin(a);
+      case Function::Cos:
+        return cos(a);
+      case Function::Tan:
+        return tan(a);
+      case Function::Cotan:
+        return cotanOf(a);
+      case Function::Arctan:
+        return atan(a);
+      case Function::Ln:
+        return log(a);
+      case Function::Esp:
+        return exp(a);
+    }
+    throw Unwritable();
+  }
+
+  // The node by the rules above; constant parts are folded.
+  ex node(int i, bool exact) {
+    if (!exact && !hasX[static_cast<std::size_t>(i)]) return folded(i);
+    const ExpressionNode& n = tree.nodes[static_cast<std::size_t>(i)];
+    switch (n.kind) {
+      case NodeKind::Number:
+        return exactDecimal(n.value);
+      case NodeKind::X:
+        return symbolX();
+      case NodeKind::Negate:
+        return -node(n.left, exact);
+      case NodeKind::Add:
+        return node(n.left, exact) + node(n.right, exact);
+      case NodeKind::Subtract:
+        return node(n.left, exact) - node(n.right, exact);
+      case NodeKind::Multiply:
+        return node(n.left, exact) * node(n.right, exact);
+      case NodeKind::Divide:
+        return node(n.left, exact) / node(n.right, exact);
+      case NodeKind::Power: {
+        const ex base = node(n.left, exact);
+        const ex exponent = node(n.right, exact);
+        if (exact && is_a<numeric>(exponent) && numericOf(exponent).is_integer() &&
+            abs(numericOf(exponent)) > kLargestExactPower)
+          throw TooLarge();
+        return pow(base, exponent);
+      }
+      case NodeKind::Function:
+        return function(n.function, node(n.left, exact));
+    }
+    throw Unwritable();
+  }
+
+  // A part without X: the program's value, in GiNaC's exact form where
+  // that has the same real value.
+  ex folded(int i) {
+    const TreeValue value = evaluateTree(subtreeOf(tree, i), 0);
+    if (value.status != ValueStatus::Defined) throw NoValue();
+    try {
+      const ex exact = node(i, true);
+      const ex approximate = evalf(exact);
+      if (is_a<numeric>(approximate) && numericOf(approximate).is_real()) {
+        const double v = numericOf(approximate).to_double();
+        if (std::fabs(v - value.value) <= kConstantTolerance * std::fmax(1, std::fabs(value.value)))
+          return exact;
+      }
+    } catch (const std::exception&) {
+    }
+    return exactDecimal(value.value);
+  }
+};
+
 struct Printer {
   const realsymbol& x = symbolX();
 
@@ -135,7 +290,8 @@ struct Printer {
   // factors with a negative numeric exponent. When the term follows a
   // leading minus and its first factor is a power, that factor goes in
   // parentheses: the minus would bind to its base ("-(X^2)*SIN(X)").
-  std::string product(const ex& t, bool afterMinus) {
+  std::string product(const ex& t, bool afterMinus, bool& flipped) {
+    flipped = false;
     std::vector<ex> factors;
     numeric coefficient = 1;
     if (is_a<mul>(t)) {
@@ -160,19 +316,50 @@ struct Printer {
     } else if (coefficient != 1 || factors.empty()) {
       numerator.push_back(positiveNumberText(coefficient.to_double()));
     }
-    // The number first, then the factors in the order GiNaC keeps them,
-    // the powers of X in front.
-    std::stable_sort(factors.begin(), factors.end(), [this](const ex& a, const ex& b) {
-      return xExponent(a) > xExponent(b);
-    });
-    for (const ex& f : factors) {
-      bool isPower = false;
-      if (is_a<power>(f) && is_a<numeric>(f.op(1)) && numericOf(f.op(1)).is_real() &&
-          numericOf(f.op(1)).is_negative()) {
-        denominator.push_back(factor(pow(f.op(0), -f.op(1)), isPower));
+    // The number first, then the powers of X, then the other factors by
+    // their text (GiNaC's own order changes from run to run).
+    struct Factor {
+      bool below;  // in the denominator
+      double exponent;
+      std::string text;
+      bool isPower;
+    };
+    std::vector<Factor> written;
+    for (ex f : factors) {
+      // A sum that would begin with a minus, under a whole power, is
+      // written negated: (X^2-2*X-1) rather than (-(X^2)+2*X+1).
+      ex base = f;
+      numeric n = 1;
+      if (is_a<power>(f) && is_a<numeric>(f.op(1)) && numericOf(f.op(1)).is_integer())
+        base = f.op(0), n = numericOf(f.op(1));
+      Factor w{false, xExponent(f), "", false};
+      if (is_a<add>(base) && leadsWithMinus(base)) {
+        // Written directly: GiNaC would take the sign out of (-base)^n again.
+        if (n.is_odd()) flipped = !flipped;
+        w.below = n.is_negative();
+        w.text = "(" + sum(-base) + ")";
+        if (abs(n) != 1) w.text += "^" + decimalText(abs(n)), w.isPower = true;
+        if (w.below) w.exponent = -w.exponent;
+      } else if (is_a<power>(f) && is_a<numeric>(f.op(1)) && numericOf(f.op(1)).is_real() &&
+                 numericOf(f.op(1)).is_negative()) {
+        w.below = true;
+        w.exponent = -w.exponent;
+        w.text = factor(pow(f.op(0), -f.op(1)), w.isPower);
       } else {
-        numerator.push_back(factor(f, isPower));
-        if (numerator.size() == 1) firstIsPower = isPower;
+        w.text = factor(f, w.isPower);
+      }
+      written.push_back(std::move(w));
+    }
+    std::sort(written.begin(), written.end(), [](const Factor& a, const Factor& b) {
+      if (a.exponent != b.exponent) return a.exponent > b.exponent;
+      return a.text < b.text;
+    });
+    for (const Factor& w : written) {
+      if (w.below) {
+        denominator.push_back(w.text);
+      } else {
+        numerator.push_back(w.text);
+        if (numerator.size() == 1) firstIsPower = w.isPower;
       }
     }
     if (numerator.empty()) numerator.push_back("1");
@@ -182,6 +369,41 @@ struct Printer {
     if (denominator.size() > 1) text += "/(" + join(denominator) + ")";
     return text;
   }
+
+  struct Term {
+    bool minus;
+    ex positive;
+    bool hasX;
+    double exponent;
+    std::string text;  // without the sign, as after a "+"
+  };
+
+  // The terms of e in the order they are written: descending powers of X,
+  // the terms without X last; GiNaC's own order changes from run to run, so
+  // ties go by their text.
+  std::vector<Term> sortedTerms(const ex& e) {
+    std::vector<Term> terms;
+    auto addTerm = [&](const ex& t) {
+      const bool minus = negative(t);
+      const ex positive = minus ? ex(-t) : t;
+      bool flipped = false;
+      std::string text = product(positive, false, flipped);
+      terms.push_back({minus != flipped, positive, t.has(x), xExponent(t), std::move(text)});
+    };
+    if (is_a<add>(e)) {
+      for (std::size_t i = 0; i < e.nops(); ++i) addTerm(e.op(i));
+    } else {
+      addTerm(e);
+    }
+    std::sort(terms.begin(), terms.end(), [](const Term& a, const Term& b) {
+      if (a.hasX != b.hasX) return a.hasX;
+      if (a.exponent != b.exponent) return a.exponent > b.exponent;
+      return a.text < b.text;
+    });
+    return terms;
+  }
+
+  bool leadsWithMinus(const ex& e) { return sortedTerms(e).front().minus; }
 
   static std::string join(const std::vector<std::string>& factors) {
     std::string text;
@@ -194,28 +416,16 @@ struct Printer {
 };
 
 std::string Printer::sum(const ex& e) {
-  std::vector<ex> terms;
-  if (is_a<add>(e)) {
-    for (std::size_t i = 0; i < e.nops(); ++i) terms.push_back(e.op(i));
-  } else {
-    terms.push_back(e);
-  }
-  // Descending powers of X, the terms without X last.
-  std::stable_sort(terms.begin(), terms.end(), [this](const ex& a, const ex& b) {
-    const bool aHas = a.has(x), bHas = b.has(x);
-    if (aHas != bHas) return aHas;
-    return xExponent(a) > xExponent(b);
-  });
+  if (e.is_zero()) return "0";
+  const std::vector<Term> terms = sortedTerms(e);
   std::string text;
   for (std::size_t i = 0; i < terms.size(); ++i) {
-    const bool minus = negative(terms[i]);
-    const ex positive = minus ? ex(-terms[i]) : terms[i];
     if (i == 0) {
-      if (minus) text += '-';
-      text += product(positive, minus);
+      bool flipped = false;
+      text += terms[i].minus ? "-" + product(terms[i].positive, true, flipped) : terms[i].text;
     } else {
-      text += minus ? "-" : "+";
-      text += product(positive, false);
+      text += terms[i].minus ? "-" : "+";
+      text += terms[i].text;
     }
   }
   return text;
@@ -236,8 +446,8 @@ std::string Printer::primary(const ex& e) {
   if (is_a<function>(e)) {
     const std::string name = ex_to<function>(e).get_name();
     static const std::pair<const char*, const char*> kNames[] = {
-        {"sin", "SIN"},  {"cos", "COS"}, {"tan", "TAN"}, {"atan", "ARCTAN"},
-        {"exp", "ESP"},  {"log", "LN"},  {"abs", "ABS"}, {"cotan", "COTAN"}};
+        {"sin", "SIN"}, {"cos", "COS"}, {"tan", "TAN"}, {"atan", "ARCTAN"},
+        {"exp", "ESP"}, {"log", "LN"},  {"abs", "ABS"}, {"cotan", "COTAN"}};
     for (const auto& [ginac, ours] : kNames)
       if (name == ginac && e.nops() == 1) return std::string(ours) + "(" + sum(e.op(0)) + ")";
     throw Unwritable();
@@ -297,6 +507,16 @@ double expandedTerms(const ex& e) {
 }
 
 }  // namespace
+
+std::optional<GiNaC::ex> ginacExpression(const ExpressionTree& tree) {
+  if (tree.nodes.empty()) return std::nullopt;
+  try {
+    Translator translator(tree);
+    return translator.node(tree.root(), false);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 const GiNaC::realsymbol& symbolX() {
   static const GiNaC::realsymbol x("X");

@@ -1,12 +1,15 @@
-// The study's symbolic side on GiNaC: derivatives in a readable form and
+// The study's symbolic side on GiNaC: a function read by the program's
+// grammar as a GiNaC expression, its derivatives in a readable form, and
 // GiNaC expressions written back in the program's own expression language.
-// Nothing here throws: a form the language cannot write gives no text.
+// Nothing here throws: what cannot be translated or written gives no value.
 #pragma once
 
 #include <ginac/ginac.h>
 
 #include <optional>
 #include <string>
+
+#include "expr/expression_tree.h"
 
 // The one variable, real, so that GiNaC simplifies as on the real line
 // (conjugate(X) is X, ABS(X)^2 is X^2).
@@ -15,6 +18,12 @@ const GiNaC::realsymbol& symbolX();
 // COTAN as a function of its own: GiNaC has no cotangent, and cos/sin
 // would make every derivative of it a quotient of two squares.
 GiNaC::ex cotanOf(const GiNaC::ex& argument);
+
+// The function of a tree (read without error) as GiNaC expression with the
+// meaning the program gives it on the real numbers; where GiNaC's meaning
+// differs is said in the translation. No value when a part without X has
+// no value (SQRT(-1), 1/0) or GiNaC refuses it.
+std::optional<GiNaC::ex> ginacExpression(const ExpressionTree& tree);
 
 // The most readable of the forms GiNaC gives: the expression as it stands,
 // expanded and brought over one denominator (normal), whichever prints

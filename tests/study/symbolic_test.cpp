@@ -33,7 +33,8 @@ TEST(ProgramText, WritesWhatTheEvaluatorReadsTheSame) {
       {numeric(2, 3) * x, "2*X/3"},
       {numeric(1, 2) * x, "0.5*X"},
       {x / (3 * pow(x + 1, 2)), "X/(3*(X+1)^2)"},
-      {GiNaC::exp(x) + GiNaC::log(x) + GiNaC::atan(x) + GiNaC::abs(x), "X"},
+      {GiNaC::exp(x) * GiNaC::log(x) + GiNaC::atan(x) + GiNaC::abs(x),
+       "ABS(X)+ARCTAN(X)+ESP(X)*LN(X)"},
       {cotanOf(x) + GiNaC::tan(x), "COTAN(X)+TAN(X)"},
       {numeric(1e20) * x, "1E20*X"},
       {numeric("1e40") * x, "(1E10*1E30)*X"},
@@ -44,8 +45,52 @@ TEST(ProgramText, WritesWhatTheEvaluatorReadsTheSame) {
     SCOPED_TRACE(c.text);
     const auto text = programText(c.expression);
     ASSERT_TRUE(text.has_value());
-    if (c.text == "X") continue;
     EXPECT_EQ(*text, c.text);
+  }
+}
+
+// The first and second derivative of a function text, as the study shows
+// them.
+std::pair<std::string, std::string> derivativeTexts(const std::string& function) {
+  const TreeReading reading = readExpressionTree(function);
+  if (reading.syntaxError) return {"unreadable", ""};
+  const auto f = ginacExpression(reading.tree);
+  if (!f) return {"untranslated", ""};
+  const auto d1 = derivativeOf(*f);
+  const auto d2 = d1 ? derivativeOf(*d1) : std::nullopt;
+  return {d1 ? programText(*d1).value_or("unwritable") : "none",
+          d2 ? programText(*d2).value_or("unwritable") : "none"};
+}
+
+TEST(DerivativeText, PolynomialsAndQuotientsInTheirSimplestForm) {
+  struct Case {
+    const char* function;
+    const char* first;
+    const char* second;
+  };
+  // Worked out by hand: (X+1)^3*(X-2) = X^4+X^3-3*X^2-5*X-2; the quotient
+  // rule for (X^2+1)/(X-1) gives (2X(X-1)-(X^2+1))/(X-1)^2.
+  const Case cases[] = {
+      {"3*X^2+2*X+1", "6*X+2", "6"},
+      {"X^3-3*X", "3*X^2-3", "6*X"},
+      {"(X+1)^3*(X-2)", "4*X^3+3*X^2-6*X-5", "12*X^2+6*X-6"},
+      {"(X^2+1)/(X-1)", "(X^2-2*X-1)/(X-1)^2", "4/(X-1)^3"},
+      {"1/(X^2+1)", "-2*X/(X^2+1)^2", "2*(3*X^2-1)/(X^2+1)^3"},
+      {"(X^2+1)/X", "-1/X^2+1", "2/X^3"},
+      {"-X^2+1", "2*X", "2"},        // (-X)^2+1
+      {"X^2^3", "6*X^5", "30*X^4"},  // (X^2)^3
+      {"0.5*SQR(X)-X/4", "X-0.25", "1"},
+      {"SQRT(X)", "0.5/SQRT(X)", "-0.25/X^1.5"},
+      {"X^(1/3)", "1/(3*X^(2/3))", "-2/(9*X^(5/3))"},
+      {"ARCTAN(X)", "1/(X^2+1)", "-2*X/(X^2+1)^2"},
+      {"SINX*COSX", "COS(X)^2-SIN(X)^2", "-4*COS(X)*SIN(X)"},
+      {"(-8)^(1/3)*X", "-2", "0"},  // the real cube root, not GiNaC's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    const auto [first, second] = derivativeTexts(c.function);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
   }
 }
 

@@ -1,0 +1,41 @@
+// A function as the study reads it: the guard-free reading of its text,
+// where also a variable exponent over a negative base has no value, and the
+// parts of it whose zeros are points where it may lose its value or its
+// smoothness. Evaluation never fails; it reports a status.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expr/expression_tree.h"
+
+// The subtree of node i as a tree of its own (the nodes of a subtree stand
+// together in post-order, ending with it).
+ExpressionTree subtreeOf(const ExpressionTree& tree, int i);
+
+// What the zeros of a part mean: the part's own value (a divisor, the
+// argument of LN, SQRT or ABS, the base of a power), or its cosine or sine
+// (the argument of TAN or COTAN, at whose poles the cosine or sine is 0).
+enum class PartZero { Value, Cosine, Sine };
+
+struct CriticalPart {
+  ExpressionTree tree;
+  PartZero zero = PartZero::Value;
+};
+
+struct StudyFunction {
+  ExpressionTree tree;
+  // Bases of powers whose exponent holds X: no value where they are < 0.
+  std::vector<ExpressionTree> variableExponentBases;
+  std::vector<CriticalPart> parts;
+};
+
+// The tree must have been read without error.
+StudyFunction studyFunction(const ExpressionTree& tree);
+
+TreeValue valueAt(const StudyFunction& f, double x);
+// The value where it is defined (Overflow counts as no value here).
+std::optional<double> definedValue(const StudyFunction& f, double x);
+// The value of a part whose zeros are sought, when it has one.
+std::optional<double> partValue(const CriticalPart& part, double x);
