@@ -1,0 +1,161 @@
+#include "study/roots.h"
+
+#include <algorithm>
+#include <boost/math/tools/minima.hpp>
+#include <boost/math/tools/roots.hpp>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr int kBits = 52;
+constexpr std::uintmax_t kIterations = 200;
+constexpr double kSnap = 1e-9;
+constexpr int kSimpleDigits = 6;
+// A sign change is a zero only where |g| at the refined point is this small
+// against the bracket's ends; across a pole it is large.
+constexpr double kZeroAgainstEnds = 1e-6;
+
+struct NoValue {};
+
+// g as Boost wants it: a value, or an exception that abandons the bracket.
+struct Valued {
+  const RealFunction& g;
+  double operator()(double x) const {
+    const std::optional<double> v = g(x);
+    if (!v || !std::isfinite(*v)) throw NoValue{};
+    return *v;
+  }
+};
+
+std::optional<double> signChangeRoot(const RealFunction& g, double lo, double hi, double glo,
+                                     double ghi) {
+  try {
+    std::uintmax_t iterations = kIterations;
+    const auto bracket = boost::math::tools::toms748_solve(
+        Valued{g}, lo, hi, glo, ghi, boost::math::tools::eps_tolerance<double>(kBits), iterations);
+    const double root = bracket.first + (bracket.second - bracket.first) / 2;
+    const std::optional<double> value = g(root);
+    if (!value) return std::nullopt;
+    if (std::fabs(*value) > kZeroAgainstEnds * std::fmax(std::fabs(glo), std::fabs(ghi)) &&
+        *value != 0)
+      return std::nullopt;
+    return root;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+// Where |g| has a local minimum of the same sign as its neighbours inside
+// [lo, hi]: the point, if g is 0 there.
+std::optional<double> touchingRoot(const RealFunction& g, const RealFunction* derivative, double lo,
+                                   double hi) {
+  try {
+    double x = 0;
+    if (derivative) {
+      const std::optional<double> dlo = (*derivative)(lo), dhi = (*derivative)(hi);
+      if (!dlo || !dhi || (*dlo > 0) == (*dhi > 0)) return std::nullopt;
+      const std::optional<double> r = signChangeRoot(*derivative, lo, hi, *dlo, *dhi);
+      if (!r) return std::nullopt;
+      x = *r;
+    } else {
+      auto magnitude = [&](double t) { return std::fabs(Valued{g}(t)); };
+      std::uintmax_t iterations = kIterations;
+      x = boost::math::tools::brent_find_minima(magnitude, lo, hi, kBits / 2, iterations).first;
+    }
+    const std::optional<double> v = g(x);
+    if (!v || std::fabs(*v) > kTouchingZero) return std::nullopt;
+    // Brent finds the minimum only to half the digits; a simpler number
+    // where g is no farther from 0 is the zero itself.
+    const double simple = simplestNear(x);
+    const std::optional<double> vs = g(simple);
+    if (vs && std::fabs(*vs) <= std::fabs(*v)) return simple;
+    return x;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+double simplestNear(double x) {
+  const double tolerance = kSnap * std::fmax(1, std::fabs(x));
+  if (std::fabs(x) <= tolerance) return 0;
+  for (int digits = 1; digits <= kSimpleDigits; ++digits) {
+    const double scale = std::pow(10.0, digits - 1 - std::floor(std::log10(std::fabs(x))));
+    const double rounded = std::round(x * scale) / scale;
+    if (std::fabs(rounded - x) <= tolerance) return rounded;
+  }
+  return x;
+}
+
+ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, double a, double b,
+                     int samples, std::size_t limit) {
+  ZeroSearch search;
+  if (!(a <= b) || samples < 1) return search;
+  std::vector<double> xs(static_cast<std::size_t>(samples) + 1);
+  std::vector<std::optional<double>> vs(xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    xs[i] = i == xs.size() - 1 ? b : a + (b - a) * static_cast<double>(i) / samples;
+    vs[i] = g(xs[i]);
+    if (vs[i] && !std::isfinite(*vs[i])) vs[i].reset();
+  }
+  bool allZero = false;
+  for (const std::optional<double>& v : vs) {
+    if (!v) continue;
+    if (*v != 0) {
+      allZero = false;
+      break;
+    }
+    allZero = true;
+  }
+  if (allZero) {
+    search.everywhere = true;
+    return search;
+  }
+  auto add = [&](double x) {
+    if (!search.zeros.empty() &&
+        std::fabs(search.zeros.back() - x) <= kSnap * std::fmax(1, std::fabs(x)))
+      return true;
+    if (search.zeros.size() >= limit) {
+      search.stopped = true;
+      return false;
+    }
+    search.zeros.push_back(x);
+    return true;
+  };
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (!vs[i]) continue;
+    if (*vs[i] == 0) {
+      if (!add(xs[i])) break;
+      continue;
+    }
+    if (i + 1 < xs.size() && vs[i + 1] && *vs[i + 1] != 0 && (*vs[i] > 0) != (*vs[i + 1] > 0)) {
+      if (const auto r = signChangeRoot(g, xs[i], xs[i + 1], *vs[i], *vs[i + 1]))
+        if (!add(*r)) break;
+      continue;
+    }
+    // A local minimum of |g| between neighbours of the same sign.
+    if (i > 0 && i + 1 < xs.size() && vs[i - 1] && vs[i + 1] && *vs[i - 1] != 0 &&
+        *vs[i + 1] != 0 && (*vs[i - 1] > 0) == (*vs[i] > 0) && (*vs[i + 1] > 0) == (*vs[i] > 0) &&
+        std::fabs(*vs[i]) <= std::fabs(*vs[i - 1]) && std::fabs(*vs[i]) <= std::fabs(*vs[i + 1])) {
+      if (const auto r = touchingRoot(g, derivative, xs[i - 1], xs[i + 1]))
+        if (!add(*r)) break;
+    }
+  }
+  std::sort(search.zeros.begin(), search.zeros.end());
+  return search;
+}
+
+double lastWithValue(const RealFunction& g, double inside, double outside) {
+  for (int i = 0; i < 200; ++i) {
+    const double middle = inside + (outside - inside) / 2;
+    if (middle == inside || middle == outside) break;
+    if (g(middle))
+      inside = middle;
+    else
+      outside = middle;
+  }
+  return inside;
+}

@@ -1,0 +1,39 @@
+// Zeros of a real function on an interval, by sampling, bracketing and
+// refinement on Boost.Math: TOMS 748 where the function changes sign,
+// Brent's minimum of |g| (or TOMS 748 on the derivative, when there is one)
+// where it touches 0. Never fails: a zero it cannot bracket is left out, a
+// search that reaches its limit says it stopped.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// A function of x with its value where it has one.
+using RealFunction = std::function<std::optional<double>(double)>;
+
+// |g| at a touching zero may be this far from 0 and still count as 0.
+inline constexpr double kTouchingZero = 1e-12;
+
+struct ZeroSearch {
+  std::vector<double> zeros;  // increasing
+  bool stopped = false;       // the limit was reached, more may follow
+  bool everywhere = false;    // g is 0 at every sample: no zeros are listed
+};
+
+// The zeros of g on [a, b], ends included, from samples + 1 equally spaced
+// points. derivative, when given, locates the zeros where g touches 0
+// exactly (as the zero of the derivative). A sign change across a point
+// where g grows without bound is no zero.
+ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, double a, double b,
+                     int samples, std::size_t limit);
+
+// Between a point where g has a value and one where it has none, the last
+// point with a value, to the resolution of doubles.
+double lastWithValue(const RealFunction& g, double inside, double outside);
+
+// The simplest number within 1e-9 (relative to max(1, |x|)) of x: 0, or x
+// rounded to the fewest significant digits (at most 6) that stay that
+// close; x itself when none does.
+double simplestNear(double x);

@@ -1,0 +1,560 @@
+#include "study/study.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include "expr/expression_tree.h"
+#include "study/roots.h"
+#include "study/study_function.h"
+#include "study/symbolic.h"
+
+namespace {
+
+// Samples over [from, to] for the function and its derivatives, and for the
+// parts whose zeros are points where they may lose their value.
+constexpr int kSamples = 20000;
+constexpr int kPartSamples = 4000;
+constexpr int kFewestSamples = 64;
+// Two points closer than this (relative to max(1, |x|)) are one.
+constexpr double kSamePoint = 1e-9;
+// Values this close to 0 are 0.
+constexpr double kZeroValue = 1e-12;
+// Extremum values this close (relative) are equal when judging absolute.
+constexpr double kSameValue = 1e-12;
+
+// Asymptotes at infinity: f at x = ±10^k for these k, settled when the
+// successive estimates agree to kSettled (relative to max(1, |estimate|)).
+constexpr int kFirstDecade = 3;
+constexpr int kLastDecade = 8;
+constexpr double kSettled = 1e-6;
+
+// A vertical asymptote: |f| at c ± 10^-k max(1, |c|) grows for these k and
+// does not settle.
+constexpr int kNearFirst = 4;
+constexpr int kNearLast = 12;
+
+// Parity is checked at this many x and -x, spread over 1e-3..1e3.
+constexpr int kParityPoints = 240;
+constexpr double kParityTolerance = 1e-9;
+
+const char* const kNoteZeros = "trovati %zu zeri, mi fermo";
+const char* const kNoteStationary = "trovati %zu punti stazionari, mi fermo";
+const char* const kNoteInflections = "trovati %zu punti di flesso, mi fermo";
+const char* const kNoteZeroEverywhere = "la funzione vale 0 in ogni punto di un tratto del dominio";
+const char* const kNoteNoDerivative = "la derivata non si può scrivere: studio senza derivate";
+const char* const kNoteNoSecond = "la derivata seconda non si può scrivere";
+
+bool samePoint(double a, double b) {
+  return std::fabs(a - b) <= kSamePoint * std::fmax(1, std::fmax(std::fabs(a), std::fabs(b)));
+}
+
+double cleanZero(double v) {
+  return std::fabs(v) < kZeroValue ? 0.0 : v;
+}
+
+std::string note(const char* format, std::size_t count) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, count);
+  return text;
+}
+
+// A function read for the study, with its value as a RealFunction.
+struct Reading {
+  StudyFunction f;
+  RealFunction value;
+  explicit Reading(const ExpressionTree& tree) : f(studyFunction(tree)) {
+    const StudyFunction* self = &f;
+    value = [self](double x) { return definedValue(*self, x); };
+  }
+  Reading(const Reading&) = delete;
+  // Whether f has a value at x (a value too large for a double counts).
+  bool has(double x) const {
+    const ValueStatus s = valueAt(f, x).status;
+    return s == ValueStatus::Defined || s == ValueStatus::Overflow;
+  }
+};
+
+std::string treeKey(const ExpressionTree& tree) {
+  std::string key;
+  for (const ExpressionNode& n : tree.nodes) {
+    char part[96];
+    std::snprintf(part, sizeof part, "%d,%d,%a,%d,%d;", static_cast<int>(n.kind),
+                  static_cast<int>(n.function), n.value, n.left, n.right);
+    key += part;
+  }
+  return key;
+}
+
+// Zeros in [a, b] of every part of f whose zeros matter.
+std::vector<double> specialPoints(const StudyFunction& f, double a, double b) {
+  std::vector<double> points;
+  std::set<std::string> seen;
+  for (const CriticalPart& part : f.parts) {
+    if (!seen.insert(treeKey(part.tree) + static_cast<char>('0' + static_cast<int>(part.zero)))
+             .second)
+      continue;
+    const RealFunction value = [&part](double x) { return partValue(part, x); };
+    const ZeroSearch search = findZeros(value, nullptr, a, b, kPartSamples, 4 * kMostPoints);
+    points.insert(points.end(), search.zeros.begin(), search.zeros.end());
+  }
+  std::sort(points.begin(), points.end());
+  std::vector<double> unique;
+  for (double x : points)
+    if (unique.empty() || !samePoint(unique.back(), x)) unique.push_back(x);
+  return unique;
+}
+
+bool isIn(const std::vector<double>& points, double x) {
+  for (double p : points)
+    if (samePoint(p, x)) return true;
+  return false;
+}
+
+// Whether |f| grows without bound as x approaches c from side (+1 or -1):
+// it grows at each step closer and does not settle, or it grows beyond what
+// a double holds (ESP(1/X) at 0 from the right).
+bool blowsUp(const StudyFunction& f, double c, int side) {
+  const double scale = std::fmax(1, std::fabs(c));
+  std::vector<double> v;
+  for (int k = kNearFirst; k <= kNearLast; ++k) {
+    const TreeValue value = valueAt(f, c + side * std::pow(10.0, -k) * scale);
+    if (value.status == ValueStatus::Overflow) return true;
+    if (value.status != ValueStatus::Defined) return false;
+    v.push_back(std::fabs(value.value));
+  }
+  const std::size_t n = v.size();
+  for (std::size_t i = n - 5; i + 1 < n; ++i)
+    if (!(v[i + 1] > v[i])) return false;
+  const double last = v[n - 1] - v[n - 2];
+  const double earlier = v[n - 4] - v[n - 5];
+  return last >= 0.5 * earlier && last > 1e-6 * v[n - 1];
+}
+
+struct Grid {
+  std::vector<double> xs;
+  std::vector<bool> special;
+};
+
+Grid grid(double a, double b, const std::vector<double>& special) {
+  Grid g;
+  std::vector<std::pair<double, bool>> points;
+  for (int i = 0; i <= kSamples; ++i)
+    points.push_back({i == kSamples ? b : a + (b - a) * i / kSamples, false});
+  for (double s : special) points.push_back({s, true});
+  std::sort(points.begin(), points.end());
+  for (const auto& [x, isSpecial] : points) {
+    if (!g.xs.empty() && samePoint(g.xs.back(), x)) {
+      if (isSpecial) g.xs.back() = x, g.special.back() = true;
+      continue;
+    }
+    g.xs.push_back(x);
+    g.special.push_back(isSpecial);
+  }
+  return g;
+}
+
+// The end of a run of points with a value next to one without: the
+// special point itself, or the last point with a value, made the simplest
+// number near it when that is as good.
+void runEnd(const Reading& f, const Grid& g, std::size_t inside, std::size_t outside, double& end,
+            bool& closed) {
+  if (g.special[inside]) {
+    end = g.xs[inside], closed = true;
+    return;
+  }
+  if (g.special[outside]) {
+    end = g.xs[outside], closed = false;
+    return;
+  }
+  const RealFunction has = [&f](double x) -> std::optional<double> {
+    if (f.has(x)) return 0.0;
+    return std::nullopt;
+  };
+  const double last = lastWithValue(has, g.xs[inside], g.xs[outside]);
+  const double simple = simplestNear(last);
+  const double lo = std::fmin(g.xs[inside], g.xs[outside]);
+  const double hi = std::fmax(g.xs[inside], g.xs[outside]);
+  if (simple >= lo && simple <= hi) {
+    end = simple, closed = f.has(simple);
+    return;
+  }
+  end = last, closed = true;
+}
+
+std::vector<StudyInterval> domainOf(const Reading& f, const Grid& g,
+                                    std::vector<double>& asymptoteCandidates) {
+  std::vector<bool> has(g.xs.size());
+  for (std::size_t i = 0; i < g.xs.size(); ++i) {
+    has[i] = f.has(g.xs[i]);
+    // A pole the doubles step over (TAN at the double nearest pi/2) is no
+    // point of the domain.
+    if (has[i] && g.special[i] && (blowsUp(f.f, g.xs[i], 1) || blowsUp(f.f, g.xs[i], -1))) {
+      has[i] = false;
+      asymptoteCandidates.push_back(g.xs[i]);
+    }
+  }
+  std::vector<StudyInterval> domain;
+  std::size_t i = 0;
+  while (i < g.xs.size()) {
+    if (!has[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j + 1 < g.xs.size() && has[j + 1]) ++j;
+    StudyInterval piece;
+    if (i == 0)
+      piece.from = g.xs[0], piece.closedFrom = true;
+    else
+      runEnd(f, g, i, i - 1, piece.from, piece.closedFrom);
+    if (j + 1 == g.xs.size())
+      piece.to = g.xs[j], piece.closedTo = true;
+    else
+      runEnd(f, g, j, j + 1, piece.to, piece.closedTo);
+    domain.push_back(piece);
+    i = j + 1;
+  }
+  return domain;
+}
+
+int piecesSamples(const StudyInterval& piece, double from, double to) {
+  const double share = (piece.to - piece.from) / (to - from);
+  return std::max(kFewestSamples, static_cast<int>(share * kSamples));
+}
+
+// A point strictly inside the piece.
+bool inside(const StudyInterval& piece, double x) {
+  return x > piece.from && x < piece.to && !samePoint(x, piece.from) && !samePoint(x, piece.to);
+}
+
+// The sign of g on (u, w), from its middle and, where it has no value
+// there, from points near it. 0 when g is 0 or has no value there.
+int signBetween(const RealFunction& g, double u, double w) {
+  for (double t : {0.5, 0.25, 0.75, 0.125, 0.875}) {
+    const std::optional<double> v = g(u + (w - u) * t);
+    if (v && *v != 0) return *v > 0 ? 1 : -1;
+  }
+  return 0;
+}
+
+// The pieces of an interval between its ends and the given points inside it.
+std::vector<double> breakpoints(const StudyInterval& piece, const std::vector<double>& points) {
+  std::vector<double> cuts{piece.from};
+  for (double p : points)
+    if (inside(piece, p) && !samePoint(cuts.back(), p)) cuts.push_back(p);
+  cuts.push_back(piece.to);
+  return cuts;
+}
+
+struct SignedPiece {
+  double from, to;
+  int sign;
+};
+
+std::vector<SignedPiece> signedPieces(const RealFunction& g, const StudyInterval& piece,
+                                      const std::vector<double>& points) {
+  const std::vector<double> cuts = breakpoints(piece, points);
+  std::vector<SignedPiece> pieces;
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k)
+    if (cuts[k + 1] > cuts[k])
+      pieces.push_back({cuts[k], cuts[k + 1], signBetween(g, cuts[k], cuts[k + 1])});
+  return pieces;
+}
+
+StudyInterval closedInterval(double from, double to) {
+  return {from, to, true, true};
+}
+
+// An estimate settled: the last three agree to kSettled. The value is the
+// last one with the 1/x error of the one before taken out, 0 when it is no
+// larger than the estimates' own spread, and the simplest number near it.
+std::optional<double> settled(const std::vector<double>& estimates) {
+  const std::size_t n = estimates.size();
+  if (n < 3) return std::nullopt;
+  double spread = 0;
+  for (std::size_t i = n - 3; i + 1 < n; ++i) {
+    const double a = estimates[i], b = estimates[i + 1];
+    if (!std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
+    if (std::fabs(a - b) > kSettled * std::fmax(1, std::fabs(b))) return std::nullopt;
+    spread = std::fmax(spread, std::fabs(a - b));
+  }
+  const double value = estimates[n - 1] + (estimates[n - 1] - estimates[n - 2]) / 9;
+  if (std::fabs(value) <= spread) return 0.0;
+  return simplestNear(cleanZero(value));
+}
+
+void asymptotesAtInfinity(const RealFunction& f, int side, std::optional<double>& horizontal,
+                          std::optional<Asymptote>& oblique) {
+  std::vector<double> xs, ys;
+  for (int k = kFirstDecade; k <= kLastDecade; ++k) {
+    const double x = side * std::pow(10.0, k);
+    const std::optional<double> y = f(x);
+    if (!y) return;
+    xs.push_back(x);
+    ys.push_back(*y);
+  }
+  if (const std::optional<double> y = settled(ys)) {
+    horizontal = *y;
+    return;
+  }
+  std::vector<double> slopes;
+  for (std::size_t i = 0; i < xs.size(); ++i) slopes.push_back(ys[i] / xs[i]);
+  const std::optional<double> m = settled(slopes);
+  if (!m || *m == 0) return;
+  std::vector<double> intercepts;
+  for (std::size_t i = 0; i < xs.size(); ++i) intercepts.push_back(ys[i] - *m * xs[i]);
+  const std::optional<double> q = settled(intercepts);
+  if (q) oblique = Asymptote{*m, *q};
+}
+
+Parity numericParity(const RealFunction& f) {
+  bool even = true, odd = true;
+  int compared = 0;
+  for (int j = 0; j < kParityPoints; ++j) {
+    const double t = std::pow(10.0, -3 + 6.0 * j / kParityPoints) * (1 + 0.0137 * (j % 7));
+    const std::optional<double> right = f(t), left = f(-t);
+    if (right.has_value() != left.has_value()) return Parity::None;
+    if (!right) continue;
+    ++compared;
+    const double tolerance = kParityTolerance * std::fmax(1, std::fabs(*right));
+    if (std::fabs(*left - *right) > tolerance) even = false;
+    if (std::fabs(*left + *right) > tolerance) odd = false;
+    if (!even && !odd) return Parity::None;
+  }
+  if (compared == 0) return Parity::None;
+  if (even) return Parity::Even;  // f = 0 is both; call it even
+  return odd ? Parity::Odd : Parity::None;
+}
+
+// Even or odd by GiNaC where it can tell at once; the domain must be
+// symmetric all the same, which only the points can show.
+Parity parityOf(const RealFunction& f, const std::optional<GiNaC::ex>& symbolic) {
+  const Parity numeric = numericParity(f);
+  if (!symbolic || numeric == Parity::None) return numeric;
+  try {
+    const GiNaC::ex mirrored = symbolic->subs(symbolX() == -symbolX());
+    const GiNaC::ex sum = readableForm(mirrored + *symbolic);
+    const GiNaC::ex difference = readableForm(mirrored - *symbolic);
+    if (difference.is_zero()) return Parity::Even;
+    if (sum.is_zero()) return Parity::Odd;
+  } catch (const std::exception&) {
+  }
+  return numeric;
+}
+
+// The derivative of e as text and as a reading; nothing when it cannot be
+// written or read back.
+struct Derivative {
+  std::optional<GiNaC::ex> symbolic;
+  std::optional<std::string> text;
+  std::unique_ptr<Reading> reading;
+};
+
+Derivative derive(const std::optional<GiNaC::ex>& e) {
+  Derivative d;
+  if (!e) return d;
+  d.symbolic = derivativeOf(*e);
+  if (!d.symbolic) return d;
+  d.text = programText(*d.symbolic);
+  if (!d.text) return d;
+  const TreeReading read = readExpressionTree(*d.text);
+  if (read.syntaxError) {
+    d.text.reset();
+    return d;
+  }
+  d.reading = std::make_unique<Reading>(read.tree);
+  return d;
+}
+
+}  // namespace
+
+bool studyText(const std::string& text, double from, double to, StudyResult& result,
+               std::string& error) {
+  const TreeReading read = readExpressionTree(text);
+  if (read.syntaxError) {
+    error = "the function '" + text + "' cannot be read at character " +
+            std::to_string(read.errorPosition);
+    return false;
+  }
+  result = StudyResult{};
+  result.function = text;
+  result.from = from;
+  result.to = to;
+  const Reading f(read.tree);
+  const std::optional<GiNaC::ex> symbolic = ginacExpression(read.tree);
+  Derivative first = derive(symbolic);
+  Derivative second = derive(first.symbolic);
+  result.derivative = first.text;
+  if (first.reading) result.secondDerivative = second.text;
+  if (!first.reading) result.notes.push_back(kNoteNoDerivative);
+  if (first.reading && !second.reading) result.notes.push_back(kNoteNoSecond);
+  const RealFunction noFunction;
+  const RealFunction& f1 = first.reading ? first.reading->value : noFunction;
+  const RealFunction& f2 = second.reading && first.reading ? second.reading->value : noFunction;
+
+  // 1. Domain.
+  const std::vector<double> special = specialPoints(f.f, from, to);
+  const Grid g = grid(from, to, special);
+  std::vector<double> poles;
+  result.domain = domainOf(f, g, poles);
+
+  // 2. Parity.
+  result.parity = parityOf(f.value, symbolic);
+
+  // 3. Intersections, 4. sign.
+  bool stopped = false, everywhereZero = false;
+  for (const StudyInterval& piece : result.domain) {
+    const ZeroSearch search =
+        findZeros(f.value, f1 ? &f1 : nullptr, piece.from, piece.to, piecesSamples(piece, from, to),
+                  kMostPoints - result.zeros.size());
+    std::vector<double> zeros;
+    for (double z : search.zeros)
+      if ((piece.closedFrom || !samePoint(z, piece.from)) &&
+          (piece.closedTo || !samePoint(z, piece.to)))
+        zeros.push_back(cleanZero(z));
+    result.zeros.insert(result.zeros.end(), zeros.begin(), zeros.end());
+    if (search.everywhere) everywhereZero = true;
+    StudyInterval covered = piece;
+    if (search.stopped && !zeros.empty()) covered.to = zeros.back();
+    for (const SignedPiece& p : signedPieces(f.value, covered, zeros))
+      if (p.sign != 0) result.sign.push_back({p.from, p.to, p.sign > 0});
+    if (search.stopped) {
+      stopped = true;
+      break;
+    }
+  }
+  if (stopped) result.notes.push_back(note(kNoteZeros, result.zeros.size()));
+  if (everywhereZero) result.notes.push_back(kNoteZeroEverywhere);
+  if (from <= 0 && 0 <= to) {
+    if (const std::optional<double> y = f.value(0)) result.yIntercept = cleanZero(*y);
+  }
+
+  // 5. Asymptotes.
+  std::vector<double> vertical;
+  for (double p : poles) vertical.push_back(p);
+  for (const StudyInterval& piece : result.domain) {
+    if (!piece.closedFrom && blowsUp(f.f, piece.from, 1)) vertical.push_back(piece.from);
+    if (!piece.closedTo && blowsUp(f.f, piece.to, -1)) vertical.push_back(piece.to);
+  }
+  std::sort(vertical.begin(), vertical.end());
+  for (double v : vertical)
+    if (result.verticalAsymptotes.empty() || !samePoint(result.verticalAsymptotes.back(), v))
+      result.verticalAsymptotes.push_back(cleanZero(v));
+  asymptotesAtInfinity(f.value, -1, result.horizontalLeft, result.obliqueLeft);
+  asymptotesAtInfinity(f.value, 1, result.horizontalRight, result.obliqueRight);
+
+  // 6. First derivative: stationary points, corners, monotonicity.
+  if (f1) {
+    std::vector<double> f1Special = special;
+    const std::vector<double> more = specialPoints(first.reading->f, from, to);
+    f1Special.insert(f1Special.end(), more.begin(), more.end());
+    std::sort(f1Special.begin(), f1Special.end());
+    std::size_t stationaryCount = 0;
+    bool stationaryStopped = false;
+    std::vector<double> stationaryAll;
+    for (const StudyInterval& piece : result.domain) {
+      const ZeroSearch search =
+          findZeros(f1, f2 ? &f2 : nullptr, piece.from, piece.to, piecesSamples(piece, from, to),
+                    kMostPoints - stationaryCount);
+      std::vector<double> critical;
+      std::vector<double> stationary;
+      for (double z : search.zeros)
+        if (inside(piece, z)) stationary.push_back(cleanZero(z));
+      stationaryCount += stationary.size();
+      critical = stationary;
+      for (double s : f1Special)
+        if (inside(piece, s) && f.has(s) && !f1(s) && !isIn(critical, s)) critical.push_back(s);
+      std::sort(critical.begin(), critical.end());
+      StudyInterval covered = piece;
+      if (search.stopped && !critical.empty()) covered.to = critical.back();
+      const std::vector<SignedPiece> parts = signedPieces(f1, covered, critical);
+      for (const SignedPiece& p : parts) {
+        if (p.sign > 0) result.increasing.push_back(closedInterval(p.from, p.to));
+        if (p.sign < 0) result.decreasing.push_back(closedInterval(p.from, p.to));
+      }
+      for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+        const double c = parts[k].to;
+        const std::optional<double> y = f.value(c);
+        if (!y) continue;
+        if (parts[k].sign != 0 && parts[k + 1].sign != 0 && parts[k].sign != parts[k + 1].sign) {
+          result.extrema.push_back(
+              {c, cleanZero(*y), parts[k].sign > 0, false, !isIn(stationary, c)});
+        } else if (isIn(stationary, c)) {
+          result.stationaryNeither.push_back({c, cleanZero(*y)});
+        }
+      }
+      stationaryAll.insert(stationaryAll.end(), stationary.begin(), stationary.end());
+      if (search.stopped) {
+        stationaryStopped = true;
+        break;
+      }
+    }
+    if (stationaryStopped) result.notes.push_back(note(kNoteStationary, stationaryCount));
+    // Absolute: against every other extremum, the values at the ends and
+    // every sampled value, so that a larger value near an open end (SIN(X)/X
+    // near 0) counts too.
+    std::vector<double> values;
+    for (const Extremum& e : result.extrema) values.push_back(e.y);
+    for (double x : g.xs)
+      if (const std::optional<double> y = f.value(x)) values.push_back(*y);
+    for (Extremum& e : result.extrema) {
+      const double tolerance = kSameValue * std::fmax(1, std::fabs(e.y));
+      e.absolute = std::all_of(values.begin(), values.end(), [&](double v) {
+        return e.maximum ? v <= e.y + tolerance : v >= e.y - tolerance;
+      });
+    }
+  }
+
+  // 7. Second derivative: inflections, convexity.
+  if (f2) {
+    std::vector<double> f2Special = specialPoints(second.reading->f, from, to);
+    const std::vector<double> f1More = specialPoints(first.reading->f, from, to);
+    f2Special.insert(f2Special.end(), f1More.begin(), f1More.end());
+    f2Special.insert(f2Special.end(), special.begin(), special.end());
+    std::sort(f2Special.begin(), f2Special.end());
+    std::size_t count = 0;
+    bool inflectionsStopped = false;
+    for (const StudyInterval& piece : result.domain) {
+      const ZeroSearch search = findZeros(f2, nullptr, piece.from, piece.to,
+                                          piecesSamples(piece, from, to), 4 * kMostPoints);
+      std::vector<double> candidates;
+      for (double z : search.zeros)
+        if (inside(piece, z)) candidates.push_back(cleanZero(z));
+      for (double s : f2Special)
+        if (inside(piece, s) && f.has(s) && !f2(s) && !isIn(candidates, s)) candidates.push_back(s);
+      std::sort(candidates.begin(), candidates.end());
+      StudyInterval covered = piece;
+      if (search.stopped && !candidates.empty()) covered.to = candidates.back();
+      const std::vector<SignedPiece> parts = signedPieces(f2, covered, candidates);
+      for (const SignedPiece& p : parts) {
+        if (p.sign > 0) result.convex.push_back(closedInterval(p.from, p.to));
+        if (p.sign < 0) result.concave.push_back(closedInterval(p.from, p.to));
+      }
+      for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+        const double c = parts[k].to;
+        if (parts[k].sign == 0 || parts[k + 1].sign == 0 || parts[k].sign == parts[k + 1].sign)
+          continue;
+        const std::optional<double> y = f.value(c);
+        if (!y) continue;
+        const bool atExtremum = std::any_of(result.extrema.begin(), result.extrema.end(),
+                                            [&](const Extremum& e) { return samePoint(e.x, c); });
+        if (atExtremum) continue;
+        if (count == kMostPoints) {
+          inflectionsStopped = true;
+          break;
+        }
+        result.inflections.push_back({c, cleanZero(*y)});
+        ++count;
+      }
+      if (inflectionsStopped || search.stopped) {
+        inflectionsStopped = true;
+        break;
+      }
+    }
+    if (inflectionsStopped) result.notes.push_back(note(kNoteInflections, count));
+  }
+  return true;
+}
