@@ -14,6 +14,7 @@ int evalCommand(const Args& args);       // eval [EXPR [X]]
 int plotCommand(const Args& args);       // plot EXPR --png FILE [options]
 int deriveCommand(const Args& args);     // derive [--raw] [EXPR]
 int integrateCommand(const Args& args);  // integrate EXPR A B
+int studyCommand(const Args& args);      // study [EXPR] [--from A] [--to B] [--json] [--png FILE]
 int windowCommand(const Args& args);     // no arguments: the window
 
 // The longest function text, as the function entry holds it.

@@ -18,6 +18,8 @@ const char* const kUsage =
     "                                        the graph screen as a PNG\n"
     "       grafelio derive [--raw] [EXPR]   the derivative as F6 shows it\n"
     "       grafelio integrate EXPR A B      the integral as F7 shows it\n"
+    "       grafelio study [EXPR] [--from A] [--to B] [--json] [--png FILE]\n"
+    "                                        the study of the function\n"
     "       grafelio --help | --version\n";
 
 }  // namespace
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
   if (command == "plot") return plotCommand(rest);
   if (command == "derive") return deriveCommand(rest);
   if (command == "integrate") return integrateCommand(rest);
+  if (command == "study") return studyCommand(rest);
   std::fprintf(stderr, "grafelio: unknown %s '%s' (try grafelio --help)\n",
                command.rfind("-", 0) == 0 ? "option" : "command", command.c_str());
   return 2;

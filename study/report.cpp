@@ -1,0 +1,279 @@
+#include "study/report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Texts of the report.
+const char* const kTitle = "Studio di funzione: f(X) = ";
+const char* const kDomain = "Dominio";
+const char* const kParity = "Simmetria";
+const char* const kIntersections = "Intersezioni";
+const char* const kSign = "Segno";
+const char* const kAsymptotes = "Asintoti";
+const char* const kFirst = "Derivata prima";
+const char* const kSecond = "Derivata seconda";
+const char* const kNone = "nessuno";
+const char* const kEmptyDomain = "vuoto: la funzione non ha valori";
+const char* const kEven = "pari";
+const char* const kOdd = "dispari";
+const char* const kNeither = "né pari né dispari";
+const char* const kYAxis = "asse Y: ";
+const char* const kZeros = "zeri: ";
+const char* const kPositive = "f > 0 in ";
+const char* const kNegative = "f < 0 in ";
+const char* const kVertical = "verticali: ";
+const char* const kHorizontal = "orizzontali: ";
+const char* const kOblique = "obliqui: ";
+const char* const kLeft = " per X → -∞";
+const char* const kRight = " per X → +∞";
+const char* const kBoth = " per X → ±∞";
+const char* const kMaximum = "massimo relativo ";
+const char* const kMinimum = "minimo relativo ";
+const char* const kAbsolute = ", assoluto";
+const char* const kCorner = " (punto angoloso)";
+const char* const kStationary = "punto stazionario, né massimo né minimo ";
+const char* const kIncreasing = "crescente in ";
+const char* const kDecreasing = "decrescente in ";
+const char* const kInflection = "flesso ";
+const char* const kConvex = "convessa in ";
+const char* const kConcave = "concava in ";
+const char* const kNoDerivative = "non disponibile";
+const char* const kNote = "Nota: ";
+const char* const kMadeOn = "Studio fatto sull'intervallo ";
+const char* const kInfinityNote = " (gli asintoti all'infinito su tutta la retta).";
+constexpr int kHeadingWidth = 18;
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v == 0 ? 0.0 : v);
+  return text;
+}
+
+std::string interval(double from, double to, bool closedFrom, bool closedTo) {
+  return std::string(closedFrom ? "[" : "(") + number(from) + ", " + number(to) +
+         (closedTo ? "]" : ")");
+}
+
+std::string point(double x, double y) {
+  return "(" + number(x) + ", " + number(y) + ")";
+}
+
+struct Report {
+  std::string text;
+  void line(const char* heading, const std::string& body) {
+    std::string h = heading ? heading : "";
+    // Pad by characters, not bytes: the headings are plain ASCII.
+    while (h.size() < kHeadingWidth) h += ' ';
+    text += h + body + "\n";
+  }
+};
+
+std::string list(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i];
+  return text.empty() ? kNone : text;
+}
+
+std::string intervals(const std::vector<StudyInterval>& all) {
+  std::vector<std::string> items;
+  for (const StudyInterval& i : all)
+    items.push_back(interval(i.from, i.to, i.closedFrom, i.closedTo));
+  return list(items);
+}
+
+// A domain end that belongs to the domain and where f is not 0 closes a
+// sign interval; every other end is open.
+bool closedDomainEnd(const StudyResult& s, double x) {
+  for (const StudyInterval& d : s.domain) {
+    if ((d.from == x && d.closedFrom) || (d.to == x && d.closedTo)) {
+      for (double z : s.zeros)
+        if (z == x) return false;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string lineText(double m, double q) {
+  std::string text = "Y = ";
+  if (m == 1)
+    text += "X";
+  else if (m == -1)
+    text += "-X";
+  else
+    text += number(m) + "*X";
+  if (q > 0) text += " + " + number(q);
+  if (q < 0) text += " - " + number(-q);
+  return text;
+}
+
+std::string sides(const std::optional<std::string>& left, const std::optional<std::string>& right) {
+  if (!left && !right) return kNone;
+  if (left && right && *left == *right) return *left + kBoth;
+  std::string text;
+  if (left) text += *left + kLeft;
+  if (right) text += (left ? ", " : "") + *right + kRight;
+  return text;
+}
+
+// JSON numbers in the shortest form that reads back as the same double.
+std::string jsonNumber(double v) {
+  if (!std::isfinite(v)) return "null";
+  if (v == 0) return "0";
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, result.ptr);
+}
+
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string jsonIntervals(const std::vector<StudyInterval>& all) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < all.size(); ++i)
+    out += (i ? ", [" : "[") + jsonNumber(all[i].from) + ", " + jsonNumber(all[i].to) + "]";
+  return out + "]";
+}
+
+std::string jsonNumbers(const std::vector<double>& all) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < all.size(); ++i) out += (i ? ", " : "") + jsonNumber(all[i]);
+  return out + "]";
+}
+
+std::string jsonOptional(const std::optional<double>& v) {
+  return v ? jsonNumber(*v) : "null";
+}
+
+std::string jsonLine(const std::optional<Asymptote>& a) {
+  if (!a) return "null";
+  return "{\"slope\": " + jsonNumber(a->slope) + ", \"intercept\": " + jsonNumber(a->intercept) +
+         "}";
+}
+
+}  // namespace
+
+std::string studyReport(const StudyResult& s) {
+  Report r;
+  r.text = kTitle + s.function + "\n\n";
+  r.line(kDomain, s.domain.empty() ? kEmptyDomain : intervals(s.domain));
+  r.line(kParity, s.parity == Parity::Even ? kEven : s.parity == Parity::Odd ? kOdd : kNeither);
+  r.line(kIntersections,
+         kYAxis + (s.yIntercept ? "f(0) = " + number(*s.yIntercept) : std::string(kNone)));
+  std::vector<std::string> zeros;
+  for (double z : s.zeros) zeros.push_back("X = " + number(z));
+  r.line(nullptr, kZeros + list(zeros));
+  std::vector<std::string> positive, negative;
+  for (const SignInterval& i : s.sign)
+    (i.positive ? positive : negative)
+        .push_back(interval(i.from, i.to, closedDomainEnd(s, i.from), closedDomainEnd(s, i.to)));
+  r.line(kSign, kPositive + list(positive));
+  r.line(nullptr, kNegative + list(negative));
+  std::vector<std::string> vertical;
+  for (double v : s.verticalAsymptotes) vertical.push_back("X = " + number(v));
+  r.line(kAsymptotes, kVertical + list(vertical));
+  auto horizontal = [](const std::optional<double>& y) -> std::optional<std::string> {
+    if (!y) return std::nullopt;
+    return "Y = " + number(*y);
+  };
+  auto oblique = [](const std::optional<Asymptote>& a) -> std::optional<std::string> {
+    if (!a) return std::nullopt;
+    return lineText(a->slope, a->intercept);
+  };
+  r.line(nullptr, kHorizontal + sides(horizontal(s.horizontalLeft), horizontal(s.horizontalRight)));
+  r.line(nullptr, kOblique + sides(oblique(s.obliqueLeft), oblique(s.obliqueRight)));
+
+  r.line(kFirst, s.derivative ? "f'(X) = " + *s.derivative : std::string(kNoDerivative));
+  std::vector<std::pair<double, std::string>> points;
+  for (const Extremum& e : s.extrema)
+    points.push_back({e.x, (e.maximum ? kMaximum : kMinimum) + point(e.x, e.y) +
+                               (e.absolute ? kAbsolute : "") + (e.corner ? kCorner : "")});
+  for (const StudyPoint& p : s.stationaryNeither)
+    points.push_back({p.x, kStationary + point(p.x, p.y)});
+  std::sort(points.begin(), points.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [x, text] : points) r.line(nullptr, text);
+  if (s.derivative) {
+    r.line(nullptr, kIncreasing + intervals(s.increasing));
+    r.line(nullptr, kDecreasing + intervals(s.decreasing));
+  }
+  r.line(kSecond,
+         s.secondDerivative ? "f''(X) = " + *s.secondDerivative : std::string(kNoDerivative));
+  if (s.secondDerivative) {
+    for (const StudyPoint& p : s.inflections) r.line(nullptr, kInflection + point(p.x, p.y));
+    r.line(nullptr, kConvex + intervals(s.convex));
+    r.line(nullptr, kConcave + intervals(s.concave));
+  }
+  r.text += "\n";
+  for (const std::string& n : s.notes) r.text += kNote + n + "\n";
+  r.text += kMadeOn + interval(s.from, s.to, true, true) + kInfinityNote + "\n";
+  return r.text;
+}
+
+std::string studyJson(const StudyResult& s) {
+  std::string j = "{\"function\": " + jsonString(s.function);
+  j += ", \"from\": " + jsonNumber(s.from) + ", \"to\": " + jsonNumber(s.to);
+  j += ", \"domain\": " + jsonIntervals(s.domain);
+  j += ", \"parity\": ";
+  j += s.parity == Parity::Even ? "\"even\"" : s.parity == Parity::Odd ? "\"odd\"" : "\"none\"";
+  j += ", \"y_intercept\": " + jsonOptional(s.yIntercept);
+  j += ", \"zeros\": " + jsonNumbers(s.zeros);
+  j += ", \"sign\": [";
+  for (std::size_t i = 0; i < s.sign.size(); ++i)
+    j += (i ? ", " : "") + std::string("{\"from\": ") + jsonNumber(s.sign[i].from) +
+         ", \"to\": " + jsonNumber(s.sign[i].to) +
+         ", \"sign\": " + (s.sign[i].positive ? "\"+\"" : "\"-\"") + "}";
+  j += "]";
+  j += ", \"vertical_asymptotes\": " + jsonNumbers(s.verticalAsymptotes);
+  j += ", \"horizontal_asymptotes\": {\"left\": " + jsonOptional(s.horizontalLeft) +
+       ", \"right\": " + jsonOptional(s.horizontalRight) + "}";
+  j += ", \"oblique_asymptotes\": {\"left\": " + jsonLine(s.obliqueLeft) +
+       ", \"right\": " + jsonLine(s.obliqueRight) + "}";
+  j += ", \"derivative\": " + (s.derivative ? jsonString(*s.derivative) : "null");
+  j +=
+      ", \"second_derivative\": " + (s.secondDerivative ? jsonString(*s.secondDerivative) : "null");
+  j += ", \"extrema\": [";
+  for (std::size_t i = 0; i < s.extrema.size(); ++i) {
+    const Extremum& e = s.extrema[i];
+    j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(e.x) +
+         ", \"y\": " + jsonNumber(e.y) + ", \"kind\": " + (e.maximum ? "\"max\"" : "\"min\"") +
+         ", \"absolute\": " + (e.absolute ? "true" : "false") + "}";
+  }
+  j += "]";
+  j += ", \"increasing\": " + jsonIntervals(s.increasing);
+  j += ", \"decreasing\": " + jsonIntervals(s.decreasing);
+  j += ", \"inflections\": [";
+  for (std::size_t i = 0; i < s.inflections.size(); ++i)
+    j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(s.inflections[i].x) +
+         ", \"y\": " + jsonNumber(s.inflections[i].y) + "}";
+  j += "]";
+  j += ", \"convex\": " + jsonIntervals(s.convex);
+  j += ", \"concave\": " + jsonIntervals(s.concave);
+  j += ", \"notes\": [";
+  for (std::size_t i = 0; i < s.notes.size(); ++i) j += (i ? ", " : "") + jsonString(s.notes[i]);
+  j += "]}";
+  return j;
+}
+
+std::string studyErrorJson(const std::string& function, const std::string& message) {
+  return "{\"function\": " + jsonString(function) + ", \"error\": " + jsonString(message) + "}";
+}
