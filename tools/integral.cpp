@@ -63,9 +63,14 @@ constexpr double kScientificTolerance = 4e-3;
 constexpr double kQuadratureTolerance = 1e-10;
 constexpr unsigned kKronrodDepth = 15;
 constexpr std::size_t kTanhSinhRefinements = 12;
-// The quadratures' evaluations times the nodes of the function: the bound
+// The cost of the evaluations after the samples, each counted as the nodes
+// of the function, a library function or a power as kCostlyNode: the bound
 // that keeps the computation within its time (under 0.1 s at most).
-constexpr long long kNodeEvaluationBudget = 8'000'000;
+constexpr long long kEvaluationBudget = 26'000'000;
+constexpr long long kCostlyNode = 6;
+// A peak of |f| is a pole only when it rises this far above the ends of its
+// search, as no smooth maximum does between neighbouring samples.
+constexpr double kPeakRise = 10;
 // A sum that rounding alone leaves this far from 0, relative to the
 // integral of |f|, is 0.
 constexpr double kRoundingResidue = 64 * std::numeric_limits<double>::epsilon();
@@ -106,15 +111,24 @@ std::string cut(std::string text, std::size_t capacity) {
 // The budget ran out: the value cannot be made precise in time.
 struct OutOfTime {};
 
+long long evaluationCost(const ExpressionTree& tree) {
+  long long cost = 0;
+  for (const ExpressionNode& node : tree.nodes) {
+    const bool costly = node.kind == NodeKind::Power ||
+                        (node.kind == NodeKind::Function && node.function != Function::Abs &&
+                         node.function != Function::Sqr);
+    cost += costly ? kCostlyNode : 1;
+  }
+  return cost;
+}
+
 // Every evaluation of the function goes through here: it keeps the window
 // presenting (the backend's progress hook) and, once the budget is on,
 // counts against it.
 class Sampler {
  public:
   explicit Sampler(const ExpressionTree& tree)
-      : tree_(tree),
-        budget_(kNodeEvaluationBudget /
-                std::max<long long>(1, static_cast<long long>(tree.nodes.size()))) {}
+      : tree_(tree), budget_(kEvaluationBudget / std::max<long long>(1, evaluationCost(tree))) {}
 
   TreeValue at(double x) {
     drawingHeartbeat();
@@ -179,9 +193,10 @@ bool poleInSignChange(Sampler& f, double l, double fl, double r, double fr, doub
 }
 
 // Golden-section search for the largest |f| on [l, r], from a sample inside
-// whose |f| is at least that at both ends: true with the point when |f|
-// grows past kPoleValue there, or a point without a value is met.
-bool poleInPeak(Sampler& f, double l, double r, double& pole) {
+// whose |f| is at least that at both ends (ends, the larger |f| there): true
+// with the point when |f| grows past kPoleValue and kPeakRise times ends
+// there, or a point without a value is met.
+bool poleInPeak(Sampler& f, double l, double r, double ends, double& pole) {
   constexpr double kGolden = 0.6180339887498949;
   double x1 = r - kGolden * (r - l), x2 = l + kGolden * (r - l);
   const auto magnitude = [&](double x, bool& missing) {
@@ -212,7 +227,8 @@ bool poleInPeak(Sampler& f, double l, double r, double& pole) {
       return false;
   }
   pole = f1 >= f2 ? x1 : x2;
-  return std::max(f1, f2) > kPoleValue;
+  const double largest = std::max(f1, f2);
+  return largest > kPoleValue && largest > kPeakRise * ends;
 }
 
 // The slope of ln|f| against -ln|x - c| (see growthOrder), with f read by at.
@@ -312,9 +328,11 @@ SingularPoints findSingularPoints(Sampler& f, double a, double b,
     const double before = left ? std::fabs(value(k - 1)) : 0;
     const double after = right ? std::fabs(value(k + 1)) : 0;
     if (here < before || here < after || (here == before && here == after)) continue;
-    const double l = left ? gridX(a, k - 1) : gridX(a, k);
-    const double r = right ? gridX(a, k + 1) : std::min(b, gridX(a, k));
-    if (r > l && poleInPeak(f, l, r, pole)) search.consider(pole);
+    // At the first or last sample the search runs to the neighbour, and the
+    // sample itself is an end.
+    const double l = gridX(a, left ? k - 1 : k), r = gridX(a, right ? k + 1 : k);
+    const double ends = std::max(left ? before : here, right ? after : here);
+    if (r > l && poleInPeak(f, l, r, ends, pole)) search.consider(pole);
   }
   return found;
 }

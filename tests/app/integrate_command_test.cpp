@@ -96,6 +96,10 @@ TEST(IntegrateCommand, TextbookIntegrals) {
       {"1/X^2", 0.01, 1, valueText(0.01, 1, 99)},
       {"1E10*X", 0, 14, "L'integrale tra   0.0 e  14.0 vale: 9.80E+11  Premere un tasto...\n"},
       {"-1E10*X", 0, 14, "L'integrale tra   0.0 e  14.0 vale: -9.8E+11  Premere un tasto...\n"},
+      // Large smooth values and maxima are no poles. «-X^2» is (-X)^2: the
+      // integral of ESP(X^2) over 0..4 is the sum of 4^(2n+1) / (n! (2n+1)).
+      {"ESP(-X^2)", -4, 4, valueText(-4, 4, 2 * 1149400.6345899303)},  // «2298801.»
+      {"1E7*SIN(X)", 0, 3, valueText(0, 3, 1e7 * (1 - std::cos(3.0)))},
       // Smooth functions.
       {"X*SIN(X)", -15.9, 15.9,
        valueText(-15.9, 15.9, 2 * (std::sin(15.9) - 15.9 * std::cos(15.9)))},
