@@ -1,8 +1,12 @@
 #include "app/commands.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "entry/function_entry.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
 
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error) {
   expr.clear();
@@ -23,4 +27,61 @@ bool normaliseExpression(const std::string& text, std::string& expr, std::string
     return false;
   }
   return true;
+}
+
+void printTextScreen(std::FILE* out) {
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string text;
+    for (int column = 1; column <= kTextColumns; ++column)
+      text += static_cast<char>(textCell(column, row).ch);
+    const std::size_t end = text.find_last_not_of(" \0", std::string::npos, 2);
+    if (end == std::string::npos) continue;
+    text.resize(end + 1);
+    std::fprintf(out, "%s\n", cp437ToUtf8(text).c_str());
+  }
+}
+
+namespace {
+constexpr std::size_t kReadBlock = 1 << 16;
+}  // namespace
+
+BoundedLineReader::BoundedLineReader(std::FILE* in, std::size_t limit)
+    : in_(in), limit_(limit), buffer_(kReadBlock) {}
+
+bool BoundedLineReader::fill() {
+  size_ = std::fread(buffer_.data(), 1, buffer_.size(), in_);
+  next_ = 0;
+  return size_ > 0;
+}
+
+bool BoundedLineReader::next(std::string& line, bool& tooLong) {
+  line.clear();
+  // One character more than the limit is held: a "\r" that may end the line.
+  const std::size_t held = limit_ + 1;
+  std::size_t length = 0;  // of the whole line, held or not
+  bool any = false, ended = false;
+  char last = '\0';
+  while (!ended && (next_ < size_ || fill())) {
+    any = true;
+    const char* start = buffer_.data() + next_;
+    const std::size_t available = size_ - next_;
+    const void* newline = std::memchr(start, '\n', available);
+    const std::size_t piece =
+        newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : available;
+    if (line.size() < held) line.append(start, std::min(piece, held - line.size()));
+    if (piece > 0) last = start[piece - 1];
+    length += piece;
+    next_ += piece;
+    if (newline) {
+      ++next_;
+      ended = true;
+    }
+  }
+  if (length > 0 && last == '\r') {
+    --length;
+    if (line.size() > length) line.pop_back();
+  }
+  tooLong = length > limit_;
+  if (line.size() > limit_) line.resize(limit_);
+  return any;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,29 @@ inline constexpr std::size_t kMaxFunctionLength = 40;
 // upper case. False with a message when a character is refused or the text
 // is longer than kMaxFunctionLength characters.
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error);
+
+// The exit code of a failed graphics start (start-up or later).
+inline constexpr int kStartupFailureCode = 1;
+// The rows of the text screen that hold something, blanks at their ends
+// removed, as UTF-8 lines: what a failure left there, once no screen shows it.
+void printTextScreen(std::FILE* out);
+
+// Lines of a file (standard input) one at a time, holding at most limit
+// characters of each: a longer line is read on to its end without being
+// kept, so a line of any length costs the same memory.
+class BoundedLineReader {
+ public:
+  BoundedLineReader(std::FILE* in, std::size_t limit);
+  // The next line without its "\n" (and a "\r" at its end); tooLong when it
+  // had more than limit characters, line then holding only the first ones.
+  // False at the end of the input.
+  bool next(std::string& line, bool& tooLong);
+
+ private:
+  bool fill();
+
+  std::FILE* in_;
+  std::size_t limit_;
+  std::vector<char> buffer_;
+  std::size_t size_ = 0, next_ = 0;
+};

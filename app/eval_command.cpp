@@ -3,9 +3,9 @@
 // With X, every X or x of EXPR is first replaced by the plotter's number text
 // of X, and an X glued to a number is a syntax error ("0 1 1 0"), as the
 // plotter takes it; with no EXPR, each line of standard input is one
-// expression. The evaluator reads lower-case letters as capitals.
+// expression (a line longer than 64 KiB is refused on standard error, exit
+// code 2). The evaluator reads lower-case letters as capitals.
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "app/commands.h"
@@ -16,6 +16,11 @@
 namespace {
 
 const char* const kUsage = "usage: grafelio eval [EXPR [X]]";
+// Standard input has no function entry to bound it; a line beyond this is
+// refused (exit code 2) after the line is read to its end, and the lines
+// after it are still answered.
+constexpr std::size_t kMaxLine = 64 * 1024;
+const char* const kLineTooLong = "line longer than 65536 characters";
 // A syntax error found before anything is computed: value 0, defined.
 const char* const kGluedXAnswer = "0 1 1 0";
 
@@ -38,12 +43,18 @@ int refuse(const std::string& message) {
 int evalCommand(const Args& args) {
   if (args.size() > 2) return refuse(kUsage);
   if (args.empty()) {
+    BoundedLineReader reader(stdin, kMaxLine);
     std::string line;
-    while (std::getline(std::cin, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      printAnswer(line);
+    bool tooLong = false;
+    int status = 0;
+    while (reader.next(line, tooLong)) {
+      if (tooLong) {
+        status = refuse(kLineTooLong);
+      } else {
+        printAnswer(line);
+      }
     }
-    return 0;
+    return status;
   }
   if (args.size() == 1) {
     printAnswer(args[0]);

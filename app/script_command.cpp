@@ -2,8 +2,8 @@
 // input from the script FILE and its shots written to DIR (by default the
 // current folder).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/commands.h"
 #include "app/main_program.h"
@@ -23,7 +23,7 @@ int scriptCommand(const Args& args) {
   bool haveFile = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--shots") {
-      if (i + 1 == args.size()) return usageError("--shots needs a folder");
+      if (i + 1 == args.size() || args[i + 1].empty()) return usageError("--shots needs a folder");
       shots = args[++i];
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       return usageError("unknown option '" + args[i] + "' (try grafelio --help)");
@@ -36,18 +36,24 @@ int scriptCommand(const Args& args) {
   }
   if (!haveFile) return usageError("script needs a FILE (try grafelio --help)");
 
+  // A folder opens as a stream that reads as empty: refused by name.
+  const std::string cannotRead = "cannot read script '" + file + "'";
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) return usageError(cannotRead);
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return usageError("cannot read script '" + file + "'");
+  if (!in) return usageError(cannotRead);
 
   HeadlessBackend backend;
   backend.setShotFolder(shots);
   std::string error;
-  if (!backend.loadScript(text.str(), error)) return usageError(file + ": " + error);
+  const bool loaded = backend.loadScript(in, error);
+  if (in.bad()) return usageError(cannotRead);
+  if (!loaded) return usageError(file + ": " + error);
 
   std::string message;
   const int code = runHeadless(backend, runProgram, message);
+  // As the window does: a start-up failure leaves its text on the screen.
+  if (code == kStartupFailureCode) printTextScreen(stderr);
   if (!message.empty()) std::fprintf(stderr, "grafelio: %s\n", message.c_str());
   return code;
 }

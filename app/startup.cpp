@@ -49,6 +49,9 @@ constexpr std::array<const char*, 5> kFailureBox = {
     "╚══════════════════════════════════════╝",
 };
 // clang-format on
+// The box's text as one line, for standard error once the screen is gone.
+const char* const kFailureMessage =
+    "Errore Grafico: impossibile eseguire correttamente il programma.";
 constexpr int kFailureToneHz = 1000;
 constexpr int kFailureToneMs = 500;
 
@@ -98,7 +101,7 @@ void startGraphics() {
   textColor(15);
   readKey();
   clrScr();
-  throw ProgramExit{1, ""};
+  throw ProgramExit{1, kFailureMessage};
 }
 
 void makeCursorImage() {

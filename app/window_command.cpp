@@ -8,26 +8,8 @@
 #include "app/commands.h"
 #include "app/main_program.h"
 #include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/window_backend.h"
-
-namespace {
-
-void printTextScreen(std::FILE* out) {
-  for (int row = 1; row <= kTextRows; ++row) {
-    std::string text;
-    for (int column = 1; column <= kTextColumns; ++column)
-      text += static_cast<char>(textCell(column, row).ch);
-    const std::size_t end = text.find_last_not_of(" \0", std::string::npos, 2);
-    if (end == std::string::npos) continue;
-    text.resize(end + 1);
-    std::fprintf(out, "%s\n", cp437ToUtf8(text).c_str());
-  }
-}
-
-}  // namespace
 
 int windowCommand(const Args& args) {
   if (!args.empty()) {

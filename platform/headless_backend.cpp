@@ -19,6 +19,10 @@
 namespace {
 
 constexpr const char* kScriptEnded = "script ended while waiting for input";
+// The longest piece of a bad line that a message repeats.
+constexpr int kEchoCharacters = 80;
+// The texts of a line are counted in 32 bits.
+constexpr std::size_t kMaxTextSize = 0xFFFFFFFFu;
 
 struct KeyName {
   const char* name;
@@ -72,6 +76,17 @@ bool typedText(std::string_view utf8, std::string& cp437) {
   return std::count(cp437.begin(), cp437.end(), '?') == std::count(utf8.begin(), utf8.end(), '?');
 }
 
+// A script's text as a message shows it: at most kEchoCharacters UTF-8
+// characters, then "..." when there was more.
+std::string echo(std::string_view utf8) {
+  std::size_t end = 0;
+  for (int characters = 0; end < utf8.size() && characters < kEchoCharacters; ++characters) {
+    ++end;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+  }
+  return end == utf8.size() ? std::string(utf8) : std::string(utf8.substr(0, end)) + "...";
+}
+
 std::string hexByte(std::uint8_t value) {
   constexpr char kDigits[] = "0123456789ABCDEF";
   return {kDigits[value >> 4], kDigits[value & 0x0F]};
@@ -80,10 +95,14 @@ std::string hexByte(std::uint8_t value) {
 }  // namespace
 
 bool HeadlessBackend::loadScript(const std::string& script, std::string& error) {
+  std::istringstream in(script);
+  return loadScript(in, error);
+}
+
+bool HeadlessBackend::loadScript(std::istream& in, std::string& error) {
   const std::string folder = shotFolder_;
   *this = HeadlessBackend{};
   shotFolder_ = folder;
-  std::istringstream in(script);
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number) {
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -91,6 +110,7 @@ bool HeadlessBackend::loadScript(const std::string& script, std::string& error) 
     const auto fail = [&](const std::string& why) {
       error = "line " + std::to_string(number) + ": " + why;
       lines_.clear();
+      texts_.clear();
       failingStarts_.clear();
       return false;
     };
@@ -101,33 +121,46 @@ bool HeadlessBackend::loadScript(const std::string& script, std::string& error) 
     const std::string_view command = text.substr(0, blank);
     const std::string_view argument =
         blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+    const auto keepText = [&](Line& line, std::string_view kept) {
+      if (kept.size() > kMaxTextSize) return false;
+      line.textStart = texts_.size();
+      line.textSize = static_cast<std::uint32_t>(kept.size());
+      texts_ += kept;
+      return true;
+    };
 
     Line line{};
     if (command == "type" || command == "ahead") {
       line.kind = command == "type" ? Line::Kind::Type : Line::Kind::Ahead;
       if (argument.empty()) return fail(std::string(command) + " needs a text");
-      if (!typedText(argument, line.text))
-        return fail("a character of '" + std::string(argument) + "' cannot be typed");
+      std::string cp437;
+      if (!typedText(argument, cp437))
+        return fail("a character of '" + echo(argument) + "' cannot be typed");
+      if (!keepText(line, cp437)) return fail(std::string(command) + " text too long");
     } else if (command == "key" || command == "ahead-key") {
       line.kind = command == "key" ? Line::Kind::Key : Line::Kind::AheadKey;
       const auto* found =
           std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
                        [&](const KeyName& k) { return sameLetters(k.name, argument); });
-      if (found == std::end(kKeyNames)) return fail("unknown key '" + std::string(argument) + "'");
+      if (found == std::end(kKeyNames)) return fail("unknown key '" + echo(argument) + "'");
       line.code = found->code;
       line.extended = found->extended;
     } else if (command == "click" || command == "rclick") {
       line.kind = command == "click" ? Line::Kind::Click : Line::Kind::RightClick;
-      if (!parsePoint(argument, line.x, line.y))
+      int x = 0, y = 0;
+      if (!parsePoint(argument, x, y))
         return fail(std::string(command) + " needs X Y within 0..639 and 0..479");
+      line.x = static_cast<std::int16_t>(x);
+      line.y = static_cast<std::int16_t>(y);
     } else if (command == "wait") {
       line.kind = Line::Kind::Wait;
-      if (!parseInt(argument, 0, 1 << 30, line.ms)) return fail("wait needs milliseconds");
+      int ms = 0;
+      if (!parseInt(argument, 0, 1 << 30, ms)) return fail("wait needs milliseconds");
+      line.ms = ms;
     } else if (command == "shot") {
       line.kind = Line::Kind::Shot;
-      if (!validShotName(argument))
+      if (!validShotName(argument) || !keepText(line, argument))
         return fail("shot needs a name of letters, digits, '_', '-' and '.'");
-      line.text = std::string(argument);
     } else if (command == "fail-graphics") {
       int start;
       if (!parseInt(argument, 1, 1 << 30, start))
@@ -135,11 +168,15 @@ bool HeadlessBackend::loadScript(const std::string& script, std::string& error) 
       failingStarts_.push_back(start);
       continue;
     } else {
-      return fail("unknown command '" + std::string(command) + "'");
+      return fail("unknown command '" + echo(command) + "'");
     }
-    lines_.push_back(std::move(line));
+    lines_.push_back(line);
   }
   return true;
+}
+
+std::string_view HeadlessBackend::lineText(const Line& line) const {
+  return std::string_view(texts_).substr(line.textStart, line.textSize);
 }
 
 void HeadlessBackend::setShotFolder(const std::string& folder) {
@@ -170,10 +207,9 @@ bool HeadlessBackend::openGraphics(std::string& error) {
 
 void HeadlessBackend::pollInput(PollMode mode) {
   for (;;) {
-    if (!pendingText_.empty()) {
-      pushKey(static_cast<std::uint8_t>(pendingText_.front()));
-      pendingText_.erase(0, 1);
-      if (pendingText_.empty()) applyAheadLines();
+    if (pendingAt_ < pendingEnd_) {
+      pushKey(static_cast<std::uint8_t>(texts_[pendingAt_++]));
+      if (pendingAt_ == pendingEnd_) applyAheadLines();
       return;
     }
     switch (applyNextLine()) {
@@ -211,7 +247,8 @@ HeadlessBackend::Applied HeadlessBackend::applyNextLine() {
   const Line& line = lines_[next_++];
   switch (line.kind) {
     case Line::Kind::Type:
-      pendingText_ = line.text;
+      pendingAt_ = line.textStart;
+      pendingEnd_ = line.textStart + line.textSize;
       return Applied::Passive;
     case Line::Kind::Key:
     case Line::Kind::Ahead:
@@ -231,7 +268,7 @@ HeadlessBackend::Applied HeadlessBackend::applyNextLine() {
       clockMs_ += line.ms;
       return Applied::Passive;
     case Line::Kind::Shot:
-      takeShot(line.text);
+      takeShot(std::string(lineText(line)));
       return Applied::Passive;
   }
   return Applied::Passive;
@@ -245,7 +282,7 @@ void HeadlessBackend::applyAheadLines() {
 
 void HeadlessBackend::pushLineKeys(const Line& line) {
   if (line.kind == Line::Kind::Ahead) {
-    for (char ch : line.text) pushKey(static_cast<std::uint8_t>(ch));
+    for (char ch : lineText(line)) pushKey(static_cast<std::uint8_t>(ch));
   } else if (line.extended) {
     pushExtendedKey(line.code);
   } else {

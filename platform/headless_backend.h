@@ -27,9 +27,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -49,7 +52,10 @@ struct Shot {
 class HeadlessBackend : public Backend {
  public:
   // Parses the script and starts afresh (no shots, tones or starts yet);
-  // false with a message (naming the line) on a bad line.
+  // false with a message (naming the line) on a bad line. The stream is read
+  // one line at a time and kept compact (a few bytes a line besides the
+  // texts), so a long script is never held twice.
+  bool loadScript(std::istream& script, std::string& error);
   bool loadScript(const std::string& script, std::string& error);
   // Shots are kept in memory; with a folder they are also written there (the
   // folder is made when missing).
@@ -70,24 +76,27 @@ class HeadlessBackend : public Backend {
   // Leading ahead lines take effect: their keys wait when the program starts.
   void runStarts() override;
 
-  struct Line {
-    enum class Kind { Type, Key, Click, RightClick, Wait, Shot, Ahead, AheadKey };
-    Kind kind;
-    std::string text;       // Type and Ahead: code page 437; Shot: the name
-    std::uint8_t code = 0;  // Key and AheadKey: the character or scan code
-    bool extended = false;  // Key and AheadKey: code is a scan code
-    int x = 0, y = 0;       // Click and RightClick
-    int ms = 0;             // Wait
-  };
-
  private:
+  struct Line {
+    enum class Kind : std::uint8_t { Type, Key, Click, RightClick, Wait, Shot, Ahead, AheadKey };
+    Kind kind;
+    std::uint8_t code = 0;       // Key and AheadKey: the character or scan code
+    bool extended = false;       // Key and AheadKey: code is a scan code
+    std::int16_t x = 0, y = 0;   // Click and RightClick
+    std::int32_t ms = 0;         // Wait
+    std::uint32_t textSize = 0;  // Type and Ahead: code page 437; Shot: the name
+    std::size_t textStart = 0;   // where the text begins in texts_
+  };
+  std::string_view lineText(const Line& line) const;
+
   enum class Applied { Nothing, Passive, Pointer, Keys };
   Applied applyNextLine();
   void applyAheadLines();
   void pushLineKeys(const Line& line);
   void takeShot(const std::string& name);
 
-  std::vector<Line> lines_;
+  std::deque<Line> lines_;  // grows without moving what it holds
+  std::string texts_;       // the texts of all lines, one after another
   std::size_t next_ = 0;
   std::vector<int> failingStarts_;
   int starts_ = 0;
@@ -95,7 +104,7 @@ class HeadlessBackend : public Backend {
   std::string shotFolder_;
   std::map<std::string, Shot> shots_;
   std::vector<ToneEvent> tones_;
-  std::string pendingText_;  // rest of a "type" line
+  std::size_t pendingAt_ = 0, pendingEnd_ = 0;  // rest of a "type" line in texts_
 };
 
 // Runs program (normally the whole program) on backend, whose script is

@@ -75,6 +75,27 @@ TEST(EvalCommand, ReadsOneExpressionPerLine) {
   EXPECT_EQ(run.err, "");
 }
 
+// "11-1+1-1+...", of the given length (even, at least 2): 11, then ones
+// subtracted and added in turn, which stays within the evaluator's bound.
+std::string alternatingSum(std::size_t length) {
+  std::string text = "11";
+  while (text.size() < length) text += text.size() % 4 == 2 ? "-1" : "+1";
+  return text;
+}
+
+TEST(EvalCommand, RefusesAnInputLineLongerThan64KiB) {
+  const std::string atLimit = alternatingSum(65536);  // 32767 ones: 11 - 1
+  ASSERT_EQ(atLimit.size(), 65536u);
+  const CommandOutcome run = eval({}, "1+2\n" + atLimit + "\n1" + atLimit + "\n" + atLimit +
+                                          "\r\n" + std::string(3 << 20, '1') + "\n2*3");
+  EXPECT_EQ(run.exitCode, 2);
+  // The lines after a refused one are still answered.
+  EXPECT_EQ(run.out, "3 0 1 0\n10 0 1 0\n10 0 1 0\n6 0 1 0\n");
+  EXPECT_EQ(run.err,
+            "grafelio: eval: line longer than 65536 characters\n"
+            "grafelio: eval: line longer than 65536 characters\n");
+}
+
 TEST(EvalCommand, RefusesBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"1", "2", "3"}, {"X", "abc"}, {"X", ""}, {"X", "1 "}};

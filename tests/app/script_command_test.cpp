@@ -41,6 +41,9 @@ TEST_F(ScriptCommandTest, BadArgumentsEndWithCode2AndOneLine) {
       {{"script", write("ok.txt", ""), "--frob"},
        "grafelio: unknown option '--frob' (try grafelio --help)\n"},
       {{"script", write("ok.txt", ""), "--shots"}, "grafelio: --shots needs a folder\n"},
+      {{"script", write("ok.txt", ""), "--shots", ""}, "grafelio: --shots needs a folder\n"},
+      // A folder would read as an empty script.
+      {{"script", folder_.string()}, "grafelio: cannot read script '" + folder_.string() + "'\n"},
       {{"script", "a", "b"}, "grafelio: script takes one FILE\n"},
   };
   for (const Case& c : cases) {
@@ -60,6 +63,45 @@ TEST_F(ScriptCommandTest, ABadScriptLineIsReportedWithItsFileAndLine) {
   EXPECT_EQ(outcome.exitCode, 2);
   EXPECT_EQ(outcome.err, "grafelio: " + file + ": line 2: unknown command 'press'\n");
   EXPECT_EQ(outcome.out, "");
+}
+
+TEST_F(ScriptCommandTest, ALongBadLineIsEchoedCutToEightyCharacters) {
+  struct Case {
+    std::string line;
+    std::string message;
+  };
+  std::string accents;  // "é" is two bytes in UTF-8: the cut counts characters
+  for (int i = 0; i < 100; ++i) accents += "é";
+  std::string eightyAccents;
+  for (int i = 0; i < 80; ++i) eightyAccents += "é";
+  const Case cases[] = {
+      {std::string(100000, 'x'), "unknown command '" + std::string(80, 'x') + "...'"},
+      {std::string(80, 'x'), "unknown command '" + std::string(80, 'x') + "'"},
+      {"key " + std::string(81, 'y'), "unknown key '" + std::string(80, 'y') + "...'"},
+      // U+4E00 has no code page 437 form.
+      {"type " + accents + "\u4e00", "a character of '" + eightyAccents + "...' cannot be typed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string file = write("long.txt", c.line + "\n");
+    const CommandOutcome outcome = runGrafelio({"script", file});
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err, "grafelio: " + file + ": line 1: " + c.message + "\n");
+  }
+}
+
+TEST_F(ScriptCommandTest, AFailingGraphicsStartSaysSoOnStandardError) {
+  // The trial start at start-up writes the library's text on the screen.
+  const CommandOutcome trial = runGrafelio({"script", write("trial.txt", "fail-graphics 1\n")});
+  EXPECT_EQ(trial.exitCode, 1);
+  EXPECT_EQ(trial.err.rfind("Graphics init error: ", 0), 0u) << trial.err;
+  EXPECT_EQ(trial.err.find('\n'), trial.err.size() - 1) << trial.err;
+  // A later start shows the failure box until a key, then clears the screen.
+  const CommandOutcome box =
+      runGrafelio({"script", write("box.txt", "fail-graphics 2\nkey Enter\n")});
+  EXPECT_EQ(box.exitCode, 1);
+  EXPECT_EQ(box.err, "grafelio: Errore Grafico: impossibile eseguire correttamente il programma.\n");
+  EXPECT_EQ(box.out, "");
 }
 
 TEST_F(ScriptCommandTest, ShotsGoToTheFolderAndAnEndedScriptEndsTheProgram) {
