@@ -5,6 +5,7 @@
 // refused expression gives a one-line message on standard error and exit
 // code 2 (the other lines are still answered).
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ class LineReader {
     char last = '\0';
     for (;;) {
       if (next_ == size_ && !fill()) break;
+      if (tooLong) {
+        // The rest of a refused line is only looked through for its end.
+        const void* end = std::memchr(buffer_ + next_, '\n', size_ - next_);
+        next_ = end == nullptr ? size_
+                               : static_cast<std::size_t>(static_cast<const char*>(end) - buffer_);
+        if (end == nullptr) continue;
+      }
       const char ch = buffer_[next_++];
       any = true;
       if (ch == '\n') break;
