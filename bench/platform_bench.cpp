@@ -137,6 +137,36 @@ void BM_RenderTextScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTextScreen);
 
+// A graph-like screen: lines over black, a row of text.
+IndexedImage linesScreen() {
+  resetPlatform();
+  for (int y = 0; y < kScreenHeight; y += 20) line(0, y, 639, 479 - y);
+  outTextXY(1, 1, kLine60);
+  return renderGraphicsScreen();
+}
+
+// The PNG bytes alone, without the file.
+void BM_EncodePngGraphicsScreen(benchmark::State& state) {
+  const IndexedImage image = linesScreen();
+  for (auto _ : state) benchmark::DoNotOptimize(encodePng(image));
+  state.counters["bytes"] = static_cast<double>(encodePng(image).size());
+}
+BENCHMARK(BM_EncodePngGraphicsScreen);
+
+// A full text screen: glyphs in every cell, the busiest picture there is.
+void BM_EncodePngTextScreen(benchmark::State& state) {
+  resetPlatform();
+  for (int row = 1; row <= kTextRows; ++row) {
+    gotoXY(1, row);
+    textColor(row % 16);
+    writeText(std::string(79, static_cast<char>('A' + row)));
+  }
+  const IndexedImage image = renderTextScreen(true);
+  for (auto _ : state) benchmark::DoNotOptimize(encodePng(image));
+  state.counters["bytes"] = static_cast<double>(encodePng(image).size());
+}
+BENCHMARK(BM_EncodePngTextScreen);
+
 void BM_WritePngGraphicsScreen(benchmark::State& state) {
   resetPlatform();
   for (int y = 0; y < kScreenHeight; y += 20) line(0, y, 639, 479 - y);

@@ -124,6 +124,8 @@ std::string encodePng(const IndexedImage& image) {
     return {};
   // Declared before setjmp, as in readPng.
   std::string bytes;
+  std::vector<png_byte> packed;
+  std::vector<png_bytep> rows;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
   if (!png) return {};
   png_infop info = png_create_info_struct(png);
@@ -137,10 +139,29 @@ std::string encodePng(const IndexedImage& image) {
   png_color colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = {palette()[i].r, palette()[i].g, palette()[i].b};
   png_set_PLTE(png, info, colours, 16);
+  // Screens are long runs of one colour and repeated glyphs: zlib's fastest
+  // level finds them at a fraction of the default level's time for a few
+  // per cent more bytes (Z_RLE is faster still on a graph but misses the
+  // repeats of text, which then takes twenty times the bytes). Rows go
+  // unfiltered: filters help photographs, not palette pictures.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
-  png_set_packing(png);  // one byte per pixel in, four bits per pixel out
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png, &image.pixels[static_cast<std::size_t>(y) * image.width]);
+  // Two pixels a byte, the left one in the high half, packed here in one
+  // pass over the image rather than by libpng row by row.
+  const std::size_t rowBytes = (static_cast<std::size_t>(image.width) + 1) / 2;
+  packed.resize(rowBytes * image.height);
+  rows.resize(image.height);
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* in = &image.pixels[static_cast<std::size_t>(y) * image.width];
+    png_bytep out = &packed[rowBytes * y];
+    rows[y] = out;
+    int x = 0;
+    for (; x + 1 < image.width; x += 2)
+      *out++ = static_cast<png_byte>((in[x] & 0x0F) << 4 | (in[x + 1] & 0x0F));
+    if (x < image.width) *out = static_cast<png_byte>((in[x] & 0x0F) << 4);
+  }
+  png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return bytes;
