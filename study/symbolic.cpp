@@ -506,6 +506,35 @@ double expandedTerms(const ex& e) {
   return 1;
 }
 
+// GiNaC's normal() takes (X^X)^X for X^X: a power with X in its exponent
+// is never brought over one denominator.
+bool hasVariablePower(const ex& e) {
+  if (is_a<power>(e) && !is_a<numeric>(e.op(1))) return true;
+  for (std::size_t i = 0; i < e.nops(); ++i)
+    if (hasVariablePower(e.op(i))) return true;
+  return false;
+}
+
+// A rewritten form is kept only when it has the values of the original at
+// a few points where both have one (a guard against a simplification that
+// is not an identity).
+bool sameValues(const ex& candidate, const ex& original) {
+  constexpr double kPoints[] = {0.7318, 1.2913, 2.1771, -0.8437};
+  constexpr double kTolerance = 1e-9;
+  for (double t : kPoints) {
+    try {
+      const ex a = evalf(candidate.subs(symbolX() == t));
+      const ex b = evalf(original.subs(symbolX() == t));
+      if (!is_a<numeric>(a) || !is_a<numeric>(b)) continue;
+      const numeric difference = abs(numericOf(a) - numericOf(b));
+      const numeric size = abs(numericOf(b));
+      if (difference.to_double() > kTolerance * std::fmax(1, size.to_double())) return false;
+    } catch (const std::exception&) {
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<GiNaC::ex> ginacExpression(const ExpressionTree& tree) {
@@ -541,7 +570,7 @@ GiNaC::ex readableForm(const GiNaC::ex& e) {
   try {
     if (expandedTerms(e) <= kLargestExpansion) {
       candidates.push_back(GiNaC::expand(e));
-      candidates.push_back(GiNaC::normal(e));
+      if (!hasVariablePower(e)) candidates.push_back(GiNaC::normal(e));
     }
   } catch (const std::exception&) {
   }
@@ -549,7 +578,8 @@ GiNaC::ex readableForm(const GiNaC::ex& e) {
   std::size_t bestLength = std::numeric_limits<std::size_t>::max();
   for (const GiNaC::ex& candidate : candidates) {
     const std::optional<std::string> text = programText(candidate);
-    if (text && text->size() < bestLength) best = candidate, bestLength = text->size();
+    if (text && text->size() < bestLength && sameValues(candidate, e))
+      best = candidate, bestLength = text->size();
   }
   return best;
 }
