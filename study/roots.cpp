@@ -10,12 +10,17 @@
 namespace {
 
 constexpr int kBits = 52;
-constexpr std::uintmax_t kIterations = 200;
+constexpr std::uintmax_t kIterations = 60;
 constexpr double kSnap = 1e-9;
 constexpr int kSimpleDigits = 6;
 // A sign change is a zero only where |g| at the refined point is this small
 // against the bracket's ends; across a pole it is large.
 constexpr double kZeroAgainstEnds = 1e-6;
+// A local minimum of |g| is refined only when the parabola through it and
+// its neighbours dips below this share of it.
+constexpr double kVertexShare = 0.5;
+// The clock is read once every this many samples.
+constexpr std::size_t kDeadlineStride = 64;
 
 struct NoValue {};
 
@@ -77,6 +82,17 @@ std::optional<double> touchingRoot(const RealFunction& g, const RealFunction* de
   }
 }
 
+// Whether the parabola through three equally spaced samples of |g| (the
+// middle one the smallest) comes near 0 between them: near a touching zero
+// g is nearly such a parabola with its vertex at 0, while a minimum of |g|
+// far from 0 (1+TAN(X)^2) has its vertex close to the middle sample.
+bool mayTouchZero(double left, double middle, double right) {
+  const double curvature = left - 2 * middle + right;
+  if (!(curvature > 0)) return middle == 0;
+  const double vertex = middle - (right - left) * (right - left) / (8 * curvature);
+  return vertex <= kVertexShare * middle;
+}
+
 }  // namespace
 
 double simplestNear(double x) {
@@ -91,7 +107,7 @@ double simplestNear(double x) {
 }
 
 ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, double a, double b,
-                     int samples, std::size_t limit) {
+                     int samples, std::size_t limit, const Deadline& deadline) {
   ZeroSearch search;
   if (!(a <= b) || samples < 1) return search;
   std::vector<double> xs(static_cast<std::size_t>(samples) + 1);
@@ -126,6 +142,10 @@ ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, doub
     return true;
   };
   for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (i % kDeadlineStride == 0 && deadline.passed()) {
+      search.stopped = true;
+      break;
+    }
     if (!vs[i]) continue;
     if (*vs[i] == 0) {
       if (!add(xs[i])) break;
@@ -139,7 +159,8 @@ ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, doub
     // A local minimum of |g| between neighbours of the same sign.
     if (i > 0 && i + 1 < xs.size() && vs[i - 1] && vs[i + 1] && *vs[i - 1] != 0 &&
         *vs[i + 1] != 0 && (*vs[i - 1] > 0) == (*vs[i] > 0) && (*vs[i + 1] > 0) == (*vs[i] > 0) &&
-        std::fabs(*vs[i]) <= std::fabs(*vs[i - 1]) && std::fabs(*vs[i]) <= std::fabs(*vs[i + 1])) {
+        std::fabs(*vs[i]) <= std::fabs(*vs[i - 1]) && std::fabs(*vs[i]) <= std::fabs(*vs[i + 1]) &&
+        mayTouchZero(std::fabs(*vs[i - 1]), std::fabs(*vs[i]), std::fabs(*vs[i + 1]))) {
       if (const auto r = touchingRoot(g, derivative, xs[i - 1], xs[i + 1]))
         if (!add(*r)) break;
     }

@@ -5,6 +5,7 @@
 // search that reaches its limit says it stopped.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -16,6 +17,12 @@ using RealFunction = std::function<std::optional<double>(double)>;
 // |g| at a touching zero may be this far from 0 and still count as 0.
 inline constexpr double kTouchingZero = 1e-12;
 
+// A time after which searches stop where they are (and say they stopped).
+struct Deadline {
+  std::chrono::steady_clock::time_point at = std::chrono::steady_clock::time_point::max();
+  bool passed() const { return std::chrono::steady_clock::now() > at; }
+};
+
 struct ZeroSearch {
   std::vector<double> zeros;  // increasing
   bool stopped = false;       // the limit was reached, more may follow
@@ -25,9 +32,10 @@ struct ZeroSearch {
 // The zeros of g on [a, b], ends included, from samples + 1 equally spaced
 // points. derivative, when given, locates the zeros where g touches 0
 // exactly (as the zero of the derivative). A sign change across a point
-// where g grows without bound is no zero.
+// where g grows without bound is no zero. Past the deadline the search
+// stops as at its limit.
 ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, double a, double b,
-                     int samples, std::size_t limit);
+                     int samples, std::size_t limit, const Deadline& deadline = {});
 
 // Between a point where g has a value and one where it has none, the last
 // point with a value, to the resolution of doubles.

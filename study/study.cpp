@@ -1,10 +1,11 @@
 #include "study/study.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
-#include <set>
 
 #include "expr/expression_tree.h"
 #include "study/roots.h"
@@ -43,6 +44,10 @@ constexpr double kParityTolerance = 1e-9;
 const char* const kNoteZeros = "trovati %zu zeri, mi fermo";
 const char* const kNoteStationary = "trovati %zu punti stazionari, mi fermo";
 const char* const kNoteInflections = "trovati %zu punti di flesso, mi fermo";
+const char* const kNoteTime = "tempo finito: lo studio si ferma qui, i risultati sono parziali";
+// The numeric steps stop here, so that the whole study (the symbolic part
+// is bounded by the size of what it expands) ends within 2 s.
+constexpr auto kNumericTime = std::chrono::milliseconds(1200);
 const char* const kNoteZeroEverywhere = "la funzione vale 0 in ogni punto di un tratto del dominio";
 const char* const kNoteNoDerivative = "la derivata non si può scrivere: studio senza derivate";
 const char* const kNoteNoSecond = "la derivata seconda non si può scrivere";
@@ -88,17 +93,28 @@ std::string treeKey(const ExpressionTree& tree) {
   return key;
 }
 
+// The zeros found for each part, by its key: the derivatives hold the
+// function's parts again, and each is searched once.
+using PartZeros = std::map<std::string, std::vector<double>>;
+
 // Zeros in [a, b] of every part of f whose zeros matter.
-std::vector<double> specialPoints(const StudyFunction& f, double a, double b) {
+std::vector<double> specialPoints(const StudyFunction& f, double a, double b, PartZeros& known,
+                                  const Deadline& deadline) {
   std::vector<double> points;
-  std::set<std::string> seen;
   for (const CriticalPart& part : f.parts) {
-    if (!seen.insert(treeKey(part.tree) + static_cast<char>('0' + static_cast<int>(part.zero)))
-             .second)
-      continue;
-    const RealFunction value = [&part](double x) { return partValue(part, x); };
-    const ZeroSearch search = findZeros(value, nullptr, a, b, kPartSamples, 4 * kMostPoints);
-    points.insert(points.end(), search.zeros.begin(), search.zeros.end());
+    const std::string key =
+        treeKey(part.tree) + static_cast<char>('0' + static_cast<int>(part.zero));
+    auto found = known.find(key);
+    if (found == known.end()) {
+      const RealFunction value = [&part](double x) { return partValue(part, x); };
+      found =
+          known
+              .emplace(
+                  key,
+                  findZeros(value, nullptr, a, b, kPartSamples, 4 * kMostPoints, deadline).zeros)
+              .first;
+    }
+    points.insert(points.end(), found->second.begin(), found->second.end());
   }
   std::sort(points.begin(), points.end());
   std::vector<double> unique;
@@ -396,7 +412,12 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   const RealFunction& f2 = second.reading && first.reading ? second.reading->value : noFunction;
 
   // 1. Domain.
-  const std::vector<double> special = specialPoints(f.f, from, to);
+  const Deadline deadline{std::chrono::steady_clock::now() + kNumericTime};
+  PartZeros partZeros;
+  const std::vector<double> special = specialPoints(f.f, from, to, partZeros, deadline);
+  const std::vector<double> f1Parts =
+      first.reading ? specialPoints(first.reading->f, from, to, partZeros, deadline)
+                    : std::vector<double>{};
   const Grid g = grid(from, to, special);
   std::vector<double> poles;
   result.domain = domainOf(f, g, poles);
@@ -409,7 +430,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   for (const StudyInterval& piece : result.domain) {
     const ZeroSearch search =
         findZeros(f.value, f1 ? &f1 : nullptr, piece.from, piece.to, piecesSamples(piece, from, to),
-                  kMostPoints - result.zeros.size());
+                  kMostPoints - result.zeros.size(), deadline);
     std::vector<double> zeros;
     for (double z : search.zeros)
       if ((piece.closedFrom || !samePoint(z, piece.from)) &&
@@ -449,8 +470,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   // 6. First derivative: stationary points, corners, monotonicity.
   if (f1) {
     std::vector<double> f1Special = special;
-    const std::vector<double> more = specialPoints(first.reading->f, from, to);
-    f1Special.insert(f1Special.end(), more.begin(), more.end());
+    f1Special.insert(f1Special.end(), f1Parts.begin(), f1Parts.end());
     std::sort(f1Special.begin(), f1Special.end());
     std::size_t stationaryCount = 0;
     bool stationaryStopped = false;
@@ -458,7 +478,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     for (const StudyInterval& piece : result.domain) {
       const ZeroSearch search =
           findZeros(f1, f2 ? &f2 : nullptr, piece.from, piece.to, piecesSamples(piece, from, to),
-                    kMostPoints - stationaryCount);
+                    kMostPoints - stationaryCount, deadline);
       std::vector<double> critical;
       std::vector<double> stationary;
       for (double z : search.zeros)
@@ -510,16 +530,16 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
 
   // 7. Second derivative: inflections, convexity.
   if (f2) {
-    std::vector<double> f2Special = specialPoints(second.reading->f, from, to);
-    const std::vector<double> f1More = specialPoints(first.reading->f, from, to);
-    f2Special.insert(f2Special.end(), f1More.begin(), f1More.end());
+    std::vector<double> f2Special = specialPoints(second.reading->f, from, to, partZeros, deadline);
+    f2Special.insert(f2Special.end(), f1Parts.begin(), f1Parts.end());
     f2Special.insert(f2Special.end(), special.begin(), special.end());
     std::sort(f2Special.begin(), f2Special.end());
     std::size_t count = 0;
     bool inflectionsStopped = false;
     for (const StudyInterval& piece : result.domain) {
-      const ZeroSearch search = findZeros(f2, nullptr, piece.from, piece.to,
-                                          piecesSamples(piece, from, to), 4 * kMostPoints);
+      const ZeroSearch search =
+          findZeros(f2, nullptr, piece.from, piece.to, piecesSamples(piece, from, to),
+                    4 * kMostPoints, deadline);
       std::vector<double> candidates;
       for (double z : search.zeros)
         if (inside(piece, z)) candidates.push_back(cleanZero(z));
@@ -556,5 +576,6 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     }
     if (inflectionsStopped) result.notes.push_back(note(kNoteInflections, count));
   }
+  if (deadline.passed()) result.notes.push_back(kNoteTime);
   return true;
 }

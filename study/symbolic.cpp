@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -381,7 +382,13 @@ struct Printer {
   // The terms of e in the order they are written: descending powers of X,
   // the terms without X last; GiNaC's own order changes from run to run, so
   // ties go by their text.
-  std::vector<Term> sortedTerms(const ex& e) {
+  // Each sum is ordered once: a factor's sign is read from its terms before
+  // it is written, and without the cache nested sums would be written over
+  // and over, twice as often at each level.
+  std::map<ex, std::vector<Term>, ex_is_less> ordered;
+
+  const std::vector<Term>& sortedTerms(const ex& e) {
+    if (const auto known = ordered.find(e); known != ordered.end()) return known->second;
     std::vector<Term> terms;
     auto addTerm = [&](const ex& t) {
       const bool minus = negative(t);
@@ -400,7 +407,7 @@ struct Printer {
       if (a.exponent != b.exponent) return a.exponent > b.exponent;
       return a.text < b.text;
     });
-    return terms;
+    return ordered.emplace(e, std::move(terms)).first->second;
   }
 
   bool leadsWithMinus(const ex& e) { return sortedTerms(e).front().minus; }
@@ -417,7 +424,7 @@ struct Printer {
 
 std::string Printer::sum(const ex& e) {
   if (e.is_zero()) return "0";
-  const std::vector<Term> terms = sortedTerms(e);
+  const std::vector<Term> terms = sortedTerms(e);  // a copy: the cache may grow
   std::string text;
   for (std::size_t i = 0; i < terms.size(); ++i) {
     if (i == 0) {

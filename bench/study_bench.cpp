@@ -1,0 +1,43 @@
+// The study of hard 40-character functions on the base interval [-10, 10]:
+// the whole of it, symbolic and numeric, must end within 2 s for any of
+// them. Each benchmark is one function; the slowest is the figure to watch.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+#include "study/study.h"
+
+namespace {
+
+// Many zeros, nested powers with X in the exponent, a long product to
+// expand, many poles, deep compositions, quotients with corners and cusps.
+const char* const kHardFunctions[] = {
+    "SIN(1000*X)",
+    "X^X^X^X^X^X^X^X^X^X^X^X^X^X^X^X^X^X^X^X",
+    "(X+1)^20*(X-1)^20/(X^2+3)^10",
+    "COTAN(X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X*X)",
+    "SIN(X^3)*COS(X^2)/(X^2-1)+LN(ABS(X))*X",
+    "((X^2-1)^3/(X^3-X)^2)^(2/3)*SIN(1/X)",
+    "TAN(X)*COTAN(X^2)*ESP(SIN(X))/(X-1)",
+    "((((((X^2+1)^2+1)^2+1)^2+1)^2+1)^2)",
+    "ABS(SIN(50*X))/(X-0.5)+SQRT(X^2-4)",
+    "SIN(SIN(SIN(SIN(SIN(SIN(SIN(SIN(X)))))))",
+    "X^3-3*X",
+};
+
+void BM_Study(benchmark::State& state) {
+  const std::string function = kHardFunctions[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(function);
+  for (auto _ : state) {
+    StudyResult result;
+    std::string error;
+    benchmark::DoNotOptimize(studyText(function, -10, 10, result, error));
+  }
+}
+BENCHMARK(BM_Study)
+    ->DenseRange(0, static_cast<int>(std::size(kHardFunctions)) - 1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
