@@ -117,9 +117,30 @@ bool isDigit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
-// The value rounded to 11 significant digits: digits * 10^(exponent - 10),
-// digits in [1E10, 1E11).
-void elevenDigits(double magnitude, std::uint64_t& digits, int& exponent) {
+// The digits of the decimal rounded half away to the given decimals, in
+// units of 10^-decimals, without leading zeros (but at least one digit).
+std::string fixedDigits(const ShortestDecimal& decimal, int decimals) {
+  // The digits worth 10^-decimals or more.
+  const int keep = decimal.exponent + decimals + 1;
+  if (keep <= 0) return keep == 0 && decimal.digits[0] >= '5' ? "1" : "0";
+  std::string digits(decimal.digits, static_cast<std::size_t>(std::min(keep, decimal.count)));
+  if (keep > decimal.count) digits.append(static_cast<std::size_t>(keep - decimal.count), '0');
+  if (keep < decimal.count && decimal.digits[keep] >= '5') {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i == 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[i - 1];
+    }
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+}  // namespace
+
+void scientificDigits(double magnitude, std::uint64_t& digits, int& exponent) {
   // log10(2) times the binary exponent is the decimal one or one below it
   // (78913 / 2^18 is log10(2) closely enough for every exponent of a double).
   const int binaryExponent =
@@ -157,34 +178,20 @@ void elevenDigits(double magnitude, std::uint64_t& digits, int& exponent) {
   }
 }
 
-// The digits of the decimal rounded half away to the given decimals, in
-// units of 10^-decimals, without leading zeros (but at least one digit).
-std::string fixedDigits(const ShortestDecimal& decimal, int decimals) {
-  // The digits worth 10^-decimals or more.
-  const int keep = decimal.exponent + decimals + 1;
-  if (keep <= 0) return keep == 0 && decimal.digits[0] >= '5' ? "1" : "0";
-  std::string digits(decimal.digits, static_cast<std::size_t>(std::min(keep, decimal.count)));
-  if (keep > decimal.count) digits.append(static_cast<std::size_t>(keep - decimal.count), '0');
-  if (keep < decimal.count && decimal.digits[keep] >= '5') {
-    std::size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0) {
-      digits.insert(digits.begin(), '1');
-    } else {
-      ++digits[i - 1];
-    }
-  }
-  const std::size_t first = digits.find_first_not_of('0');
-  return first == std::string::npos ? "0" : digits.substr(first);
+bool fixedUnits(double magnitude, int decimals, std::uint64_t& units) {
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPow10))) return false;
+  const double scaled = magnitude * kPow10[decimals];
+  if (!(scaled < 1e15) || !clearOfAHalf(scaled)) return false;
+  // Below 2^52 adding a half is exact, so this is rounding half away.
+  units = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled + 0.5));
+  return true;
 }
-
-}  // namespace
 
 void formatRealInto(std::string& out, double value, int width) {
   if (writeNonFinite(out, value, width)) return;
   std::uint64_t digits = 0;  // eleven digits, the first one not 0 unless the value is 0
   int exponent = 0;
-  if (value != 0) elevenDigits(std::fabs(value), digits, exponent);
+  if (value != 0) scientificDigits(std::fabs(value), digits, exponent);
   int magnitude = std::abs(exponent);
   const std::size_t length = magnitude >= 100 ? 18 : 17;
   const std::size_t blanks = width > 0 && static_cast<std::size_t>(width) > length
@@ -219,11 +226,7 @@ void formatRealInto(std::string& out, double value, int width, int decimals) {
   char fastDigits[24];
   std::string slowDigits;
   std::string_view digits;
-  if (decimals < static_cast<int>(std::size(kPow10)) && magnitude * kPow10[decimals] < 1e15 &&
-      clearOfAHalf(magnitude * kPow10[decimals])) {
-    // Below 2^52 adding a half is exact, so this is rounding half away.
-    const auto units =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(magnitude * kPow10[decimals] + 0.5));
+  if (std::uint64_t units = 0; fixedUnits(magnitude, decimals, units)) {
     digits = std::string_view(fastDigits, static_cast<std::size_t>(writeDigits(fastDigits, units)));
   } else {
     slowDigits = fixedDigits(shortestDecimal(magnitude), decimals);

@@ -4,6 +4,7 @@
 // here fails: formatReal always gives a text, textToReal answers false.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,16 @@
 std::string formatReal(double value, int width);
 // Fixed form with the given decimals, blanks in front up to width, never cut.
 std::string formatReal(double value, int width, int decimals);
+
+// The digits of the scientific form of a magnitude above 0: the value
+// rounded to 11 significant digits is digits * 10^(exponent - 10), digits in
+// [1E10, 1E11).
+void scientificDigits(double magnitude, std::uint64_t& digits, int& exponent);
+// The fixed form's digits of a magnitude, when they come quickly: the value in
+// units of 10^-decimals, rounded, below 1E15 and not so close to a half that
+// the shortest decimal could round otherwise. False: the fixed form finds
+// them from the shortest decimal instead.
+bool fixedUnits(double magnitude, int decimals, std::uint64_t& units);
 
 // The same texts written into out, whose storage is reused: the plotter
 // calls these once per point without allocating.

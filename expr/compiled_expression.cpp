@@ -1,0 +1,341 @@
+#include "expr/compiled_expression.h"
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "expr/evaluator.h"
+#include "expr/expression_tree.h"
+#include "expr/grammar.h"
+#include "expr/number_text.h"
+
+namespace {
+
+// The evaluator's rules, step by step: the same operations in the same
+// order, so that every step gives the same bits and clears or sets the same
+// flag. Values stay finite: a step whose result is not is skipped.
+constexpr double kLargestDefined = 480;
+constexpr double kPowerLimit = 85;  // |e * ln|b|| from which b^e is undefined
+constexpr double kEspLimit = 10;    // |a| from which ESP(a) is undefined
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kFixedDecimals = 6;  // the integral's number text, formatReal(x, 7, 6)
+
+// The flags of one point, kept in registers while the program runs.
+struct Flags {
+  bool undefined = false;
+  bool divisionByZero = false;
+};
+
+inline double checked(Flags& flags, double kept, double result) {
+  if (std::isfinite(result)) return result;
+  flags.undefined = true;
+  return kept;
+}
+
+// Every integer of magnitude 2^53 or more is even.
+bool isOdd(double integer) {
+  return std::fabs(integer) < 0x1p53 && (static_cast<std::int64_t>(integer) & 1) != 0;
+}
+
+// The sign rule for a negative base: n is the exponent rounded (e >= 1) or
+// 1000 e rounded (e < 1); odd n changes the sign, an even n below 1 has no
+// value.
+PowerRule powerRule(double exponent) {
+  const double n = exponent >= 1 ? roundHalfAway(exponent) : roundHalfAway(1000 * exponent);
+  const bool odd = isOdd(n);
+  return {.negateForNegativeBase = odd,
+          .undefinedForNegativeBase = exponent < 1 && !odd,
+          .undefinedForZeroBase = false};
+}
+
+// Whether |exponent * ln|base|| < 85, by the evaluator's own bound first:
+// |base| lies between 2^k and 2^(k+1).
+inline bool powerWithinLimit(double base, double exponent) {
+  const int k = static_cast<int>((std::bit_cast<std::uint64_t>(base) >> 52) & 0x7ff) - 1023;
+  const double bound = std::fabs(exponent) * (std::abs(k) + 1) * 0.6931471805599453;
+  if (bound < kPowerLimit - 1) return true;
+  return std::fabs(exponent * std::log(std::fabs(base))) < kPowerLimit;
+}
+
+inline double power(Flags& flags, double base, double exponent, const PowerRule& rule) {
+  if (base == 0) {
+    if (rule.undefinedForZeroBase) flags.undefined = true;
+    return 0;
+  }
+  if (!powerWithinLimit(base, exponent)) {
+    flags.undefined = true;
+    return base;
+  }
+  double result = std::pow(std::fabs(base), exponent);
+  if (base < 0) {
+    if (rule.negateForNegativeBase) result = -result;
+    if (rule.undefinedForNegativeBase) flags.undefined = true;
+  }
+  return result;
+}
+
+inline double step(Flags& flags, const Instruction& instruction, double a, double b) {
+  switch (instruction.op) {
+    case Opcode::Negate:
+      return -a;
+    case Opcode::Add:
+      return checked(flags, a, a + b);
+    case Opcode::Subtract:
+      return checked(flags, a, a - b);
+    case Opcode::Multiply:
+      return checked(flags, a, a * b);
+    case Opcode::Divide:
+      if (b == 0) {
+        flags.divisionByZero = true;
+        return a;
+      }
+      return checked(flags, a, a / b);
+    case Opcode::Power:
+      return power(flags, a, b, powerRule(b));
+    case Opcode::PowerConstant:
+      return power(flags, a, b, instruction.rule);
+    case Opcode::Abs:
+      return std::fabs(a);
+    case Opcode::Sqrt:
+      if (a < 0) {
+        flags.undefined = true;
+        return a;
+      }
+      return std::sqrt(a);
+    case Opcode::Sqr:
+      return checked(flags, a, a * a);
+    case Opcode::Sin:
+      return std::sin(a);
+    case Opcode::Cos:
+      return std::cos(a);
+    case Opcode::Tan:
+      return checked(flags, a, std::sin(a) / std::cos(a));
+    case Opcode::Cotan:
+      return checked(flags, a, std::cos(a) / std::sin(a));
+    case Opcode::Arctan:
+      return std::atan(a);
+    case Opcode::Ln:
+      if (a <= 0) {
+        flags.undefined = true;
+        return a;
+      }
+      return std::log(a);
+    case Opcode::Esp:
+      if (std::fabs(a) >= kEspLimit) {
+        flags.undefined = true;
+        return a;
+      }
+      return std::exp(a);
+  }
+  return a;
+}
+
+Opcode functionOpcode(Function function) {
+  switch (function) {
+    case Function::Abs:
+      return Opcode::Abs;
+    case Function::Sqrt:
+      return Opcode::Sqrt;
+    case Function::Sqr:
+      return Opcode::Sqr;
+    case Function::Sin:
+      return Opcode::Sin;
+    case Function::Cos:
+      return Opcode::Cos;
+    case Function::Tan:
+      return Opcode::Tan;
+    case Function::Cotan:
+      return Opcode::Cotan;
+    case Function::Arctan:
+      return Opcode::Arctan;
+    case Function::Ln:
+      return Opcode::Ln;
+    case Function::Esp:
+      return Opcode::Esp;
+  }
+  return Opcode::Abs;
+}
+
+Opcode nodeOpcode(const ExpressionNode& node) {
+  switch (node.kind) {
+    case NodeKind::Negate:
+      return Opcode::Negate;
+    case NodeKind::Add:
+      return Opcode::Add;
+    case NodeKind::Subtract:
+      return Opcode::Subtract;
+    case NodeKind::Multiply:
+      return Opcode::Multiply;
+    case NodeKind::Divide:
+      return Opcode::Divide;
+    case NodeKind::Power:
+      return Opcode::Power;
+    case NodeKind::Function:
+      return functionOpcode(node.function);
+    case NodeKind::Number:
+    case NodeKind::X:
+      break;
+  }
+  return Opcode::Negate;
+}
+
+// Programs of up to this many registers run without allocating.
+constexpr std::size_t kSmallProgram = 64;
+// Register numbers are 16 bits wide.
+constexpr std::size_t kLargestProgram = 60000;
+
+}  // namespace
+
+bool substitutedValue(double x, XText form, double& value) {
+  if (!std::isfinite(x)) return false;
+  const double magnitude = std::fabs(x);
+  double read = 0;
+  if (form == XText::Scientific) {
+    // Zero, negative zero too, is written " 0.0000000000E+00".
+    if (magnitude == 0) {
+      value = 0;
+      return true;
+    }
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    scientificDigits(magnitude, digits, exponent);
+    // The token d.ddddddddddE±ee is the integer digits times 10^(ee - 10):
+    // within 10^±22 an exact integer and one operation with an exact power
+    // of ten, which is how the number token is read.
+    const int scale = exponent - 10;
+    if (scale < -22 || scale > 22) return false;
+    const double mantissa = static_cast<double>(static_cast<std::int64_t>(digits));
+    read = scale >= 0 ? mantissa * kPow10[scale] : mantissa / kPow10[-scale];
+  } else {
+    // The token ddd.dddddd is its digits as an integer over 10^6.
+    std::uint64_t units = 0;
+    if (!fixedUnits(magnitude, kFixedDecimals, units)) return false;
+    read = static_cast<double>(static_cast<std::int64_t>(units)) / kPow10[kFixedDecimals];
+  }
+  // A negative number text goes in as "(-N)": the group is -N, and -0 for a
+  // negative x whose fixed text is all zeros.
+  value = x < 0 ? -read : read;
+  return true;
+}
+
+double evaluateSubstituted(std::string_view text, XText form, double x, bool& syntaxError,
+                           bool& defined, bool& divisionByZero) {
+  const std::string numberText =
+      form == XText::Scientific ? formatReal(x, 17) : formatReal(x, 7, kFixedDecimals);
+  return evaluate(substituteX(text, numberText), syntaxError, defined, divisionByZero);
+}
+
+CompiledExpression compileExpression(std::string_view text, XText form) {
+  CompiledExpression compiled;
+  compiled.text = std::string(text);
+  compiled.form = form;
+  if (text.size() >= static_cast<std::size_t>(kMaxNestingDepth)) return compiled;
+  if (text.find('x') != std::string_view::npos) return compiled;
+  const TreeReading reading = readExpressionTree(text);
+  if (reading.syntaxError) return compiled;
+  const std::vector<ExpressionNode>& nodes = reading.tree.nodes;
+  if (nodes.empty() || nodes.size() > kLargestProgram) return compiled;
+
+  // The parts without X are worked out now, with their flags: the evaluator
+  // computes them, and reports them, at every point alike.
+  const std::size_t n = nodes.size();
+  std::vector<bool> constant(n);
+  std::vector<double> value(n);
+  Flags constantFlags;
+  for (std::size_t i = 0; i < n; ++i) {
+    const ExpressionNode& node = nodes[i];
+    const auto operand = [&](int index) { return index == kNoOperand ? 0.0 : value[index]; };
+    const bool leftConstant = node.left == kNoOperand || constant[node.left];
+    const bool rightConstant = node.right == kNoOperand || constant[node.right];
+    if (node.kind == NodeKind::Number) {
+      constant[i] = true;
+      value[i] = node.value;
+    } else if (node.kind != NodeKind::X && leftConstant && rightConstant) {
+      constant[i] = true;
+      const Instruction instruction{
+          .op = nodeOpcode(node), .target = 0, .left = 0, .right = 0, .rule = {}};
+      value[i] = step(constantFlags, instruction, operand(node.left), operand(node.right));
+    }
+  }
+  compiled.constantUndefined = constantFlags.undefined;
+  compiled.constantDivisionByZero = constantFlags.divisionByZero;
+
+  // Registers: X, then the constants the program reads, then one for each
+  // step with X in it.
+  std::vector<int> reg(n, -1);
+  compiled.registers.push_back(0);  // X
+  const auto constantRegister = [&](std::size_t i) {
+    if (reg[i] < 0) {
+      reg[i] = static_cast<int>(compiled.registers.size());
+      compiled.registers.push_back(value[i]);
+    }
+    return reg[i];
+  };
+  const std::size_t root = n - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (constant[i]) continue;
+    const ExpressionNode& node = nodes[i];
+    if (node.kind == NodeKind::X) continue;
+    if (node.left != kNoOperand && constant[node.left]) constantRegister(node.left);
+    if (node.right != kNoOperand && constant[node.right]) constantRegister(node.right);
+  }
+  if (constant[root]) constantRegister(root);
+  const std::size_t constants = compiled.registers.size();
+  std::size_t computed = constants;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (constant[i]) continue;
+    if (nodes[i].kind == NodeKind::X) {
+      reg[i] = kXRegister;
+      continue;
+    }
+    reg[i] = static_cast<int>(computed++);
+  }
+  compiled.registers.resize(computed, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const ExpressionNode& node = nodes[i];
+    if (constant[i] || node.kind == NodeKind::X) continue;
+    Instruction instruction{
+        .op = nodeOpcode(node),
+        .target = static_cast<std::uint16_t>(reg[i]),
+        .left = static_cast<std::uint16_t>(reg[node.left]),
+        .right = static_cast<std::uint16_t>(node.right == kNoOperand ? 0 : reg[node.right]),
+        .rule = {}};
+    if (instruction.op == Opcode::Power && constant[node.right]) {
+      instruction.op = Opcode::PowerConstant;
+      instruction.rule = powerRule(value[node.right]);
+    }
+    compiled.program.push_back(instruction);
+  }
+  compiled.result = static_cast<std::uint16_t>(reg[root]);
+  compiled.usable = true;
+  return compiled;
+}
+
+double evaluateCompiled(const CompiledExpression& compiled, double x, bool& syntaxError,
+                        bool& defined, bool& divisionByZero) {
+  double xValue = 0;
+  if (!compiled.usable || !substitutedValue(x, compiled.form, xValue))
+    return evaluateSubstituted(compiled.text, compiled.form, x, syntaxError, defined,
+                               divisionByZero);
+  const std::size_t count = compiled.registers.size();
+  double small[kSmallProgram];
+  std::vector<double> large;
+  double* r = small;
+  if (count > kSmallProgram) {
+    large.resize(count);
+    r = large.data();
+  }
+  std::memcpy(r, compiled.registers.data(), count * sizeof(double));
+  r[kXRegister] = xValue;
+  Flags flags{compiled.constantUndefined, compiled.constantDivisionByZero};
+  for (const Instruction& instruction : compiled.program)
+    r[instruction.target] = step(flags, instruction, r[instruction.left], r[instruction.right]);
+  const double result = r[compiled.result];
+  syntaxError = false;
+  if (flags.undefined || !(std::fabs(result) <= kLargestDefined)) defined = false;
+  if (flags.divisionByZero) divisionByZero = true;
+  return result;
+}

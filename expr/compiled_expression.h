@@ -1,0 +1,89 @@
+// A function text read once, evaluated at many x: the answer of the text
+// path (the number text of x put in for every X, then evaluate) bit for bit,
+// value and the three flags, without writing or reading any text per point.
+// Where that cannot be shown the text path itself answers; nothing fails.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The number text put in for X: the plotter's, formatReal(x, 17), or the
+// integral's, formatReal(x, 7, 6).
+enum class XText { Scientific, Fixed };
+
+// One step of the compiled program: r[target] := op(r[left], r[right]).
+enum class Opcode : std::uint8_t {
+  Negate,
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Power,          // the exponent read at each point
+  PowerConstant,  // the exponent a constant: its sign rule read once
+  Abs,
+  Sqrt,
+  Sqr,
+  Sin,
+  Cos,
+  Tan,
+  Cotan,
+  Arctan,
+  Ln,
+  Esp
+};
+
+// What the power rule makes of a negative or zero base under one exponent.
+struct PowerRule {
+  bool negateForNegativeBase = false;     // the result changes sign
+  bool undefinedForNegativeBase = false;  // defined is cleared
+  bool undefinedForZeroBase = false;      // defined is cleared (0^e stays 0)
+};
+
+struct Instruction {
+  Opcode op;
+  std::uint16_t target;
+  std::uint16_t left;
+  std::uint16_t right;
+  PowerRule rule;  // for PowerConstant
+};
+
+// registers holds the constants (and the X slot, kXRegister) as they start
+// each point; the instructions fill the rest, the last one is the result.
+// constantUndefined and constantDivisionByZero are what the parts without X
+// report, at every point alike. Without a program (usable false) every point
+// goes by the text.
+struct CompiledExpression {
+  std::string text;
+  XText form = XText::Scientific;
+  bool usable = false;
+  std::vector<double> registers;
+  std::vector<Instruction> program;
+  std::uint16_t result = 0;
+  bool constantUndefined = false;
+  bool constantDivisionByZero = false;
+};
+
+inline constexpr std::uint16_t kXRegister = 0;
+
+// Reads text once. The program is used when the function reading of the text
+// (readExpressionTree) accepts it, the text holds no lower-case x (which the
+// substitution leaves in place) and is shorter than the nesting limit (so
+// the parentheses round a negative number text cannot pass it).
+CompiledExpression compileExpression(std::string_view text, XText form);
+
+// The same as evaluate(substituteX(text, numberText of x), ...): syntaxError
+// written, defined only cleared, divisionByZero only set.
+double evaluateCompiled(const CompiledExpression& compiled, double x, bool& syntaxError,
+                        bool& defined, bool& divisionByZero);
+
+// The text path itself, which evaluateCompiled must equal.
+double evaluateSubstituted(std::string_view text, XText form, double x, bool& syntaxError,
+                           bool& defined, bool& divisionByZero);
+
+// The value the evaluator reads from the number text of x (with the
+// parentheses round a negative one), computed from x. False where that is
+// not shown to be the same (x not finite, a number text outside the range
+// where the digits convert exactly, the fixed form near a tie or too large).
+bool substitutedValue(double x, XText form, double& value);

@@ -1,0 +1,69 @@
+// A function text and an x: the compiled form and the text path (the number
+// text of x put in for every X, then evaluate) must give the same value, bit
+// for bit, and the same three flags, with the plotter's number text and with
+// the integral's. Any difference aborts.
+//
+// Input: one byte that says how x is made, eight bytes for it, then the
+// text. Byte < 128: the eight bytes are x itself. Otherwise the first two
+// pick a point of a plotter's trace (its start, its step and the count of
+// steps), so that x is made by repeated addition as in the plotter.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "expr/compiled_expression.h"
+
+namespace {
+
+struct Answer {
+  std::uint64_t bits;
+  bool syntaxError;
+  bool defined;
+  bool divisionByZero;
+  bool operator==(const Answer&) const = default;
+};
+
+void compare(std::string_view text, XText form, double x) {
+  const CompiledExpression compiled = compileExpression(text, form);
+  for (const bool start : {false, true}) {
+    Answer compact{0, !start, start, !start};
+    Answer reference = compact;
+    const double a =
+        evaluateCompiled(compiled, x, compact.syntaxError, compact.defined, compact.divisionByZero);
+    const double b = evaluateSubstituted(text, form, x, reference.syntaxError, reference.defined,
+                                         reference.divisionByZero);
+    compact.bits = std::bit_cast<std::uint64_t>(a);
+    reference.bits = std::bit_cast<std::uint64_t>(b);
+    if (!(compact == reference)) std::abort();
+  }
+}
+
+constexpr double kStarts[] = {-10, -1, 0, -3.14159, -1e-7, -200, 2.5, -0.5};
+constexpr double kSteps[] = {0.01, 0.001, 0.02, 0.1, 0.05, 1.0 / 3, 0.025, 1e-5};
+
+double traceX(std::uint8_t choice, std::uint8_t count) {
+  const double start = kStarts[choice & 7];
+  const double stepSize = kSteps[(choice >> 3) & 7];
+  double x = start + stepSize / 2;
+  for (int i = 0; i <= count * (1 + (choice >> 6)); ++i) x += stepSize;
+  return x;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 9) return 0;
+  double x = 0;
+  if (data[0] < 128) {
+    std::memcpy(&x, data + 1, sizeof x);
+  } else {
+    x = traceX(data[1], data[2]);
+  }
+  const std::string_view text(reinterpret_cast<const char*>(data + 9), size - 9);
+  compare(text, XText::Scientific, x);
+  compare(text, XText::Fixed, x);
+  return 0;
+}

@@ -1,0 +1,263 @@
+// The compiled form against the text path it stands for (the number text of
+// x put in for every X, then evaluate): which texts get a program, the value
+// of the number text read back, and a property test over random functions
+// of the function entry's characters at random x and at the x of traces.
+#include "expr/compiled_expression.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expr/evaluator.h"
+#include "expr/number_text.h"
+
+namespace {
+
+struct Answer {
+  std::uint64_t bits = 0;
+  bool syntaxError = false;
+  bool defined = true;
+  bool divisionByZero = false;
+  bool operator==(const Answer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Answer& a) {
+  return out << std::bit_cast<double>(a.bits) << " (bits " << std::hex << a.bits << std::dec
+             << ") syntaxError " << a.syntaxError << " defined " << a.defined << " divisionByZero "
+             << a.divisionByZero;
+}
+
+Answer compact(const CompiledExpression& compiled, double x, bool start = true) {
+  Answer a{0, !start, start, !start};
+  a.bits = std::bit_cast<std::uint64_t>(
+      evaluateCompiled(compiled, x, a.syntaxError, a.defined, a.divisionByZero));
+  return a;
+}
+
+Answer reference(const std::string& text, XText form, double x, bool start = true) {
+  Answer a{0, !start, start, !start};
+  a.bits = std::bit_cast<std::uint64_t>(
+      evaluateSubstituted(text, form, x, a.syntaxError, a.defined, a.divisionByZero));
+  return a;
+}
+
+// The x of a trace: start + step / 2, then step more before each point, up to
+// the first x beyond the end, as the plotter makes them.
+std::vector<double> traceXs(double start, double end, double step) {
+  std::vector<double> xs;
+  double x = start + step / 2;
+  do {
+    x += step;
+    xs.push_back(x);
+  } while (x <= end);
+  return xs;
+}
+
+TEST(CompiledExpression, WhichTextsGetAProgram) {
+  struct Case {
+    const char* text;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"X", true},        {"SIN(X)*LN(X)", true},
+      {"-X^2", true},     {"SINX", true},
+      {"(X+1", true},     {"+X", true},
+      {"2^3", true},      {"1/0", true},
+      {"2X+1", false},    {"X2", false},
+      {"XX", false},      {"x+1", false},
+      {"X+", false},      {"", false},
+      {"2**X", false},    {"SIN(X))", false},
+      {"1.2.3+X", false}, {"X B", false},
+      {"SINE(X)", false}, {"(+X)", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compileExpression(c.text, XText::Scientific).usable, c.usable) << c.text;
+    EXPECT_EQ(compileExpression(c.text, XText::Fixed).usable, c.usable) << c.text;
+  }
+  // A text as long as the nesting limit goes by the text: the parentheses
+  // round a negative number could pass the limit.
+  std::string deep(static_cast<std::size_t>(kMaxNestingDepth) - 2, '(');
+  EXPECT_TRUE(compileExpression(deep + "X", XText::Scientific).usable);
+  EXPECT_FALSE(compileExpression(deep + "(X", XText::Scientific).usable);
+}
+
+// Texts the program is not used for still answer as the text does.
+TEST(CompiledExpression, TextsWithoutAProgramAnswerByTheText) {
+  struct Case {
+    const char* text;
+    double x;
+    bool syntaxError;
+  };
+  const Case cases[] = {
+      {"x+1", 1, true}, {"X+", 2, true}, {"2X+1", 1, false}, {"SIN(X))", 1, true}};
+  for (const Case& c : cases) {
+    const CompiledExpression compiled = compileExpression(c.text, XText::Scientific);
+    const Answer a = compact(compiled, c.x);
+    EXPECT_EQ(a.syntaxError, c.syntaxError) << c.text;
+    EXPECT_EQ(a, reference(c.text, XText::Scientific, c.x)) << c.text;
+  }
+}
+
+// The number text read back as the evaluator reads it: textToReal of the
+// number text, with the parentheses' minus in front.
+double readBack(double x, XText form) {
+  const std::string text = form == XText::Scientific ? formatReal(x, 17) : formatReal(x, 7, 6);
+  double value = 0;
+  EXPECT_TRUE(textToReal(text, value)) << text;
+  return value;
+}
+
+TEST(CompiledExpression, SubstitutedValueIsTheNumberTextReadBack) {
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> exponent(-14, 31);
+  std::uniform_real_distribution<double> uniform(-1, 1);
+  int fixedFallbacks = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double x = std::copysign(std::pow(10.0, exponent(random)), uniform(random));
+    for (const XText form : {XText::Scientific, XText::Fixed}) {
+      double value = 0;
+      if (!substitutedValue(x, form, value)) {
+        fixedFallbacks += form == XText::Fixed && std::fabs(x) < 1000;
+        continue;
+      }
+      const double expected = readBack(x, form);
+      // The group "(-0.000000)" is negative zero.
+      const double signedExpected = x < 0 && expected == 0 ? -0.0 : expected;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(signedExpected))
+          << x;
+    }
+  }
+  // Only near a tie does the fixed form need its text.
+  EXPECT_LT(fixedFallbacks, 100);
+  // Ties of the eleventh digit, decimal halves of the sixth, zero and the
+  // values the text holds only in a form out of reach.
+  const double ties[] = {1.00000000005, -2.00000000015, 0.12345678905, 123.456789015,
+                         0.0000005,     -0.0000015,     2.5e-7,        -0.0,
+                         0.0,           1e-13,          9.99999999995, 99999999999.5};
+  for (const double x : ties) {
+    for (const XText form : {XText::Scientific, XText::Fixed}) {
+      double value = 0;
+      if (!substitutedValue(x, form, value)) continue;
+      const double expected = readBack(x, form);
+      const double signedExpected = x < 0 && expected == 0 ? -0.0 : expected;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(signedExpected))
+          << x;
+    }
+  }
+  double value = 0;
+  EXPECT_FALSE(substitutedValue(NAN, XText::Scientific, value));
+  EXPECT_FALSE(substitutedValue(INFINITY, XText::Fixed, value));
+  EXPECT_FALSE(substitutedValue(1e40, XText::Scientific, value));
+  EXPECT_FALSE(substitutedValue(1e10, XText::Fixed, value));
+}
+
+// Random texts of the function entry's characters, mostly well formed (so
+// that most get a program), with stray characters now and then.
+struct TextMaker {
+  std::mt19937_64& random;
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+
+  std::string number() {
+    static const char* const numbers[] = {"2",    "3",     "0.5",  ".5", "5.", "1E2",
+                                          "2E-3", "0",     "480",  "10", "85", "1.5",
+                                          "1000", "0.333", "1E38", "1.", "7",  "1E-38"};
+    return numbers[pick(sizeof numbers / sizeof numbers[0])];
+  }
+  std::string primary(int depth) {
+    static const char* const names[] = {"ABS", "SQRT",  "SQR",    "SIN", "COS",
+                                        "TAN", "COTAN", "ARCTAN", "LN",  "ESP"};
+    const int kind = depth > 4 ? pick(2) : pick(5);
+    switch (kind) {
+      case 0:
+        return "X";
+      case 1:
+        return number();
+      case 2:
+        return "(" + expression(depth + 1) + (pick(8) == 0 ? "" : ")");
+      default:
+        return names[pick(10)] + primary(depth + 1);
+    }
+  }
+  std::string expression(int depth) {
+    static const char operators[] = "+-*/^";
+    std::string text = (pick(5) == 0 ? "-" : "") + primary(depth);
+    const int more = depth > 3 ? pick(2) : pick(4);
+    for (int i = 0; i < more; ++i)
+      text += operators[pick(5)] + std::string(pick(5) == 0 ? "-" : "") + primary(depth);
+    return text;
+  }
+  std::string text() {
+    static const std::string alphabet = "()*+-/^.0123456789ABCEILNOPQRSTX";
+    std::string t = (pick(20) == 0 ? "+" : "") + expression(0);
+    if (pick(6) == 0) {
+      const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(t.size()) + 1));
+      t.insert(at, 1, alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))]);
+    }
+    if (pick(10) == 0 && !t.empty())
+      t.erase(static_cast<std::size_t>(pick(static_cast<int>(t.size()))), 1);
+    return t;
+  }
+};
+
+TEST(CompiledExpression, SameAnswerAsTheTextForRandomFunctionsAndX) {
+  std::mt19937_64 random(2026);
+  TextMaker maker{random};
+  // The x of the base view and of a few other views, traced as the plotter does.
+  std::vector<double> grid = traceXs(-10, 10, 0.01);
+  for (const double x : traceXs(-1.2345, 1.3, 0.00125)) grid.push_back(x);
+  for (const double x : traceXs(-1000, 1000, 1)) grid.push_back(x);
+  for (const double x : traceXs(-0.001, 0.001, 0.000001)) grid.push_back(x);
+  for (const double x : traceXs(-3, 3, 0.03)) grid.push_back(x);
+  std::uniform_int_distribution<std::size_t> gridPoint(0, grid.size() - 1);
+  std::uniform_real_distribution<double> uniform(-12, 12);
+  std::uniform_real_distribution<double> exponent(-12, 12);
+  const double special[] = {0, -0.0, 1, -1, 0.5, -0.5, 2, -2, -8, 1e-7, -1e-7, 0.0000005};
+
+  int usable = 0;
+  long compared = 0;
+  const int functions = 20000;
+  for (int f = 0; f < functions; ++f) {
+    const std::string text = maker.text();
+    for (const XText form : {XText::Scientific, XText::Fixed}) {
+      const CompiledExpression compiled = compileExpression(text, form);
+      usable += compiled.usable && form == XText::Scientific;
+      std::vector<double> xs;
+      for (int i = 0; i < 12; ++i) xs.push_back(grid[gridPoint(random)]);
+      for (int i = 0; i < 4; ++i) xs.push_back(uniform(random));
+      for (int i = 0; i < 4; ++i)
+        xs.push_back(std::copysign(std::pow(10.0, exponent(random)), uniform(random)));
+      xs.push_back(special[static_cast<std::size_t>(f) % std::size(special)]);
+      for (const double x : xs) {
+        const bool start = (compared & 7) != 0;
+        ASSERT_EQ(compact(compiled, x, start), reference(text, form, x, start))
+            << "«" << text << "» at x = " << x << (form == XText::Fixed ? " (fixed)" : "");
+        ++compared;
+      }
+    }
+  }
+  // The test means something only if most texts do get a program.
+  EXPECT_GT(usable, functions / 2);
+}
+
+// The plotter's functions over every x of the base view.
+TEST(CompiledExpression, SameAnswerOverTheBaseView) {
+  const char* const texts[] = {"SIN(X)*LN(X)", "X^3-2*X", "SQRT(ABS(X))+COS(X)/X",
+                               "-X",           "SINX",    "X^(1/3)",
+                               "X^0.5",        "1/X",     "TAN(X)",
+                               "ESP(X)^2",     "X^X",     "(-2)^X"};
+  for (const char* text : texts) {
+    for (const XText form : {XText::Scientific, XText::Fixed}) {
+      const CompiledExpression compiled = compileExpression(text, form);
+      ASSERT_TRUE(compiled.usable) << text;
+      for (const double x : traceXs(-10, 10, 0.01))
+        ASSERT_EQ(compact(compiled, x), reference(text, form, x)) << text << " at " << x;
+    }
+  }
+}
+
+}  // namespace
