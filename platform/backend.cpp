@@ -16,7 +16,7 @@ struct StandInBackend : Backend {
 StandInBackend standIn;
 Backend* current = &standIn;
 ScreenMode mode = ScreenMode::Text;
-unsigned heartbeats = 0;
+unsigned long long heartbeats = 0;
 
 // Drawing calls between two hand-overs; the window checks its clock on each,
 // so this only has to be small against the calls made in 1/30 s.
@@ -40,6 +40,10 @@ void setScreenMode(ScreenMode m) {
 
 void drawingHeartbeat() {
   if (++heartbeats % kHeartbeatPeriod == 0) current->drawingProgress();
+}
+
+unsigned long long drawingCalls() {
+  return heartbeats;
 }
 
 void resetDrawingHeartbeat() {

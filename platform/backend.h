@@ -8,16 +8,21 @@
 #include <string>
 
 enum class ScreenMode { Text, Graphics };
-enum class PollMode { Peek, Block };
+enum class PollMode { Peek, Idle, Block };
 
 struct Backend {
   virtual ~Backend() = default;
   // A graphics start: false with an error text when the display cannot be
   // opened.
   virtual bool openGraphics(std::string& error) = 0;
-  // The keyboard queue is empty. Peek: deliver what input has arrived (the
-  // window pumps its events and idles briefly; headless applies its next
-  // script line) and return. Block: return only once a key is queued.
+  // The keyboard queue is empty. Peek: deliver what input has arrived and
+  // return at once (headless applies its next script line); drawing work
+  // that looks at the keyboard goes on at full speed. Idle: the program looks
+  // again with nothing drawn since its last look, so it waits at a prompt:
+  // sleep until input arrives (a key, a mouse press, the window's own events
+  // such as expose, resize or close) or the screen needs a timed change (a
+  // blink, a key repeat), deliver it and return; headless, the same as Peek.
+  // Block: return only once a key is queued.
   virtual void pollInput(PollMode mode) = 0;
   // The keyboard buffer is about to be emptied: move input that has already
   // arrived into it, without waiting (the window pumps its events). This is
@@ -48,5 +53,8 @@ void setScreenMode(ScreenMode mode);
 
 // Cheap: counts calls and hands over to the backend every few thousand.
 void drawingHeartbeat();
+// The calls of drawingHeartbeat so far: the keyboard tells a prompt's waiting
+// loop (no drawing between two looks) from drawing work.
+unsigned long long drawingCalls();
 // The count starts again from 0, as at program start.
 void resetDrawingHeartbeat();

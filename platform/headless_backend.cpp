@@ -218,7 +218,7 @@ void HeadlessBackend::pollInput(PollMode mode) {
       case Applied::Keys:
         return;
       case Applied::Pointer:
-        if (mode == PollMode::Peek) return;
+        if (mode != PollMode::Block) return;
         break;
       case Applied::Passive:
         break;

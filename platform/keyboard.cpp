@@ -9,6 +9,9 @@ namespace {
 
 std::deque<std::uint8_t> queue;
 bool fastRepeat = false;
+// drawingCalls() at the last look of keyPressed; none yet at the start.
+bool looked = false;
+unsigned long long drawingAtLastLook = 0;
 
 }  // namespace
 
@@ -21,7 +24,11 @@ std::uint8_t readKey() {
 
 bool keyPressed() {
   if (!queue.empty()) return true;
-  backend().pollInput(PollMode::Peek);
+  const unsigned long long drawing = drawingCalls();
+  const bool waiting = looked && drawing == drawingAtLastLook;
+  looked = true;
+  drawingAtLastLook = drawing;
+  backend().pollInput(waiting ? PollMode::Idle : PollMode::Peek);
   return false;
 }
 
@@ -56,4 +63,5 @@ void clearKeyQueue() {
 void resetKeyboard() {
   queue.clear();
   fastRepeat = false;
+  looked = false;
 }

@@ -8,7 +8,11 @@
 
 std::uint8_t readKey();
 // When no key is waiting, the backend is given a chance to deliver input,
-// which the next call reports.
+// which the next call reports. A look with no drawing (drawingHeartbeat)
+// since the previous look is a prompt waiting: the backend may sleep until
+// input or a timed change of the screen. Work that looks at the keyboard
+// between its steps calls drawingHeartbeat, as the plotter does, and is
+// never kept waiting.
 bool keyPressed();
 // Discards the keys that are waiting, without giving the backend a poll: a
 // headless script's next key is never delivered only to be thrown away.

@@ -378,7 +378,7 @@ void WindowBackend::requireWindow() {
 
 void WindowBackend::pollInput(PollMode mode) {
   requireWindow();
-  if (mode == PollMode::Peek) {
+  if (mode != PollMode::Block) {
     // The wait pumps the events itself: a poll costs one look at the event
     // queue, and returns at once when input is already there.
     if (!update()) waitForEvents(kPeekWaitMs);

@@ -374,6 +374,74 @@ TEST_F(InputTest, WithoutABackendAWaitForAKeyEndsTheProgram) {
   }
 }
 
+// Records how each look at the keyboard asks the backend to poll.
+struct LookRecorder : Backend {
+  std::vector<PollMode> modes;
+  bool openGraphics(std::string&) override { return true; }
+  void pollInput(PollMode mode) override { modes.push_back(mode); }
+  void delay(int) override {}
+  void tone(int) override {}
+  void silence() override {}
+  long long now() override { return 0; }
+};
+
+TEST_F(InputTest, ALookWithNothingDrawnSinceTheLastIsAWaitAtAPrompt) {
+  LookRecorder recorder;
+  setBackend(&recorder);
+  initGraph("");
+  struct Step {
+    const char* what;
+    void (*before)();  // between the previous look and this one
+    PollMode expected;
+  };
+  const Step steps[] = {
+      {"the first look of the run", [] {}, PollMode::Peek},
+      {"a look right after a look", [] {}, PollMode::Idle},
+      {"and the next", [] {}, PollMode::Idle},
+      {"a look after one drawing call", [] { putPixel(5, 5, 15); }, PollMode::Peek},
+      {"a look after that one", [] {}, PollMode::Idle},
+      {"a look after long drawing",
+       [] {
+         for (int i = 0; i < 10000; ++i) drawingHeartbeat();
+       },
+       PollMode::Peek},
+      {"a look after a flush only", [] { flushKeys(); }, PollMode::Idle},
+      {"the first look after the platform is reset", [] { resetKeyboard(); }, PollMode::Peek},
+  };
+  for (const Step& step : steps) {
+    step.before();
+    recorder.modes.clear();
+    EXPECT_FALSE(keyPressed()) << step.what;
+    ASSERT_EQ(recorder.modes.size(), 1u) << step.what;
+    EXPECT_EQ(recorder.modes[0], step.expected) << step.what;
+  }
+  // A waiting key is answered without a poll.
+  pushKey('a');
+  recorder.modes.clear();
+  EXPECT_TRUE(keyPressed());
+  EXPECT_TRUE(recorder.modes.empty());
+  setBackend(nullptr);
+}
+
+// Idle is a look like Peek headless: the script moves on one input at a time
+// and no virtual time passes.
+TEST_F(InputTest, HeadlessAnIdleLookDeliversOneInputAsAPeekDoes) {
+  HeadlessBackend headless;
+  std::string error;
+  ASSERT_TRUE(headless.loadScript("click 10 20\ntype ab\n", error)) << error;
+  setBackend(&headless);
+  headless.pollInput(PollMode::Idle);
+  const MouseRegs press = mouse(5);
+  EXPECT_EQ(press.cx, 10);
+  EXPECT_EQ(press.dx, 20);
+  EXPECT_TRUE(keyQueueEmpty());
+  headless.pollInput(PollMode::Idle);
+  EXPECT_FALSE(keyQueueEmpty());
+  EXPECT_EQ(readKey(), 'a');
+  EXPECT_EQ(headless.now(), 0);
+  setBackend(nullptr);
+}
+
 TEST_F(InputTest, TheKeyRepeatSetting) {
   EXPECT_FALSE(typematicFast());
   setTypematicFast();
