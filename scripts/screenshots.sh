@@ -27,3 +27,7 @@ for script in docs/screens/*.script; do
   cp "$work/$name.png" "docs/screens/$name.png"
   echo "docs/screens/$name.png"
 done
+
+# The graph of the README's "Studio di funzione".
+"$grafelio" study "X^3-3*X" --from -3 --to 3 --png docs/screens/study.png >/dev/null
+echo "docs/screens/study.png"

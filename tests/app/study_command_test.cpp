@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,28 @@ TEST(StudyCommand, DrawsTheGraphWithItsMarks) {
     // The legend on the top row, in the four colours.
     for (int color : {10, 11, 12, 14}) EXPECT_GT(topCount[color], 10) << color;
   }
+}
+
+// The README's example is what the program prints and draws.
+TEST(StudyCommand, TheReadmeExampleIsTheProgramsOwn) {
+  std::ifstream file(std::string(GRAFELIO_SOURCE_DIR) + "/README.md");
+  std::stringstream readme;
+  readme << file.rdbuf();
+  const std::string text = readme.str();
+  const std::string opening = "```text\nStudio di funzione: f(X) = X^3-3*X\n";
+  const std::size_t first = text.find(opening);
+  ASSERT_NE(first, std::string::npos);
+  const std::size_t last = text.find("```", first + 7);
+  const std::string shown = text.substr(first + 8, last - first - 8);
+  const std::string path = temporaryPath("readme.png");
+  const CommandOutcome out = study({"X^3-3*X", "--from", "-3", "--to", "3", "--png", path});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  EXPECT_EQ(out.out, shown);
+  IndexedImage drawn, committed;
+  ASSERT_TRUE(readPng(path, drawn));
+  std::remove(path.c_str());
+  ASSERT_TRUE(readPng(std::string(GRAFELIO_SOURCE_DIR) + "/docs/screens/study.png", committed));
+  EXPECT_EQ(drawn.pixels, committed.pixels) << "bash scripts/screenshots.sh draws it again";
 }
 
 TEST(StudyCommand, RefusesBadInputWithNothingWritten) {
