@@ -22,8 +22,9 @@
 // and every graphics start of the run counts. When the program waits after
 // the last line, it ends with exit code 3 and the message "script ended while
 // waiting for input". A malformed script is refused by loadScript with a
-// message naming the line; a shot that cannot be written ends the run with
-// exit code 2 and a message naming the file.
+// message naming the line (and repeating at most 80 characters of it); a
+// shot that cannot be written ends the run with exit code 2 and a message
+// naming the file, leaving any file of that name as it was.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "platform/render.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -264,6 +265,37 @@ TEST_F(RenderTest, APngOntoAFolderFailsAndLeavesNoTemporary) {
   EXPECT_FALSE(writePng((folder_ / "shot.png").string(), stripes()));
   EXPECT_EQ(filesIn(folder_), std::vector<std::string>{"shot.png"});
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "shot.png"));
+}
+
+// A real full disk: a tmpfs of 16 KiB, where the test may mount one (as
+// root); skipped elsewhere.
+TEST_F(RenderTest, APngOnAFullDiskLeavesTheOldFileAndNoTemporary) {
+  std::filesystem::create_directories(folder_);
+  if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  struct Unmount {
+    const std::filesystem::path& folder;
+    ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+  } unmount{folder_};
+  // Noise does not compress: far more bytes than the disk holds.
+  IndexedImage noise{640, 480, {}};
+  std::uint32_t state = 12345;
+  for (int i = 0; i < 640 * 480; ++i) {
+    state = state * 1103515245u + 12345u;
+    noise.pixels.push_back(static_cast<std::uint8_t>(state >> 28));
+  }
+  ASSERT_GT(encodePng(noise).size(), 64u * 1024);
+  const std::filesystem::path path = folder_ / "shot.png";
+  std::ofstream(path) << "the older picture";
+  EXPECT_FALSE(writePng(path.string(), noise));
+  EXPECT_EQ(fileText(path), "the older picture");
+  EXPECT_EQ(filesIn(folder_), std::vector<std::string>{"shot.png"});
+  // A picture that fits goes in whole.
+  const IndexedImage small{16, 2, std::vector<std::uint8_t>(32, 3)};
+  ASSERT_TRUE(writePng(path.string(), small));
+  IndexedImage back;
+  ASSERT_TRUE(readPng(path.string(), back));
+  EXPECT_EQ(back.pixels, small.pixels);
 }
 
 // A program that shows a graphics screen, then a text screen, waiting for a
