@@ -108,9 +108,9 @@ void BM_WindowPresentText(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPresentText)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// A menu's polling loop with nothing happening: the wall time is the poll's
-// sleep on the event queue, the processor time what an idle program costs.
-void BM_WindowIdlePoll(benchmark::State& state) {
+// What drawing work pays for each look at the keyboard: a peek with nothing
+// arrived, which never sleeps.
+void BM_WindowPeek(benchmark::State& state) {
   BenchWindow* window = startWindow(state, 1);
   if (window == nullptr) return;
   drawGraphicsScreen();
@@ -120,6 +120,18 @@ void BM_WindowIdlePoll(benchmark::State& state) {
   while (window->backend->now() - start < 1200) window->backend->pollInput(PollMode::Peek);
   for (auto _ : state) window->backend->pollInput(PollMode::Peek);
 }
-BENCHMARK(BM_WindowIdlePoll)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_WindowPeek)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// A menu's look with nothing happening: the wall time is the sleep on the
+// event queue (up to the longest wait), the processor time what an idle
+// program costs per wake-up.
+void BM_WindowIdleLook(benchmark::State& state) {
+  BenchWindow* window = startWindow(state, 1);
+  if (window == nullptr) return;
+  drawGraphicsScreen();
+  window->backend->pollInput(PollMode::Idle);  // shows the screen
+  for (auto _ : state) window->backend->pollInput(PollMode::Idle);
+}
+BENCHMARK(BM_WindowIdleLook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

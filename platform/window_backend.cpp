@@ -35,11 +35,12 @@ constexpr int kTextHeight = kTextRows * 16;  // the 8x16 cells of the text scree
 
 constexpr int kPresentIntervalMs = 16;  // at most about 60 presents a second
 constexpr int kDrawingPresentMs = 33;   // long drawing shows at least 30 times a second
-constexpr int kPeekWaitMs = 10;         // a program polling in a loop sleeps this long
-constexpr int kLongestWaitMs = 250;     // waits look at the clock at least this often
-constexpr int kActiveMs = 1000;         // input or a change this recent: the user is active
-constexpr int kIdleCheckMs = 50;        // how often an idle screen is compared with the one shown
-constexpr int kBlinkPhaseMs = 267;      // VGA blink: lit 267 ms, off 267 ms
+// A wait sleeps until an event or the next timed change of the screen; this
+// is only a bound, for whatever no event announces.
+constexpr int kLongestWaitMs = 1000;
+constexpr int kActiveMs = 1000;     // input or a change this recent: the user is active
+constexpr int kIdleCheckMs = 50;    // how often an idle screen is compared with the one shown
+constexpr int kBlinkPhaseMs = 267;  // VGA blink: lit 267 ms, off 267 ms
 constexpr int kCaptureTitleMs = 3000;
 constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
 
@@ -378,11 +379,21 @@ void WindowBackend::requireWindow() {
 
 void WindowBackend::pollInput(PollMode mode) {
   requireWindow();
-  if (mode != PollMode::Block) {
-    // The wait pumps the events itself: a poll costs one look at the event
-    // queue, and returns at once when input is already there.
-    if (!update()) waitForEvents(kPeekWaitMs);
-    return;
+  switch (mode) {
+    case PollMode::Peek:
+      // Drawing work looks at the keyboard between its steps: take what has
+      // arrived and go on at once.
+      pumpEvents();
+      update();
+      return;
+    case PollMode::Idle:
+      // A prompt looks again: show the screen as it is, then sleep until an
+      // event (a key, a press, a motion, the window's own) or a timed change.
+      update(true);
+      if (keyQueueEmpty()) waitForEvents(kLongestWaitMs);
+      return;
+    case PollMode::Block:
+      break;
   }
   for (bool first = true;; first = false) {
     update(first);

@@ -347,6 +347,21 @@ TEST_F(WindowTest, BlockingPollReturnsWithTheFirstKeyNotWithAClick) {
   EXPECT_EQ(queued(), ext(0x3C));
 }
 
+// A prompt's look (a menu watching keys and the mouse) returns with whatever
+// arrived: a press for the loop's next mouse read, a key for its next look.
+TEST_F(WindowTest, AnIdleLookReturnsWithAPressOrAKey) {
+  pushButton(SDL_BUTTON_LEFT, 201, 99);  // the window is 640x480
+  window_->pollInput(PollMode::Idle);
+  int x = -1, y = -1;
+  lastPress(x, y);
+  EXPECT_EQ(x, 201);
+  EXPECT_EQ(y, 99);
+  EXPECT_EQ(queued(), "");
+  pressKey(SDLK_F3);
+  window_->pollInput(PollMode::Idle);
+  EXPECT_EQ(queued(), ext(0x3D));
+}
+
 // The close must end the program from wherever it waits or draws.
 void expectCloseEnds(const std::function<void()>& wait, const char* where) {
   try {
@@ -367,6 +382,8 @@ void pushQuit() {
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramWithCodeZero) {
   pushQuit();
   expectCloseEnds([&] { window_->pollInput(PollMode::Peek); }, "a peek");
+  pushQuit();
+  expectCloseEnds([&] { window_->pollInput(PollMode::Idle); }, "a look at a prompt");
   pushQuit();
   expectCloseEnds([&] { window_->pollInput(PollMode::Block); }, "a blocking poll");
   pushQuit();

@@ -2,8 +2,9 @@
 # grafelio in a real window on a virtual X display (Xvfb, no window manager):
 # real key presses and a click through xdotool, screenshots of the display
 # compared with what the headless backend shows after the same input, an F12
-# capture, the idle CPU use at two prompts, and the ways the program ends
-# (close button, SIGTERM, SIGINT, no display at all).
+# capture, how often the program wakes and how much processor it uses while
+# it waits at six prompts, and the ways the program ends (close button,
+# SIGTERM, SIGINT, no display at all).
 #   bash tests/window/window_test.sh path/to/grafelio
 set -u
 
@@ -11,7 +12,11 @@ GRAFELIO=$(realpath "${1:?usage: window_test.sh path/to/grafelio}")
 SEND_CLOSE=$(dirname "$GRAFELIO")/grafelio_send_close
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/grafelio-window.XXXXXX")
 TEST_NAME="the window test"
-IDLE_LIMIT_PERCENT=2
+# Idle at a prompt the program sleeps until input or a timed change of the
+# screen: about one wake-up a second is expected, five are allowed.
+IDLE_LIMIT_PERCENT=0.5
+IDLE_SECONDS=5
+IDLE_WAKE_LIMIT=$((5 * IDLE_SECONDS))
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh" || exit 1
 
 require_tools Xvfb xdotool xdpyinfo import convert compare identify
@@ -34,6 +39,25 @@ click 460 4
 shot derivative
 key Esc
 shot menu
+key F3
+shot coordinates
+key Enter
+key F2
+key Up
+key Up
+key Left
+key Left
+key Enter
+key Right
+key Right
+key Down
+key Down
+key Enter
+shot yesno
+key F3
+shot zoom
+key F1
+shot zoomed
 key F4
 shot entry2
 type sin(x)+b
@@ -43,7 +67,8 @@ type n
 shot report
 EOF
 (cd "$WORK" && "$GRAFELIO" script flow.txt --shots ref >/dev/null 2>&1)
-for shot in title entry typed question graph derivative menu entry2 question2 report; do
+for shot in title entry typed question graph derivative menu coordinates yesno zoom zoomed entry2 question2 \
+  report; do
   [ -f "$WORK/ref/$shot.png" ] || { echo "FAIL: the headless run gave no $shot shot"; exit 1; }
 done
 # The error report blinks the B of SIN(X)+B (column 8, row 2: pixels 56..63,
@@ -92,19 +117,32 @@ wait_for_screen() {
   return 1
 }
 
-# Prints the CPU use of the program over 5 s and fails above the limit.
-check_idle_cpu() {
-  local hz before after ticks
+# The voluntary context switches of all the program's threads (each one a
+# wake-up from a sleep) and its processor ticks, in SWITCHES and TICKS.
+read_usage() {
+  SWITCHES=$(cat /proc/"$APP_PID"/task/*/status 2>/dev/null |
+    awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }')
+  TICKS=$(awk '{print $14 + $15}' "/proc/$APP_PID/stat")
+}
+
+# Prints how often the program woke and how much processor it used while it
+# waited at the prompt $1 for IDLE_SECONDS, and fails above the limits: a
+# check that idle means asleep, with a wide margin, not a measure of speed.
+check_idle() {
+  local hz switches ticks percent
   hz=$(getconf CLK_TCK)
-  before=$(awk '{print $14 + $15}' "/proc/$APP_PID/stat")
-  sleep 5
-  after=$(awk '{print $14 + $15}' "/proc/$APP_PID/stat")
-  ticks=$((after - before))
-  local percent
-  percent=$(awk -v t="$ticks" -v hz="$hz" 'BEGIN { printf "%.1f", t * 100 / (hz * 5) }')
-  echo "idle CPU at $1: $percent% of one core ($ticks ticks of 1/$hz s in 5 s)"
-  if awk -v p="$percent" -v limit="$IDLE_LIMIT_PERCENT" 'BEGIN { exit !(p > limit) }'; then
-    fail "idle CPU at $1 is above $IDLE_LIMIT_PERCENT%"
+  read_usage
+  switches=$SWITCHES ticks=$TICKS
+  sleep "$IDLE_SECONDS"
+  read_usage
+  switches=$((SWITCHES - switches)) ticks=$((TICKS - ticks))
+  percent=$(awk -v t="$ticks" -v hz="$hz" -v s="$IDLE_SECONDS" 'BEGIN { printf "%.2f", t * 100 / (hz * s) }')
+  echo "idle at $1: $switches wake-ups in ${IDLE_SECONDS} s, $percent% of one core ($ticks ticks of 1/$hz s)"
+  if [ "$switches" -gt "$IDLE_WAKE_LIMIT" ]; then
+    fail "idle at $1 the program woke $switches times in ${IDLE_SECONDS} s (at most $IDLE_WAKE_LIMIT)"
+  fi
+  if awk -v p="$percent" -v limit="$IDLE_LIMIT_PERCENT" 'BEGIN { exit !(p >= limit) }'; then
+    fail "idle at $1 the program uses $percent% of one core (less than $IDLE_LIMIT_PERCENT% allowed)"
   fi
 }
 
@@ -116,9 +154,10 @@ if start_program flow; then
     fail "the window is ${WIN_W}x${WIN_H}, not 1280x960"
   fi
   wait_for_screen title 0
+  check_idle "the title"
   xdotool key Return
   wait_for_screen entry 16
-  check_idle_cpu "the function entry"
+  check_idle "the function entry"
   xdotool type --delay 60 'sin(x)'
   wait_for_screen typed 16
   xdotool key Return
@@ -136,7 +175,7 @@ if start_program flow; then
   else
     fail "the pointer is at $X,$Y, not at $want_x,$want_y"
   fi
-  check_idle_cpu "the main menu"
+  check_idle "the main menu"
 
   # A click on "F6 Derivata" (screen pixel 460, 4), at the middle of that
   # pixel's square in the window.
@@ -185,6 +224,22 @@ if start_program flow; then
   wait_for_screen derivative 0
   xdotool key Escape
   wait_for_screen menu 0
+
+  # The coordinate readout, then a zoom of the rectangle marked from two
+  # cross-hair steps up and left of the centre to two down and right of it.
+  xdotool key F3
+  wait_for_screen coordinates 0
+  check_idle "the coordinate readout"
+  xdotool key Return
+  wait_for_screen menu 0
+  xdotool key F2 Up Up Left Left Return Right Right Down Down Return
+  wait_for_screen yesno 0
+  check_idle "the zoom's yes/no bar"
+  xdotool key F3
+  wait_for_screen zoom 0
+  check_idle "the zoom menu"
+  xdotool key F1
+  wait_for_screen zoomed 0
 
   # A new function that cannot be read: the report on the text screen, its
   # wrong character blinking (both phases are seen).
