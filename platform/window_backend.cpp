@@ -229,6 +229,8 @@ class WindowBackend final : public Backend {
   bool timers(long long ticks);
   void syncPointer();
   void toggleFullScreen();
+  void openAudio();
+  void closeAudio();
   void saveCapture();
 
   void refresh(long long ticks, bool compare);
@@ -277,13 +279,14 @@ class WindowBackend final : public Backend {
   bool covering_ = false;
   SDL_Rect windowed_{0, 0, 0, 0};
 
+  // The sound device is open only while a tone sounds.
   ToneGenerator toneGenerator_;
   SDL_AudioDeviceID audio_ = 0;
-  bool audioTried_ = false;
+  bool audioUnavailable_ = false;
 };
 
 WindowBackend::~WindowBackend() {
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  closeAudio();
   destroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -431,36 +434,47 @@ void WindowBackend::tone(int hz) {
     silence();
     return;
   }
-  if (!audioTried_) {
-    audioTried_ = true;
-    // Tones are a nicety: without a sound device they are left out.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec wanted{};
-      wanted.freq = kToneSampleRate;
-      wanted.format = AUDIO_S16SYS;
-      wanted.channels = 1;
-      wanted.samples = 512;
-      wanted.callback = fillTone;
-      wanted.userdata = &toneGenerator_;
-      SDL_AudioSpec obtained{};
-      audio_ =
-          SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-      if (audio_ != 0) {
-        toneGenerator_.sampleRate = obtained.freq;
-      } else {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      }
-    }
-  }
-  if (audio_ == 0) return;
   toneGenerator_.hz.store(hz, std::memory_order_relaxed);
-  SDL_PauseAudioDevice(audio_, 0);
+  if (audio_ == 0 && !audioUnavailable_) openAudio();
+  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
 }
 
 void WindowBackend::silence() {
   toneGenerator_.hz.store(0, std::memory_order_relaxed);
-  // A paused device costs nothing while the program sits at a prompt.
-  if (audio_ != 0) SDL_PauseAudioDevice(audio_, 1);
+  closeAudio();
+}
+
+// Tones are a nicety: without a sound device they are left out, and not
+// asked for again.
+void WindowBackend::openAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    audioUnavailable_ = true;
+    return;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = kToneSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 512;
+  wanted.callback = fillTone;
+  wanted.userdata = &toneGenerator_;
+  SDL_AudioSpec obtained{};
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (audio_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioUnavailable_ = true;
+    return;
+  }
+  toneGenerator_.sampleRate = obtained.freq;
+}
+
+// SDL's audio thread wakes for every buffer, also while the device is paused
+// and plays nothing: between tones there is no device, nor audio subsystem.
+void WindowBackend::closeAudio() {
+  if (audio_ == 0) return;
+  SDL_CloseAudioDevice(audio_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_ = 0;
 }
 
 bool WindowBackend::presentNow() {

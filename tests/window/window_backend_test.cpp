@@ -460,6 +460,30 @@ TEST_F(ToneTest, ASquareWaveAtTheFrequencyThenSilence) {
   EXPECT_NEAR(high, low, (high + low) / 100);
 }
 
+std::size_t threadCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
+
+// SDL's audio thread would wake for every buffer of a paused device: while
+// silent there is none, and each tone has its own.
+TEST_F(ToneTest, TheSoundDeviceIsOpenOnlyWhileATonePlays) {
+  const std::size_t silent = threadCount();
+  for (int hz : {1000, 440}) {
+    window_->tone(hz);
+    window_->delay(50);
+    EXPECT_GT(threadCount(), silent) << "no audio thread for the tone at " << hz << " Hz";
+    window_->silence();
+    EXPECT_EQ(threadCount(), silent) << "a thread stays after the tone at " << hz << " Hz";
+  }
+  // The second tone was heard: the disk driver's file holds the last device's
+  // samples, and they are not all silence.
+  const std::vector<Sint16> played = samples();
+  EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](Sint16 s) { return s != 0; }));
+}
+
 TEST(WindowStart, NeverAnInvisibleWindowUnlessAskedFor) {
   // With no display SDL would fall back to its invisible drivers, and the
   // program would wait for keys nobody can type.
