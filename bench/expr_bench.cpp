@@ -1,13 +1,17 @@
-// The plotter's work per point (number text of x, substitution, evaluation)
-// over the 2,000 x of the base view, against muparser evaluating the same
-// functions with x bound as a variable: once compiled, and re-parsed per
-// point as our evaluator does. One iteration is the 2,000 points.
+// The plotter's work per point (the compiled function text at a fresh x:
+// value and flags) over the 2,000 x of the base view, against the text path
+// it stands for (number text of x, substitution, evaluation), muparser
+// evaluating the same functions with x bound as a variable (once compiled,
+// and re-parsed per point), and the functions written in C++ with std::pow
+// for ^, the floor for these semantics. One iteration is the 2,000 points.
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "expr/compiled_expression.h"
 #include "expr/evaluator.h"
 #include "expr/number_text.h"
 
@@ -38,8 +42,49 @@ const std::vector<double>& baseViewXs() {
   return xs;
 }
 
-// As the plotter calls it: texts reused from point to point.
+// Exactly as the plotter does: read once, then value and flags per point.
 void BM_Pipeline(benchmark::State& state) {
+  const CompiledExpression compiled =
+      compileExpression(kFunctions[state.range(0)].ours, XText::Scientific);
+  for (auto _ : state) {
+    for (double x : baseViewXs()) {
+      bool syntaxError = false;
+      bool defined = true;
+      bool divisionByZero = false;
+      double y = evaluateCompiled(compiled, x, syntaxError, defined, divisionByZero);
+      benchmark::DoNotOptimize(y);
+      benchmark::DoNotOptimize(syntaxError);
+      benchmark::DoNotOptimize(defined);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(baseViewXs().size()));
+}
+
+// The same functions as C++, ^ by std::pow.
+double native(int function, double x) {
+  switch (function) {
+    case 0:
+      return std::sin(x) * std::log(x);
+    case 1:
+      return std::pow(x, 3.0) - 2 * x;
+    default:
+      return std::sqrt(std::fabs(x)) + std::cos(x) / x;
+  }
+}
+
+void BM_Native(benchmark::State& state) {
+  const int function = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (double x : baseViewXs()) {
+      double y = native(function, x);
+      benchmark::DoNotOptimize(y);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(baseViewXs().size()));
+}
+
+// The text path: texts reused from point to point.
+void BM_TextPipeline(benchmark::State& state) {
   const std::string expr = kFunctions[state.range(0)].ours;
   std::string numberText;
   std::string text;
@@ -131,6 +176,8 @@ void BM_FormatRealFixed(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Pipeline)->DenseRange(0, 2);
+BENCHMARK(BM_Native)->DenseRange(0, 2);
+BENCHMARK(BM_TextPipeline)->DenseRange(0, 2);
 BENCHMARK(BM_PipelineNewTexts)->DenseRange(0, 2);
 BENCHMARK(BM_MuparserEval)->DenseRange(0, 2);
 BENCHMARK(BM_MuparserParseEval)->DenseRange(0, 2);

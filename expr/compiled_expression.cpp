@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 #include "expr/evaluator.h"
 #include "expr/expression_tree.h"
@@ -29,7 +28,7 @@ struct Flags {
   bool divisionByZero = false;
 };
 
-inline double checked(Flags& flags, double kept, double result) {
+[[gnu::always_inline]] inline double checked(Flags& flags, double kept, double result) {
   if (std::isfinite(result)) return result;
   flags.undefined = true;
   return kept;
@@ -53,14 +52,15 @@ PowerRule powerRule(double exponent) {
 
 // Whether |exponent * ln|base|| < 85, by the evaluator's own bound first:
 // |base| lies between 2^k and 2^(k+1).
-inline bool powerWithinLimit(double base, double exponent) {
+[[gnu::always_inline]] inline bool powerWithinLimit(double base, double exponent) {
   const int k = static_cast<int>((std::bit_cast<std::uint64_t>(base) >> 52) & 0x7ff) - 1023;
   const double bound = std::fabs(exponent) * (std::abs(k) + 1) * 0.6931471805599453;
   if (bound < kPowerLimit - 1) return true;
   return std::fabs(exponent * std::log(std::fabs(base))) < kPowerLimit;
 }
 
-inline double power(Flags& flags, double base, double exponent, const PowerRule& rule) {
+[[gnu::always_inline]] inline double power(Flags& flags, double base, double exponent,
+                                           const PowerRule& rule) {
   if (base == 0) {
     if (rule.undefinedForZeroBase) flags.undefined = true;
     return 0;
@@ -77,7 +77,8 @@ inline double power(Flags& flags, double base, double exponent, const PowerRule&
   return result;
 }
 
-inline double step(Flags& flags, const Instruction& instruction, double a, double b) {
+[[gnu::always_inline]] inline double step(Flags& flags, const Instruction& instruction, double a,
+                                          double b) {
   switch (instruction.op) {
     case Opcode::Negate:
       return -a;
@@ -187,9 +188,35 @@ constexpr std::size_t kSmallProgram = 64;
 // Register numbers are 16 bits wide.
 constexpr std::size_t kLargestProgram = 60000;
 
+// The scientific number text's value where it comes at once: the steps of
+// scientificDigits (the same scaled magnitude, the same test for a half),
+// the digits rounded by adding and taking away 2^52 (to nearest, which is
+// half away from zero wherever the test finds no half), then read as the
+// token is, digits times an exact power of ten. False where scientificDigits
+// takes another way (a second estimate below, a half, 11 nines rounding up
+// to 1E11, a power of ten past 10^22): substitutedValue then asks it.
+[[gnu::always_inline]] inline bool quickScientific(double magnitude, double& read) {
+  const int binaryExponent =
+      static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
+  int shift = 10 - ((binaryExponent * 78913) >> 18);
+  if (shift < -21 || shift > 22) return false;
+  double scaled = shift >= 0 ? magnitude * kPow10[shift] : magnitude / kPow10[-shift];
+  if (scaled >= 1e11) {
+    --shift;
+    scaled = shift >= 0 ? magnitude * kPow10[shift] : magnitude / kPow10[-shift];
+  }
+  if (!(scaled >= 1e10 && scaled < 1e11)) return false;
+  const double nearest = (scaled + 0x1p52) - 0x1p52;
+  if (!(0.5 - std::fabs(scaled - nearest) > scaled * 0x1p-46) || nearest == 1e11) return false;
+  read = shift > 0 ? nearest / kPow10[shift] : nearest * kPow10[-shift];
+  return true;
+}
+
 }  // namespace
 
-bool substitutedValue(double x, XText form, double& value) {
+namespace {
+
+[[gnu::always_inline]] inline bool xValue(double x, XText form, double& value) {
   if (!std::isfinite(x)) return false;
   const double magnitude = std::fabs(x);
   double read = 0;
@@ -197,6 +224,10 @@ bool substitutedValue(double x, XText form, double& value) {
     // Zero, negative zero too, is written " 0.0000000000E+00".
     if (magnitude == 0) {
       value = 0;
+      return true;
+    }
+    if (quickScientific(magnitude, read)) {
+      value = x < 0 ? -read : read;
       return true;
     }
     std::uint64_t digits = 0;
@@ -221,11 +252,45 @@ bool substitutedValue(double x, XText form, double& value) {
   return true;
 }
 
+// The program over the registers r, which hold X and the constants.
+[[gnu::always_inline]] inline double run(const CompiledExpression& compiled, double* r,
+                                         bool& syntaxError, bool& defined, bool& divisionByZero) {
+  Flags flags{compiled.constantUndefined, compiled.constantDivisionByZero};
+  for (const Instruction& instruction : compiled.program)
+    r[instruction.target] = step(flags, instruction, r[instruction.left], r[instruction.right]);
+  const double result = r[compiled.result];
+  syntaxError = false;
+  if (flags.undefined || !(std::fabs(result) <= kLargestDefined)) defined = false;
+  if (flags.divisionByZero) divisionByZero = true;
+  return result;
+}
+
+[[gnu::noinline]] double runLarge(const CompiledExpression& compiled, double x, bool& syntaxError,
+                                  bool& defined, bool& divisionByZero) {
+  std::vector<double> r = compiled.registers;
+  r[kXRegister] = x;
+  return run(compiled, r.data(), syntaxError, defined, divisionByZero);
+}
+
+}  // namespace
+
+bool substitutedValue(double x, XText form, double& value) {
+  return xValue(x, form, value);
+}
+
 double evaluateSubstituted(std::string_view text, XText form, double x, bool& syntaxError,
                            bool& defined, bool& divisionByZero) {
-  const std::string numberText =
-      form == XText::Scientific ? formatReal(x, 17) : formatReal(x, 7, kFixedDecimals);
-  return evaluate(substituteX(text, numberText), syntaxError, defined, divisionByZero);
+  // Reused from call to call: a trace that goes by the text allocates
+  // nothing per point.
+  thread_local std::string numberText;
+  thread_local std::string substituted;
+  if (form == XText::Scientific) {
+    formatRealInto(numberText, x, 17);
+  } else {
+    formatRealInto(numberText, x, 7, kFixedDecimals);
+  }
+  substituteXInto(substituted, text, numberText);
+  return evaluate(substituted, syntaxError, defined, divisionByZero);
 }
 
 CompiledExpression compileExpression(std::string_view text, XText form) {
@@ -284,6 +349,7 @@ CompiledExpression compileExpression(std::string_view text, XText form) {
   }
   if (constant[root]) constantRegister(root);
   const std::size_t constants = compiled.registers.size();
+  compiled.constants = static_cast<std::uint16_t>(constants);
   std::size_t computed = constants;
   for (std::size_t i = 0; i < n; ++i) {
     if (constant[i]) continue;
@@ -316,26 +382,15 @@ CompiledExpression compileExpression(std::string_view text, XText form) {
 
 double evaluateCompiled(const CompiledExpression& compiled, double x, bool& syntaxError,
                         bool& defined, bool& divisionByZero) {
-  double xValue = 0;
-  if (!compiled.usable || !substitutedValue(x, compiled.form, xValue))
+  double value = 0;
+  if (!compiled.usable || !xValue(x, compiled.form, value)) [[unlikely]]
     return evaluateSubstituted(compiled.text, compiled.form, x, syntaxError, defined,
                                divisionByZero);
-  const std::size_t count = compiled.registers.size();
-  double small[kSmallProgram];
-  std::vector<double> large;
-  double* r = small;
-  if (count > kSmallProgram) {
-    large.resize(count);
-    r = large.data();
-  }
-  std::memcpy(r, compiled.registers.data(), count * sizeof(double));
-  r[kXRegister] = xValue;
-  Flags flags{compiled.constantUndefined, compiled.constantDivisionByZero};
-  for (const Instruction& instruction : compiled.program)
-    r[instruction.target] = step(flags, instruction, r[instruction.left], r[instruction.right]);
-  const double result = r[compiled.result];
-  syntaxError = false;
-  if (flags.undefined || !(std::fabs(result) <= kLargestDefined)) defined = false;
-  if (flags.divisionByZero) divisionByZero = true;
-  return result;
+  if (compiled.registers.size() > kSmallProgram) [[unlikely]]
+    return runLarge(compiled, value, syntaxError, defined, divisionByZero);
+  double r[kSmallProgram];
+  r[kXRegister] = value;
+  const double* initial = compiled.registers.data();
+  for (std::size_t i = 1; i < compiled.constants; ++i) r[i] = initial[i];
+  return run(compiled, r, syntaxError, defined, divisionByZero);
 }

@@ -60,6 +60,7 @@ struct CompiledExpression {
   bool usable = false;
   std::vector<double> registers;
   std::vector<Instruction> program;
+  std::uint16_t constants = 1;  // registers[0, constants): X and the constants
   std::uint16_t result = 0;
   bool constantUndefined = false;
   bool constantDivisionByZero = false;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "expr/evaluator.h"
+#include "expr/compiled_expression.h"
 #include "expr/grammar.h"
 #include "expr/number_text.h"
 #include "platform/backend.h"
@@ -77,15 +77,15 @@ bool plotFunction(const PlotState& state) {
   }
   bool failed = false;
   double x = state.minX + state.precision / 2;
-  std::string numberText, text;  // reused: no allocation per point
+  // Read once: each point is the value of the text with the number text of
+  // x put in for every X, without writing that text.
+  const CompiledExpression compiled = compileExpression(state.expr, XText::Scientific);
   for (;;) {
     bool defined = true;
     bool divisionByZero = false;
     const double previous = x;
     x += state.precision;
-    formatRealInto(numberText, x, 17);
-    substituteXInto(text, state.expr, numberText);
-    const double y = evaluate(text, failed, defined, divisionByZero);
+    const double y = evaluateCompiled(compiled, x, failed, defined, divisionByZero);
     if (failed) {
       reportExpressionError(state.expr);
     } else if (defined) {
