@@ -18,6 +18,8 @@ const char* const kAsymptotes = "Asintoti";
 const char* const kFirst = "Derivata prima";
 const char* const kSecond = "Derivata seconda";
 const char* const kNone = "nessuno";
+const char* const kNoInterval = "nessun intervallo";
+const char* const kNoIntersection = "nessuna";
 const char* const kEmptyDomain = "vuoto: la funzione non ha valori";
 const char* const kEven = "pari";
 const char* const kOdd = "dispari";
@@ -73,17 +75,17 @@ struct Report {
   }
 };
 
-std::string list(const std::vector<std::string>& items) {
+std::string list(const std::vector<std::string>& items, const char* none = kNone) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i];
-  return text.empty() ? kNone : text;
+  return text.empty() ? none : text;
 }
 
 std::string intervals(const std::vector<StudyInterval>& all) {
   std::vector<std::string> items;
   for (const StudyInterval& i : all)
     items.push_back(interval(i.from, i.to, i.closedFrom, i.closedTo));
-  return list(items);
+  return list(items, kNoInterval);
 }
 
 // A domain end that belongs to the domain and where f is not 0 closes a
@@ -177,8 +179,8 @@ std::string studyReport(const StudyResult& s) {
   r.text = kTitle + s.function + "\n\n";
   r.line(kDomain, s.domain.empty() ? kEmptyDomain : intervals(s.domain));
   r.line(kParity, s.parity == Parity::Even ? kEven : s.parity == Parity::Odd ? kOdd : kNeither);
-  r.line(kIntersections,
-         kYAxis + (s.yIntercept ? "f(0) = " + number(*s.yIntercept) : std::string(kNone)));
+  r.line(kIntersections, kYAxis + (s.yIntercept ? "f(0) = " + number(*s.yIntercept)
+                                                : std::string(kNoIntersection)));
   std::vector<std::string> zeros;
   for (double z : s.zeros) zeros.push_back("X = " + number(z));
   r.line(nullptr, kZeros + list(zeros));
@@ -186,8 +188,8 @@ std::string studyReport(const StudyResult& s) {
   for (const SignInterval& i : s.sign)
     (i.positive ? positive : negative)
         .push_back(interval(i.from, i.to, closedDomainEnd(s, i.from), closedDomainEnd(s, i.to)));
-  r.line(kSign, kPositive + list(positive));
-  r.line(nullptr, kNegative + list(negative));
+  r.line(kSign, kPositive + list(positive, kNoInterval));
+  r.line(nullptr, kNegative + list(negative, kNoInterval));
   std::vector<std::string> vertical;
   for (double v : s.verticalAsymptotes) vertical.push_back("X = " + number(v));
   r.line(kAsymptotes, kVertical + list(vertical));

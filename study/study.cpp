@@ -280,8 +280,10 @@ std::vector<SignedPiece> signedPieces(const RealFunction& g, const StudyInterval
   return pieces;
 }
 
-StudyInterval closedInterval(double from, double to) {
-  return {from, to, true, true};
+// A part [from, to] of a piece of the domain: closed, except at an end of
+// the piece that does not belong to it.
+StudyInterval partOf(const StudyInterval& piece, double from, double to) {
+  return {from, to, from != piece.from || piece.closedFrom, to != piece.to || piece.closedTo};
 }
 
 // An estimate settled: the last three agree to kSettled. The value is the
@@ -391,8 +393,8 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
                std::string& error) {
   const TreeReading read = readExpressionTree(text);
   if (read.syntaxError) {
-    error = "the function '" + text + "' cannot be read at character " +
-            std::to_string(read.errorPosition);
+    error = "the function '" + text + "' cannot be read (position " +
+            std::to_string(read.errorPosition) + ")";
     return false;
   }
   result = StudyResult{};
@@ -492,8 +494,8 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
       if (search.stopped && !critical.empty()) covered.to = critical.back();
       const std::vector<SignedPiece> parts = signedPieces(f1, covered, critical);
       for (const SignedPiece& p : parts) {
-        if (p.sign > 0) result.increasing.push_back(closedInterval(p.from, p.to));
-        if (p.sign < 0) result.decreasing.push_back(closedInterval(p.from, p.to));
+        if (p.sign > 0) result.increasing.push_back(partOf(piece, p.from, p.to));
+        if (p.sign < 0) result.decreasing.push_back(partOf(piece, p.from, p.to));
       }
       for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
         const double c = parts[k].to;
@@ -550,8 +552,8 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
       if (search.stopped && !candidates.empty()) covered.to = candidates.back();
       const std::vector<SignedPiece> parts = signedPieces(f2, covered, candidates);
       for (const SignedPiece& p : parts) {
-        if (p.sign > 0) result.convex.push_back(closedInterval(p.from, p.to));
-        if (p.sign < 0) result.concave.push_back(closedInterval(p.from, p.to));
+        if (p.sign > 0) result.convex.push_back(partOf(piece, p.from, p.to));
+        if (p.sign < 0) result.concave.push_back(partOf(piece, p.from, p.to));
       }
       for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
         const double c = parts[k].to;
@@ -577,5 +579,8 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     if (inflectionsStopped) result.notes.push_back(note(kNoteInflections, count));
   }
   if (deadline.passed()) result.notes.push_back(kNoteTime);
+  // A function without values has no derivative to write either; the empty
+  // domain says all there is.
+  if (result.domain.empty()) result.notes.clear();
   return true;
 }

@@ -81,9 +81,10 @@ TEST(StudyCommand, StandardInputGoesOnPastALineThatCannotBeStudied) {
   const CommandOutcome out = study({"--json"}, "X^2\nX+\nSIN(X)\n");
   EXPECT_EQ(out.exitCode, 2);
   EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), 3);
-  EXPECT_NE(out.out.find("{\"function\": \"X+\", \"error\": \"the function 'X+' cannot be read at "
-                         "character 3\"}\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.out.find(
+          "{\"function\": \"X+\", \"error\": \"the function 'X+' cannot be read (position 3)\"}\n"),
+      std::string::npos)
       << out.out;
   EXPECT_NE(out.out.find("{\"function\": \"SIN(X)\""), std::string::npos);
 }
@@ -148,8 +149,8 @@ TEST(StudyCommand, RefusesBadInputWithNothingWritten) {
     std::string message;
   };
   const Case cases[] = {
-      {{"X+", "--png", png}, "grafelio: study: the function 'X+' cannot be read at character 3\n"},
-      {{"2X", "--png", png}, "grafelio: study: the function '2X' cannot be read at character 2\n"},
+      {{"X+", "--png", png}, "grafelio: study: the function 'X+' cannot be read (position 3)\n"},
+      {{"2X", "--png", png}, "grafelio: study: the function '2X' cannot be read (position 2)\n"},
       {{"X", "--from", "1", "--to", "1", "--png", png},
        "grafelio: study: --from must be less than --to\n"},
       {{"X", "--from", "3", "--to", "-3", "--png", png},

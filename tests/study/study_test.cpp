@@ -168,6 +168,10 @@ TEST(Study, TextbookFunctions) {
       {"LN(X)", -10, 10, Aspect::Zeros, {1}},
       {"X*LN(X)", -10, 10, Aspect::Vertical, {}},  // X*LN(X) -> 0
       {"X*LN(X)", -10, 10, Aspect::Extrema, {1 / kE, -1 / kE, -1, 1}},
+      // ESP(X)-1 > 0 for X > 0; ESP(X)-1 = 1 at LN(2); LN -> -inf at 0.
+      {"LN(ESP(X)-1)", -10, 10, Aspect::Domain, {0, 10, 0, 1}},
+      {"LN(ESP(X)-1)", -10, 10, Aspect::Zeros, {std::log(2.0)}},
+      {"LN(ESP(X)-1)", -10, 10, Aspect::Vertical, {0}},
       {"SQRT(4-X^2)", -10, 10, Aspect::Domain, {-2, 2, 1, 1}},
       {"SQRT(4-X^2)", -10, 10, Aspect::Extrema, {0, 2, 1, 1}},
       {"ESP(1/X)", -10, 10, Aspect::Vertical, {0}},  // to +inf from the right only
@@ -238,7 +242,8 @@ TEST(Study, RefusesWhatTheEvaluatorCannotRead) {
     StudyResult s;
     std::string error;
     EXPECT_FALSE(studyText(text, -10, 10, s, error)) << text;
-    EXPECT_NE(error.find("character " + std::to_string(position)), std::string::npos) << error;
+    EXPECT_NE(error.find("(position " + std::to_string(position) + ")"), std::string::npos)
+        << error;
   }
 }
 
