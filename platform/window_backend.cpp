@@ -201,6 +201,7 @@ class WindowBackend final : public Backend {
 
   bool openGraphics(std::string& error) override;
   void pollInput(PollMode mode) override;
+  void gatherInput() override;
   void delay(int ms) override;
   void tone(int hz) override;
   void silence() override;
@@ -403,6 +404,11 @@ void WindowBackend::pollInput(PollMode mode) {
     if (!keyQueueEmpty()) return;
     waitForEvents(kLongestWaitMs);
   }
+}
+
+void WindowBackend::gatherInput() {
+  // Keys typed while the program worked may still be in SDL's queue.
+  if (window_ != nullptr) pumpEvents();
 }
 
 void WindowBackend::delay(int ms) {

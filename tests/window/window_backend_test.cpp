@@ -362,6 +362,19 @@ TEST_F(WindowTest, AnIdleLookReturnsWithAPressOrAKey) {
   EXPECT_EQ(queued(), ext(0x3D));
 }
 
+// A menu empties the keyboard buffer before it waits: a key typed while the
+// program worked is thrown away, also when it has not left SDL's queue yet.
+TEST_F(WindowTest, AFlushThrowsAwayTheKeysStillInSdlsQueue) {
+  pressKey(SDLK_F2);
+  pushText("a");
+  flushKeys();
+  window_->pollInput(PollMode::Peek);
+  EXPECT_EQ(queued(), "");
+  pressKey(SDLK_F3);
+  window_->pollInput(PollMode::Peek);
+  EXPECT_EQ(queued(), ext(0x3D));
+}
+
 // The close must end the program from wherever it waits or draws.
 void expectCloseEnds(const std::function<void()>& wait, const char* where) {
   try {
