@@ -286,22 +286,34 @@ StudyInterval partOf(const StudyInterval& piece, double from, double to) {
   return {from, to, from != piece.from || piece.closedFrom, to != piece.to || piece.closedTo};
 }
 
-// An estimate settled: the last three agree to kSettled. The value is the
-// last one with the 1/x error of the one before taken out, 0 when it is no
+// An estimate settled: the last two (X = ±10^7, ±10^8) agree to kSettled
+// and are no farther apart than the two before them. The value is the one
+// at 10^7 with the 1/x error of the one before taken out, 0 when it is no
 // larger than the estimates' own spread, and the simplest number near it.
 std::optional<double> settled(const std::vector<double>& estimates) {
   const std::size_t n = estimates.size();
   if (n < 3) return std::nullopt;
-  double spread = 0;
-  for (std::size_t i = n - 3; i + 1 < n; ++i) {
-    const double a = estimates[i], b = estimates[i + 1];
-    if (!std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
-    if (std::fabs(a - b) > kSettled * std::fmax(1, std::fabs(b))) return std::nullopt;
-    spread = std::fmax(spread, std::fabs(a - b));
-  }
-  const double value = estimates[n - 1] + (estimates[n - 1] - estimates[n - 2]) / 9;
-  if (std::fabs(value) <= spread) return 0.0;
+  for (std::size_t i = n - 3; i < n; ++i)
+    if (!std::isfinite(estimates[i])) return std::nullopt;
+  const double last = std::fabs(estimates[n - 1] - estimates[n - 2]);
+  const double before = std::fabs(estimates[n - 2] - estimates[n - 3]);
+  if (last > kSettled * std::fmax(1, std::fabs(estimates[n - 1])) || last > before)
+    return std::nullopt;
+  // From 10^6 and 10^7, where rounding (1e-16 of f's size) and what the
+  // extrapolation leaves (1/x^2) are both small.
+  const double value = estimates[n - 2] + (estimates[n - 2] - estimates[n - 3]) / 9;
+  if (std::fabs(value) <= std::fmax(last, before)) return 0.0;
   return simplestNear(cleanZero(value));
+}
+
+// The same test for estimates that converge fast: the value is the last.
+std::optional<double> settledLast(const std::vector<double>& estimates) {
+  if (!settled(estimates)) return std::nullopt;
+  const std::size_t n = estimates.size();
+  const double spread = std::fmax(std::fabs(estimates[n - 1] - estimates[n - 2]),
+                                  std::fabs(estimates[n - 2] - estimates[n - 3]));
+  if (std::fabs(estimates[n - 1]) <= spread) return 0.0;
+  return simplestNear(cleanZero(estimates[n - 1]));
 }
 
 void asymptotesAtInfinity(const RealFunction& f, int side, std::optional<double>& horizontal,
@@ -318,13 +330,27 @@ void asymptotesAtInfinity(const RealFunction& f, int side, std::optional<double>
     horizontal = *y;
     return;
   }
-  std::vector<double> slopes;
-  for (std::size_t i = 0; i < xs.size(); ++i) slopes.push_back(ys[i] / xs[i]);
-  const std::optional<double> m = settled(slopes);
+  // Slopes of the secants between successive points, and the intercepts
+  // of those secants: f(x)/x would carry the intercept's q/x for long, and
+  // an intercept taken with one extrapolated slope settles by construction.
+  std::vector<double> slopes, intercepts;
+  for (std::size_t i = 1; i < xs.size(); ++i) {
+    const double m = (ys[i] - ys[i - 1]) / (xs[i] - xs[i - 1]);
+    slopes.push_back(m);
+    intercepts.push_back(ys[i] - m * xs[i]);
+  }
+  const std::optional<double> m = settledLast(slopes);
   if (!m || *m == 0) return;
-  std::vector<double> intercepts;
-  for (std::size_t i = 0; i < xs.size(); ++i) intercepts.push_back(ys[i] - *m * xs[i]);
-  const std::optional<double> q = settled(intercepts);
+  std::optional<double> q;
+  if (*m != slopes.back()) {
+    // A slope that is a simple number is taken as exact: the intercepts at
+    // each point then carry only the function's own approach.
+    std::vector<double> exact;
+    for (std::size_t i = 0; i < xs.size(); ++i) exact.push_back(ys[i] - *m * xs[i]);
+    q = settled(exact);
+  } else {
+    q = settledLast(intercepts);
+  }
   if (q) oblique = Asymptote{*m, *q};
 }
 

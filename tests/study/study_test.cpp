@@ -181,6 +181,10 @@ TEST(Study, TextbookFunctions) {
       {"X*ESP(-X)", -10, 10, Aspect::Inflections, {2, 2 / (kE * kE)}},
       // Rational functions: vertical, horizontal and oblique asymptotes.
       {"(X^2+1)/X", -10, 10, Aspect::Oblique, {1, 0, 1, 0}},
+      {"X-ARCTAN(X)", -10, 10, Aspect::Oblique, {1, kPi / 2, 1, -kPi / 2}},
+      {"2*X+3+1/X", -10, 10, Aspect::Oblique, {2, 3, 2, 3}},
+      // Slope 1, but the intercept grows as LN(X)/2: no asymptote.
+      {"X+LN(X)/2", -10, 10, Aspect::Oblique, {kNull, kNull, kNull, kNull}},
       {"(X^2+1)/X", -10, 10, Aspect::Horizontal, {kNull, kNull}},
       {"(X^2+1)/X", -10, 10, Aspect::Vertical, {0}},
       {"(X^2+1)/X", -10, 10, Aspect::Extrema, {-1, -2, 1, 0, 1, 2, -1, 0}},
