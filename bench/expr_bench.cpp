@@ -7,13 +7,16 @@
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "expr/compiled_expression.h"
 #include "expr/evaluator.h"
 #include "expr/number_text.h"
+#include "plot/plotter.h"
 
 namespace {
 
@@ -42,8 +45,26 @@ const std::vector<double>& baseViewXs() {
   return xs;
 }
 
-// Exactly as the plotter does: read once, then value and flags per point.
+// Exactly as the plotter does: read once, then value and flags for each
+// point, computed in the plotter's blocks.
 void BM_Pipeline(benchmark::State& state) {
+  const CompiledExpression compiled =
+      compileExpression(kFunctions[state.range(0)].ours, XText::Scientific);
+  const std::vector<double>& xs = baseViewXs();
+  std::vector<PointValue> points(kTraceBlock);
+  for (auto _ : state) {
+    for (std::size_t first = 0; first < xs.size(); first += kTraceBlock) {
+      const std::size_t count = std::min(kTraceBlock, xs.size() - first);
+      evaluateCompiledBlock(compiled, std::span(xs).subspan(first, count),
+                            std::span(points).first(count));
+      benchmark::DoNotOptimize(points.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(baseViewXs().size()));
+}
+
+// One point at a time, as evaluateCompiled gives it.
+void BM_PipelineOnePoint(benchmark::State& state) {
   const CompiledExpression compiled =
       compileExpression(kFunctions[state.range(0)].ours, XText::Scientific);
   for (auto _ : state) {
@@ -177,6 +198,7 @@ void BM_FormatRealFixed(benchmark::State& state) {
 
 BENCHMARK(BM_Pipeline)->DenseRange(0, 2);
 BENCHMARK(BM_Native)->DenseRange(0, 2);
+BENCHMARK(BM_PipelineOnePoint)->DenseRange(0, 2);
 BENCHMARK(BM_TextPipeline)->DenseRange(0, 2);
 BENCHMARK(BM_PipelineNewTexts)->DenseRange(0, 2);
 BENCHMARK(BM_MuparserEval)->DenseRange(0, 2);

@@ -1,8 +1,10 @@
 #include "expr/compiled_expression.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 #include "expr/evaluator.h"
 #include "expr/expression_tree.h"
@@ -77,9 +79,11 @@ PowerRule powerRule(double exponent) {
   return result;
 }
 
-[[gnu::always_inline]] inline double step(Flags& flags, const Instruction& instruction, double a,
-                                          double b) {
-  switch (instruction.op) {
+// One step of kind kOp; rule is the power rule of a PowerConstant.
+template <Opcode kOp>
+[[gnu::always_inline]] inline double apply(Flags& flags, double a, double b,
+                                           const PowerRule& rule) {
+  switch (kOp) {
     case Opcode::Negate:
       return -a;
     case Opcode::Add:
@@ -97,7 +101,7 @@ PowerRule powerRule(double exponent) {
     case Opcode::Power:
       return power(flags, a, b, powerRule(b));
     case Opcode::PowerConstant:
-      return power(flags, a, b, instruction.rule);
+      return power(flags, a, b, rule);
     case Opcode::Abs:
       return std::fabs(a);
     case Opcode::Sqrt:
@@ -132,6 +136,55 @@ PowerRule powerRule(double exponent) {
       return std::exp(a);
   }
   return a;
+}
+
+// Calls f with the opcode as a compile-time constant.
+template <typename F>
+[[gnu::always_inline]] inline decltype(auto) withOpcode(Opcode op, F&& f) {
+  using enum Opcode;
+  switch (op) {
+#define GRAFELIO_OPCODE(name) \
+  case name:                  \
+    return f(std::integral_constant<Opcode, name>{});
+    GRAFELIO_OPCODE(Negate)
+    GRAFELIO_OPCODE(Add)
+    GRAFELIO_OPCODE(Subtract)
+    GRAFELIO_OPCODE(Multiply)
+    GRAFELIO_OPCODE(Divide)
+    GRAFELIO_OPCODE(Power)
+    GRAFELIO_OPCODE(PowerConstant)
+    GRAFELIO_OPCODE(Abs)
+    GRAFELIO_OPCODE(Sqrt)
+    GRAFELIO_OPCODE(Sqr)
+    GRAFELIO_OPCODE(Sin)
+    GRAFELIO_OPCODE(Cos)
+    GRAFELIO_OPCODE(Tan)
+    GRAFELIO_OPCODE(Cotan)
+    GRAFELIO_OPCODE(Arctan)
+    GRAFELIO_OPCODE(Ln)
+    GRAFELIO_OPCODE(Esp)
+#undef GRAFELIO_OPCODE
+  }
+  return f(std::integral_constant<Opcode, Negate>{});
+}
+
+[[gnu::always_inline]] inline double step(Flags& flags, const Instruction& instruction, double a,
+                                          double b) {
+  return withOpcode(instruction.op, [&](auto op) {
+    return apply<decltype(op)::value>(flags, a, b, instruction.rule);
+  });
+}
+
+// The step for a column of points, each with its own flags.
+template <Opcode kOp>
+void applyColumn(const Instruction& instruction, const double* a, const double* b, double* target,
+                 std::size_t count, bool* undefined, bool* divisionByZero) {
+  for (std::size_t k = 0; k < count; ++k) {
+    Flags flags{undefined[k], divisionByZero[k]};
+    target[k] = apply<kOp>(flags, a[k], b[k], instruction.rule);
+    undefined[k] = flags.undefined;
+    divisionByZero[k] = flags.divisionByZero;
+  }
 }
 
 Opcode functionOpcode(Function function) {
@@ -183,6 +236,9 @@ Opcode nodeOpcode(const ExpressionNode& node) {
   return Opcode::Negate;
 }
 
+// The points of a block are evaluated this many at a time, each step over
+// all of them before the next.
+constexpr std::size_t kColumn = 64;
 // Programs of up to this many registers run without allocating.
 constexpr std::size_t kSmallProgram = 64;
 // Register numbers are 16 bits wide.
@@ -393,4 +449,56 @@ double evaluateCompiled(const CompiledExpression& compiled, double x, bool& synt
   const double* initial = compiled.registers.data();
   for (std::size_t i = 1; i < compiled.constants; ++i) r[i] = initial[i];
   return run(compiled, r, syntaxError, defined, divisionByZero);
+}
+
+void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const double> xs,
+                           std::span<PointValue> out) {
+  const auto byText = [&](std::size_t i) {
+    PointValue& point = out[i];
+    point = PointValue{};
+    point.value = evaluateSubstituted(compiled.text, compiled.form, xs[i], point.syntaxError,
+                                      point.defined, point.divisionByZero);
+  };
+  if (!compiled.usable) {
+    for (std::size_t i = 0; i < xs.size(); ++i) byText(i);
+    return;
+  }
+  // One column of kColumn points for each register; the constants' columns
+  // are filled once.
+  std::vector<double> columns(compiled.registers.size() * kColumn);
+  const auto column = [&](std::size_t reg) { return columns.data() + reg * kColumn; };
+  for (std::size_t reg = 1; reg < compiled.constants; ++reg)
+    std::fill_n(column(reg), kColumn, compiled.registers[reg]);
+  bool undefined[kColumn];
+  bool divisionByZero[kColumn];
+  bool textPoint[kColumn];
+  for (std::size_t first = 0; first < xs.size(); first += kColumn) {
+    const std::size_t count = std::min(kColumn, xs.size() - first);
+    double* x = column(kXRegister);
+    for (std::size_t k = 0; k < count; ++k) {
+      textPoint[k] = !xValue(xs[first + k], compiled.form, x[k]);
+      if (textPoint[k]) x[k] = 0;  // any finite value: this point goes by the text
+      undefined[k] = compiled.constantUndefined;
+      divisionByZero[k] = compiled.constantDivisionByZero;
+    }
+    for (const Instruction& instruction : compiled.program) {
+      withOpcode(instruction.op, [&](auto op) {
+        applyColumn<decltype(op)::value>(instruction, column(instruction.left),
+                                         column(instruction.right), column(instruction.target),
+                                         count, undefined, divisionByZero);
+      });
+    }
+    const double* result = column(compiled.result);
+    for (std::size_t k = 0; k < count; ++k) {
+      if (textPoint[k]) {
+        byText(first + k);
+        continue;
+      }
+      PointValue& point = out[first + k];
+      point.value = result[k];
+      point.syntaxError = false;
+      point.defined = !undefined[k] && std::fabs(result[k]) <= kLargestDefined;
+      point.divisionByZero = divisionByZero[k];
+    }
+  }
 }

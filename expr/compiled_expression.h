@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,19 @@ CompiledExpression compileExpression(std::string_view text, XText form);
 // written, defined only cleared, divisionByZero only set.
 double evaluateCompiled(const CompiledExpression& compiled, double x, bool& syntaxError,
                         bool& defined, bool& divisionByZero);
+
+// The answers at many x at once, each the same as evaluateCompiled's with
+// the flags of a fresh point (syntaxError false, defined true,
+// divisionByZero false); out has the size of xs. Faster per point: each step
+// of the program runs over a column of points.
+struct PointValue {
+  double value = 0;
+  bool syntaxError = false;
+  bool defined = true;
+  bool divisionByZero = false;
+};
+void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const double> xs,
+                           std::span<PointValue> out);
 
 // The text path itself, which evaluateCompiled must equal.
 double evaluateSubstituted(std::string_view text, XText form, double x, bool& syntaxError,

@@ -1,7 +1,7 @@
 // A function text and an x: the compiled form and the text path (the number
 // text of x put in for every X, then evaluate) must give the same value, bit
 // for bit, and the same three flags, with the plotter's number text and with
-// the integral's. Any difference aborts.
+// the integral's, one point at a time and in a block. Any difference aborts.
 //
 // Input: one byte that says how x is made, eight bytes for it, then the
 // text. Byte < 128: the eight bytes are x itself. Otherwise the first two
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "expr/compiled_expression.h"
 
@@ -38,6 +39,21 @@ void compare(std::string_view text, XText form, double x) {
     compact.bits = std::bit_cast<std::uint64_t>(a);
     reference.bits = std::bit_cast<std::uint64_t>(b);
     if (!(compact == reference)) std::abort();
+  }
+  // In a block, as the plotter computes them: x and the points after it, over
+  // more than one column.
+  std::vector<double> xs{x};
+  for (int i = 1; i < 70; ++i) xs.push_back(xs.back() + (i % 7 == 0 ? -0.37 : 0.01));
+  std::vector<PointValue> points(xs.size());
+  evaluateCompiledBlock(compiled, xs, points);
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    Answer reference{0, false, true, false};
+    const double b = evaluateSubstituted(text, form, xs[i], reference.syntaxError,
+                                         reference.defined, reference.divisionByZero);
+    reference.bits = std::bit_cast<std::uint64_t>(b);
+    const Answer block{std::bit_cast<std::uint64_t>(points[i].value), points[i].syntaxError,
+                       points[i].defined, points[i].divisionByZero};
+    if (!(block == reference)) std::abort();
   }
 }
 

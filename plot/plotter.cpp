@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "expr/compiled_expression.h"
 #include "expr/grammar.h"
@@ -78,27 +80,38 @@ bool plotFunction(const PlotState& state) {
   bool failed = false;
   double x = state.minX + state.precision / 2;
   // Read once: each point is the value of the text with the number text of
-  // x put in for every X, without writing that text.
+  // x put in for every X, without writing that text. The points go in
+  // blocks, computed together, then drawn one by one.
   const CompiledExpression compiled = compileExpression(state.expr, XText::Scientific);
-  for (;;) {
-    bool defined = true;
-    bool divisionByZero = false;
-    const double previous = x;
-    x += state.precision;
-    const double y = evaluateCompiled(compiled, x, failed, defined, divisionByZero);
-    if (failed) {
-      reportExpressionError(state.expr);
-    } else if (defined) {
-      const auto column = plotColumn(x, state);
-      const auto row = plotRow(y, state);
-      if (column && row) putPixel(*column, *row, kPointColor);
+  std::vector<double> xs;
+  std::vector<PointValue> points(kTraceBlock);
+  bool last = false;
+  while (!last && !failed) {
+    xs.clear();
+    while (!last && xs.size() < kTraceBlock) {
+      const double previous = x;
+      x += state.precision;
+      xs.push_back(x);
+      // A step that no longer moves x (zero, negative or lost in rounding)
+      // would trace forever.
+      last = !(x <= state.maxX) || !(x > previous);
     }
-    // Long stretches of undefined points draw nothing; the window must stay
-    // alive through them too.
-    drawingHeartbeat();
-    // A step that no longer moves x (zero, negative or lost in rounding)
-    // would trace forever.
-    if (failed || !(x <= state.maxX) || !(x > previous)) break;
+    const std::span<PointValue> block = std::span(points).first(xs.size());
+    evaluateCompiledBlock(compiled, xs, block);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      if (block[i].syntaxError) {
+        failed = true;
+        reportExpressionError(state.expr);
+      } else if (block[i].defined) {
+        const auto column = plotColumn(xs[i], state);
+        const auto row = plotRow(block[i].value, state);
+        if (column && row) putPixel(*column, *row, kPointColor);
+      }
+      // Long stretches of undefined points draw nothing; the window must
+      // stay alive through them too.
+      drawingHeartbeat();
+      if (failed) break;
+    }
   }
   return failed;
 }

@@ -3,6 +3,7 @@
 // an expression it cannot read by returning true after the error report.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ inline constexpr int kPlotRight = 635;
 inline constexpr int kPlotBottom = 470;
 inline constexpr int kPlotOriginColumn = 320;
 inline constexpr int kPlotOriginRow = 240;
+// The trace computes this many points at a time before it draws them.
+inline constexpr std::size_t kTraceBlock = 256;
 // The same origin in screen pixels: the plot area's centre, which shows the
 // view's centre; the zoom and the coordinate readout start their cross there.
 inline constexpr int kPlotCentreColumn = kPlotLeft + kPlotOriginColumn;

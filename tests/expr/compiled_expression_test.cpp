@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ Answer reference(const std::string& text, XText form, double x, bool start = tru
   a.bits = std::bit_cast<std::uint64_t>(
       evaluateSubstituted(text, form, x, a.syntaxError, a.defined, a.divisionByZero));
   return a;
+}
+
+Answer inBlock(const PointValue& point) {
+  return {std::bit_cast<std::uint64_t>(point.value), point.syntaxError, point.defined,
+          point.divisionByZero};
 }
 
 // The x of a trace: start + step / 2, then step more before each point, up to
@@ -100,6 +106,9 @@ TEST(CompiledExpression, TextsWithoutAProgramAnswerByTheText) {
     const Answer a = compact(compiled, c.x);
     EXPECT_EQ(a.syntaxError, c.syntaxError) << c.text;
     EXPECT_EQ(a, reference(c.text, XText::Scientific, c.x)) << c.text;
+    PointValue point;
+    evaluateCompiledBlock(compiled, std::span(&c.x, 1), std::span(&point, 1));
+    EXPECT_EQ(inBlock(point), a) << c.text;
   }
 }
 
@@ -232,10 +241,16 @@ TEST(CompiledExpression, SameAnswerAsTheTextForRandomFunctionsAndX) {
       for (int i = 0; i < 4; ++i)
         xs.push_back(std::copysign(std::pow(10.0, exponent(random)), uniform(random)));
       xs.push_back(special[static_cast<std::size_t>(f) % std::size(special)]);
-      for (const double x : xs) {
+      std::vector<PointValue> points(xs.size());
+      evaluateCompiledBlock(compiled, xs, points);
+      for (std::size_t i = 0; i < xs.size(); ++i) {
+        const double x = xs[i];
         const bool start = (compared & 7) != 0;
         ASSERT_EQ(compact(compiled, x, start), reference(text, form, x, start))
             << "«" << text << "» at x = " << x << (form == XText::Fixed ? " (fixed)" : "");
+        ASSERT_EQ(inBlock(points[i]), reference(text, form, x))
+            << "«" << text << "» in a block at x = " << x
+            << (form == XText::Fixed ? " (fixed)" : "");
         ++compared;
       }
     }
@@ -244,7 +259,8 @@ TEST(CompiledExpression, SameAnswerAsTheTextForRandomFunctionsAndX) {
   EXPECT_GT(usable, functions / 2);
 }
 
-// The plotter's functions over every x of the base view.
+// The plotter's functions over every x of the base view, in one block and
+// point by point.
 TEST(CompiledExpression, SameAnswerOverTheBaseView) {
   const char* const texts[] = {"SIN(X)*LN(X)", "X^3-2*X", "SQRT(ABS(X))+COS(X)/X",
                                "-X",           "SINX",    "X^(1/3)",
@@ -254,8 +270,14 @@ TEST(CompiledExpression, SameAnswerOverTheBaseView) {
     for (const XText form : {XText::Scientific, XText::Fixed}) {
       const CompiledExpression compiled = compileExpression(text, form);
       ASSERT_TRUE(compiled.usable) << text;
-      for (const double x : traceXs(-10, 10, 0.01))
-        ASSERT_EQ(compact(compiled, x), reference(text, form, x)) << text << " at " << x;
+      const std::vector<double> xs = traceXs(-10, 10, 0.01);
+      std::vector<PointValue> points(xs.size());
+      evaluateCompiledBlock(compiled, xs, points);
+      for (std::size_t i = 0; i < xs.size(); ++i) {
+        const Answer expected = reference(text, form, xs[i]);
+        ASSERT_EQ(compact(compiled, xs[i]), expected) << text << " at " << xs[i];
+        ASSERT_EQ(inBlock(points[i]), expected) << text << " in a block at " << xs[i];
+      }
     }
   }
 }
