@@ -1,6 +1,9 @@
 #include "platform/render.h"
 
+// The web build has no libpng: it makes its PNGs in the browser.
+#if !defined(__EMSCRIPTEN__)
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <memory>
@@ -27,6 +30,7 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+#if !defined(__EMSCRIPTEN__)
 // libpng reports through the answer of the call, not on standard error.
 void pngError(png_structp png, png_const_charp) {
   png_longjmp(png, 1);
@@ -36,6 +40,7 @@ void pngWarning(png_structp, png_const_charp) {}
 void appendBytes(png_structp png, png_bytep data, png_size_t size) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
 }
+#endif
 
 }  // namespace
 
@@ -118,6 +123,7 @@ void drawMousePointer(IndexedImage& graphicsScreen) {
   }
 }
 
+#if !defined(__EMSCRIPTEN__)
 std::string encodePng(const IndexedImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
@@ -206,3 +212,4 @@ bool readPng(const std::string& path, IndexedImage& image) {
   image = std::move(result);
   return true;
 }
+#endif  // !defined(__EMSCRIPTEN__)

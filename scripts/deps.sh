@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Grafelio needs to build, run and test.
 # As root it runs apt-get; otherwise it prints the exact command and fails.
+#   deps.sh             everything scripts/test.sh needs
+#   deps.sh --run-only  what scripts/run.sh needs to build and open the window
+#   deps.sh --web       what scripts/web.sh needs to build and serve the page
 set -euo pipefail
+
+# The web edition: emscripten (whose compiler needs Debian's acorn module),
+# chromium for its tests, and Node with npm only where none is on PATH: a
+# newer Node of another origin brings its own npm, which Debian's conflicts
+# with.
+web=(emscripten node-acorn python3)
+command -v node >/dev/null || web+=(nodejs)
+command -v npm >/dev/null || web+=(npm)
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
@@ -9,10 +20,17 @@ packages=(
   libboost-dev libgtest-dev libbenchmark-dev libmuparser-dev
   console-setup-linux hershey-fonts-data
   libx11-dev xvfb xdotool x11-utils imagemagick lintian openbox
+  "${web[@]}" chromium
 )
 if [[ "${1:-}" == "--run-only" ]]; then
   packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev libboost-dev
             libginac-dev libgtest-dev console-setup-linux hershey-fonts-data)
+fi
+# The page's fonts are made by the desktop build's generator, whose tree
+# needs the desktop build's packages.
+if [[ "${1:-}" == "--web" ]]; then
+  packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
+            libgtest-dev libx11-dev console-setup-linux hershey-fonts-data "${web[@]}")
 fi
 
 missing=()

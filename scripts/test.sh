@@ -2,8 +2,9 @@
 # Builds everything and runs every test: the unit and scenario tests, the
 # window tests under Xvfb, then the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and
-# lintian on the Debian package. Its trees are build-test/, build-asan/ and
-# build-package/; build/ is left to scripts/run.sh.
+# lintian on the Debian package, and the web page in headless chromium. Its
+# trees are build-test/, build-asan/, build-package/ and build-web/; build/
+# is left to scripts/run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,6 +16,11 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAFELIO_W
 cmake --build build-test -j "$jobs"
 echo "== tests"
 ctest --test-dir build-test -j "$jobs" --output-on-failure | tee build-test/ctest.log
+
+echo "== web page in headless chromium (build-web/)"
+web_start=$(date +%s)
+bash tests/web/run.sh build-test/grafelio
+echo "web: $(($(date +%s) - web_start)) s"
 
 echo "== build with sanitizers (clang)"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -65,6 +71,6 @@ fi
 echo "lintian: no error, no warning"
 
 count() { sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$1" | tail -n 1; }
-total=$(( $(count build-test/ctest.log) + $(count build-asan/ctest.log) + ${#pids[@]} + 1 ))
-echo "all tests passed: the tests twice (plain, sanitizers), ${#pids[@]} fuzz targets and lintian"
+total=$(( $(count build-test/ctest.log) + $(count build-asan/ctest.log) + ${#pids[@]} + 2 ))
+echo "all tests passed: the tests twice (plain, sanitizers), the web page, ${#pids[@]} fuzz targets and lintian"
 echo "$total passed, 0 failed"

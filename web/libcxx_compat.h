@@ -1,0 +1,153 @@
+// What the program takes from C++20's library and emscripten 3.1.6's libc++
+// (version 13) lacks: std::bit_cast and the shortest round-trip conversions
+// of doubles to and from text. Forced into every file of the web build only;
+// the desktop build uses its library's own. The conversions give the same
+// text and the same value as the library's: the shortest decimal that reads
+// back as the value (the nearest of them when there are two), and the value
+// nearest to the decimal.
+#pragma once
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <version>
+
+namespace std {
+
+#if !defined(__cpp_lib_bit_cast)
+template <class To, class From>
+constexpr To bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+#endif
+
+namespace grafelio_compat {
+
+// The decimal digits * 10^exponent as scientific text, as to_chars writes
+// it: "d.ddde+XX".
+inline int scientificText(char* out, std::size_t size, std::uint64_t digits, int count,
+                          int exponent) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(digits));
+  int written = std::snprintf(out, size, "%c", text[0]);
+  if (count > 1) written += std::snprintf(out + written, size - written, ".%s", text + 1);
+  written += std::snprintf(out + written, size - written, "e%c%02d", exponent < 0 ? '-' : '+',
+                           exponent < 0 ? -exponent : exponent);
+  return written;
+}
+
+inline bool readsBack(const char* text, double value) {
+  return std::strtod(text, nullptr) == value;
+}
+
+}  // namespace grafelio_compat
+
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format) {
+  namespace c = grafelio_compat;
+  char text[48];
+  int length = 0;
+  if (value != value || value - value != 0) {
+    length = std::snprintf(text, sizeof text, "%s%s", std::signbit(value) ? "-" : "",
+                           value != value ? "nan" : "inf");
+  } else if (value == 0) {
+    length = std::snprintf(text, sizeof text, "%se+00", std::signbit(value) ? "-0" : "0");
+  } else {
+    const char* sign = value < 0 ? "-" : "";
+    const double magnitude = value < 0 ? -value : value;
+    for (int count = 1; count <= 17; ++count) {
+      // The nearest decimal of count digits, then its two neighbours: one of
+      // them may read back where it does not (next to a power of two).
+      std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
+      if (c::readsBack(text, magnitude)) {
+        length = 0;
+        break;
+      }
+      std::uint64_t digits = 0;
+      const char* p = text;
+      for (; *p != 'e'; ++p)
+        if (*p != '.') digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+      const int exponent = std::atoi(p + 1);
+      std::uint64_t power = 1;
+      for (int i = 1; i < count; ++i) power *= 10;
+      char candidate[48];
+      bool found = false;
+      for (int step : {1, -1}) {
+        std::uint64_t d = digits + static_cast<std::uint64_t>(step);
+        int e = exponent;
+        if (d == power * 10) d = power, ++e;
+        if (d < power) d = power * 10 - 1, --e;
+        c::scientificText(candidate, sizeof candidate, d, count, e);
+        if (c::readsBack(candidate, magnitude)) {
+          std::memcpy(text, candidate, sizeof candidate);
+          found = true;
+          break;
+        }
+      }
+      if (found) break;
+    }
+    char whole[56];
+    length = std::snprintf(whole, sizeof whole, "%s%s", sign, text);
+    std::memcpy(text, whole, sizeof text);
+  }
+  if (length > last - first) return {last, errc::value_too_large};
+  std::memcpy(first, text, static_cast<std::size_t>(length));
+  return {first + length, errc()};
+}
+
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format = chars_format::general) {
+  // The longest prefix of the general form: [-] digits [. digits] [e [+-] digits],
+  // at least one digit before the exponent; no blank, no '+' in front.
+  const char* p = first;
+  if (p < last && *p == '-') ++p;
+  const auto startsWith = [&](const char* word) {
+    const std::size_t n = std::strlen(word);
+    if (static_cast<std::size_t>(last - p) < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      if ((p[i] | 0x20) != word[i]) return false;
+    return true;
+  };
+  if (startsWith("inf") || startsWith("nan")) {
+    const bool infinite = startsWith("inf");
+    const bool negative = *first == '-';
+    p += startsWith("infinity") ? 8 : 3;
+    value = infinite ? HUGE_VAL : NAN;
+    if (negative) value = -value;
+    return {p, errc()};
+  }
+  const char* digitsStart = p;
+  while (p < last && *p >= '0' && *p <= '9') ++p;
+  bool anyDigit = p > digitsStart;
+  if (p < last && *p == '.') {
+    const char* fraction = ++p;
+    while (p < last && *p >= '0' && *p <= '9') ++p;
+    anyDigit = anyDigit || p > fraction;
+  }
+  if (!anyDigit) return {first, errc::invalid_argument};
+  if (p < last && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    if (q < last && (*q == '+' || *q == '-')) ++q;
+    const char* exponentDigits = q;
+    while (q < last && *q >= '0' && *q <= '9') ++q;
+    if (q > exponentDigits) p = q;
+  }
+  char text[512];
+  const std::size_t length = static_cast<std::size_t>(p - first);
+  if (length >= sizeof text) return {first, errc::invalid_argument};
+  std::memcpy(text, first, length);
+  text[length] = '\0';
+  errno = 0;
+  const double converted = std::strtod(text, nullptr);
+  // Beyond the range, not merely below the normal numbers.
+  if (errno == ERANGE && (converted == 0 || converted - converted != 0))
+    return {p, errc::result_out_of_range};
+  value = converted;
+  return {p, errc()};
+}
+
+}  // namespace std
