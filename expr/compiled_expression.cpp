@@ -180,10 +180,11 @@ template <Opcode kOp>
 void applyColumn(const Instruction& instruction, const double* a, const double* b, double* target,
                  std::size_t count, bool* undefined, bool* divisionByZero) {
   for (std::size_t k = 0; k < count; ++k) {
-    Flags flags{undefined[k], divisionByZero[k]};
+    // Flags only ever go on: a step that sets none leaves them untouched.
+    Flags flags;
     target[k] = apply<kOp>(flags, a[k], b[k], instruction.rule);
-    undefined[k] = flags.undefined;
-    divisionByZero[k] = flags.divisionByZero;
+    undefined[k] |= flags.undefined;
+    divisionByZero[k] |= flags.divisionByZero;
   }
 }
 
