@@ -502,6 +502,11 @@ bool cleanNumbers(std::string_view text) {
 // unreadable.
 bool readableFunction(std::string_view text) {
   if (firstGluedX(text) != std::string_view::npos || !cleanNumbers(text)) return false;
+  // A point that begins the text is read with a "0" in front ("." is 0), a
+  // copy of that number elsewhere in the derivative without it ("(.)").
+  double leading = 0;
+  if (atOneBased(text, 1) == '.' && !numberTokenValue(piece(text, 1, numberEnd(text, 1)), leading))
+    return false;
   std::string probe;
   for (char ch : text) {
     if (ch >= 'a' && ch <= 'z') return false;

@@ -36,19 +36,12 @@ struct Flags {
   return kept;
 }
 
-// Every integer of magnitude 2^53 or more is even.
-bool isOdd(double integer) {
-  return std::fabs(integer) < 0x1p53 && (static_cast<std::int64_t>(integer) & 1) != 0;
-}
-
-// The sign rule for a negative base: n is the exponent rounded (e >= 1) or
-// 1000 e rounded (e < 1); odd n changes the sign, an even n below 1 has no
-// value.
+// The evaluator's power rule: a negative base takes its sign from the
+// exponent read as a fraction (negativeBaseSign); 0^e is 0.
 PowerRule powerRule(double exponent) {
-  const double n = exponent >= 1 ? roundHalfAway(exponent) : roundHalfAway(1000 * exponent);
-  const bool odd = isOdd(n);
-  return {.negateForNegativeBase = odd,
-          .undefinedForNegativeBase = exponent < 1 && !odd,
+  const PowerSign sign = negativeBaseSign(exponent);
+  return {.negateForNegativeBase = sign == PowerSign::Negative,
+          .undefinedForNegativeBase = sign == PowerSign::Undefined,
           .undefinedForZeroBase = false};
 }
 

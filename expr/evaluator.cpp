@@ -44,13 +44,14 @@ constexpr auto kCapitals = [] {
 // The evaluator reads the caller's text in place: letters are taken as
 // capitals when read, which is what a converted copy would give. A leading
 // "." would get a "0" in front; the number rule reads ".5" exactly as "0.5",
-// so reading simply starts at the point.
+// so reading simply starts at the point (readNumberToken takes "." and ".E5"
+// there as the 0 would make them).
 struct Reader {
   std::string_view text;
   std::size_t position = 0;  // index of the current character
   int current = kEnd;
   int depth = 0;
-  bool unreadableOperand = false;
+  bool unreadable = false;  // an operand missing, or a number token that is none
   bool& defined;
   bool& divisionByZero;
 
@@ -85,11 +86,6 @@ bool isDigit(int ch) {
 }
 bool isDigitOrPoint(char ch) {
   return (ch >= '0' && ch <= '9') || ch == '.';
-}
-
-// Every integer of magnitude 2^53 or more is even.
-bool isOdd(double integer) {
-  return std::fabs(integer) < 0x1p53 && (static_cast<std::int64_t>(integer) & 1) != 0;
 }
 
 double expression(Reader& reader);
@@ -141,7 +137,7 @@ std::int64_t eightDigits(const char* text) {
   return true;
 }
 
-// number -> ("0".."9" | "."){...} ["E" any {"0".."9" | "."}]
+// number -> ("0".."9" | ".") {"0".."9" | "."} ["E" any {"0".."9" | "."}]
 [[gnu::noinline]] double number(Reader& reader) {
   const std::string_view text = reader.text;
   const std::size_t first = reader.position;
@@ -160,15 +156,11 @@ std::int64_t eightDigits(const char* text) {
     reader.moveTo(i);
     return static_cast<double>(whole);
   }
-  while (i < text.size() && isDigitOrPoint(text[i])) ++i;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    i += 2;  // past the E and the exponent's sign, whatever that is
-    while (i < text.size() && isDigitOrPoint(text[i])) ++i;
-  }
-  const std::size_t last = i < text.size() ? i : text.size();
-  reader.moveTo(i);
+  // A token without a number's form or range is 0 and a syntax error.
+  std::size_t last = first;
   double value = 0;
-  numberTokenValue(text.substr(first, last - first), value);
+  if (!readNumberToken(text, first, last, value)) reader.unreadable = true;
+  reader.moveTo(last);
   return value;
 }
 
@@ -244,7 +236,7 @@ struct NestingGuard {
 // Nothing fits here: the operand is missing. Reading goes on from the same
 // character, so a later domain rule can still clear defined.
 double missingOperand(Reader& reader) {
-  reader.unreadableOperand = true;
+  reader.unreadable = true;
   return 0;
 }
 
@@ -306,6 +298,8 @@ bool powerWithinLimit(double base, double exponent) {
   return std::fabs(exponent * std::log(std::fabs(base))) < kPowerLimit;
 }
 
+// 0^e is 0. A negative base takes its sign, or has no value, by
+// negativeBaseSign.
 double power(Reader& reader, double base, double exponent) {
   if (base == 0) return 0;
   if (!powerWithinLimit(base, exponent)) {
@@ -313,11 +307,17 @@ double power(Reader& reader, double base, double exponent) {
     return base;
   }
   // The same value as exp(p), without the rounding error of p: 2^3 is 8.
-  double result = std::pow(std::fabs(base), exponent);
-  const double n = exponent >= 1 ? roundHalfAway(exponent) : roundHalfAway(1000 * exponent);
-  const bool odd = isOdd(n);
-  if (base < 0 && odd) result = -result;
-  if (base < 0 && exponent < 1 && !odd) reader.defined = false;
+  const double result = std::pow(std::fabs(base), exponent);
+  if (base > 0) return result;
+  switch (negativeBaseSign(exponent)) {
+    case PowerSign::Positive:
+      return result;
+    case PowerSign::Negative:
+      return -result;
+    case PowerSign::Undefined:
+      break;
+  }
+  reader.defined = false;
   return result;
 }
 
@@ -369,7 +369,7 @@ double evaluate(std::string_view text, bool& syntaxError, bool& defined, bool& d
   // Only the very first character may be a "+", and only one.
   reader.moveTo(!text.empty() && text.front() == '+' ? 1 : 0);
   const double value = expression(reader);
-  syntaxError = reader.current != kEnd || reader.unreadableOperand;
+  syntaxError = reader.current != kEnd || reader.unreadable;
   if (!(std::fabs(value) <= kLargestDefined)) defined = false;
   return value;
 }

@@ -338,6 +338,22 @@ bool numberTokenValue(std::string_view token, double& value) {
   return true;
 }
 
+bool readNumberToken(std::string_view text, std::size_t first, std::size_t& end, double& value) {
+  const auto digitOrPoint = [&](std::size_t i) {
+    return i < text.size() && (isDigit(text[i]) || text[i] == '.');
+  };
+  std::size_t i = first;
+  while (digitOrPoint(i)) ++i;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    i += 2;  // past the E and the exponent's sign, whatever that is
+    while (digitOrPoint(i)) ++i;
+  }
+  end = i < text.size() ? i : text.size();
+  const std::string_view token = text.substr(first, end - first);
+  if (numberTokenValue(token, value)) return true;
+  return first == 0 && token.front() == '.' && numberTokenValue("0" + std::string(token), value);
+}
+
 bool textToReal(std::string_view text, double& value) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;

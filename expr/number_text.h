@@ -4,6 +4,7 @@
 // here fails: formatReal always gives a text, textToReal answers false.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,6 +60,13 @@ bool textToReal(std::string_view text, double& value);
 // with value 0, when the token has another form, its exponent lies outside
 // -63..63 or its value outside the real type's range.
 bool numberTokenValue(std::string_view token, double& value);
+// The evaluator's number token that begins at first (a digit or a point) of
+// text: digits and points, then after an "E" or "e" any one character and
+// again digits and points. end is where it ends, never past the end of the
+// text. False, with value 0, when the token is no number (numberTokenValue);
+// a token at the very start of the text that begins with a point is read
+// with a "0" in front, so "." and ".E5" there are 0.
+bool readNumberToken(std::string_view text, std::size_t first, std::size_t& end, double& value);
 
 // The magnitudes of the real type: 0 and the values from kRealMin to kRealMax.
 inline constexpr double kRealMin = 0x1p-128;            // 2.94E-39

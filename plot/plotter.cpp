@@ -30,6 +30,10 @@ constexpr int kPointColor = 15;
 constexpr std::string_view kKnownCharacters = "()*+-./0123456789X^";
 constexpr std::string_view kKnownNames = "ESP,TAN,ARCTAN,COS,SIN,SQR,SQRT,ABS";
 
+bool isDigitOrPoint(char ch) {
+  return (ch >= '0' && ch <= '9') || ch == '.';
+}
+
 // Screen positions are 16-bit values; anything outside that range (or not a
 // number at all) lies far outside the plot area and is left out rather than
 // wrapped around onto it.
@@ -164,15 +168,30 @@ void reportExpressionError(const std::string& expr) {
   readKey();
 }
 
-// scan -> { known character | "SQRT" | "LN" | three letters of a name }
-// It also stops at an X glued to a number, which no point can be read with.
+// scan -> { number | known character | "SQRT" | "LN" | three letters of a name }
+// number -> digits and points of a token that is a number
+// It also stops at the first X glued to a number, which no point can be read
+// with, and at the first character of a number token that is no number.
 int expressionErrorPosition(const std::string& expr) {
   const std::string_view text = expr;
   const std::size_t glued = firstGluedX(text);
   std::size_t i = 0;
   while (i < text.size() && i < glued) {
     const std::string_view rest = text.substr(i);
-    if (kKnownCharacters.find(rest.front()) != std::string_view::npos) {
+    if (isDigitOrPoint(rest.front())) {
+      std::size_t end = i;
+      double value = 0;
+      const bool number = readNumberToken(text, i, end, value);
+      // A token that runs over the glued X ("2EX"), or a number it touches
+      // ("2E5X"), is that X's fault: the scan stops at the X.
+      if (glued < end || (number && glued == end)) {
+        i = glued;
+        break;
+      }
+      if (!number) break;
+      // An "E" in the token stops the scan, as any E does.
+      while (i < end && isDigitOrPoint(text[i])) ++i;
+    } else if (kKnownCharacters.find(rest.front()) != std::string_view::npos) {
       i += 1;
     } else if (rest.starts_with("SQRT")) {
       i += 4;

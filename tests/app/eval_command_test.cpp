@@ -58,6 +58,15 @@ TEST(EvalCommand, PrintsValueAndFlags) {
       {{"X2", "1"}, "0 1 1 0\n"},
       {{"xx", "1"}, "0 1 1 0\n"},
       {{"2*X+X*2", "1"}, "4 0 1 0\n"},
+      // A number token that is no number is 0 and a syntax error.
+      {{"1E39/1E38"}, "0 1 1 0\n"},
+      {{"X+1E39", "1"}, "1 1 1 0\n"},
+      {{"1.2.3"}, "0 1 1 0\n"},
+      {{"1.7E38/1E38"}, "1.7 0 1 0\n"},
+      // A negative base: the exponent read as a fraction.
+      {{"X^(2/3)", "-8"}, line(std::pow(8.0, 2.0 / 3), 0, 1, 0)},
+      {{"X^-1", "-2"}, "-0.5 0 1 0\n"},
+      {{"X^1.5", "-4"}, "8 0 0 0\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(shown(c.args));

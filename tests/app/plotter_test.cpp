@@ -203,6 +203,31 @@ TEST(Plotter, SineAndReciprocal) {
   }
 }
 
+TEST(Plotter, NegativeBasesFollowTheExponentReadAsAFraction) {
+  struct Case {
+    std::string expr;
+    std::function<std::optional<double>(double)> f;
+  };
+  // The real values, worked out by hand: x^(-1) and x^(2/3) have a left
+  // branch, x^1.5 and x^(1/2) none, x^(5/3) is odd.
+  const std::vector<Case> cases = {
+      {"X^-1", [](double x) -> std::optional<double> { return 1 / x; }},
+      {"X^(2/3)", [](double x) -> std::optional<double> { return std::cbrt(x * x); }},
+      {"X^(5/3)", [](double x) -> std::optional<double> { return x * std::cbrt(x * x); }},
+      {"X^1.5",
+       [](double x) -> std::optional<double> {
+         if (x < 0) return std::nullopt;
+         return x * std::sqrt(x);
+       }},
+      {"X^0", [](double) -> std::optional<double> { return 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expr);
+    const PlotState state = view(c.expr);
+    expectBaseGraph(plotShot(state), state, c.f);
+  }
+}
+
 TEST(Plotter, TraceRunsFromHalfAStepAfterTheStartToTheFirstXBeyondTheEnd) {
   // One pixel per step at scale 100: x = -0.987, -0.977, ..., 1.003.
   const PlotState state = view("0.5", -1.002, 1, 0.01, 100, 1);
@@ -380,6 +405,10 @@ TEST(Plotter, ErrorReportShowsThePositionInBlinkingRed) {
       {"2X+1", 2},
       {"X2", 1},
       {"SIN(X)*3X^2", 9},
+      // A number token that is no number: red from its first character.
+      {"X+1E39", 3},
+      {"1.2.3*X", 1},
+      {"SIN(X)*4E2.5", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expr);
@@ -430,8 +459,24 @@ TEST(Plotter, ErrorPositionScan) {
       {"XE2", 1},
       {"SIN(X)+XX", 8},
       {"X*2+X2", 5},
-      {"2EX", 2},  // the scan knows no E: it stops there first
+      {"2EX", 3},
+      {"2E5X", 4},
+      {"1EX2", 3},
+      {"2E5+B", 2},  // the scan knows no E
       {"B+2X", 1},
+      // and at the first character of a number token that is no number.
+      {"X+1E39", 3},
+      {"1.2.3*X", 1},
+      {"X*(1..2)", 4},
+      {"SIN(2E)", 5},
+      {"X^2E+", 3},
+      {"4E2.5", 1},
+      {"2*1E-39+X", 3},
+      {"1.2.3X", 1},
+      {".", 2},
+      {".E5+X", 2},
+      {"X+.", 3},
+      {"1E38+X", 2},
   };
   for (const Case& c : cases) EXPECT_EQ(expressionErrorPosition(c.expr), c.position) << c.expr;
 }

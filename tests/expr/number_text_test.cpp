@@ -181,44 +181,17 @@ struct TextCase {
 
 TEST(TextToReal, AcceptsOnlyWholeNumbers) {
   const std::vector<TextCase> cases = {
-      {"5", true, 5},
-      {"  5", true, 5},
-      {"-5", true, -5},
-      {"+5", true, 5},
-      {"5.", true, 5},
-      {".5", true, 0.5},
-      {"-.5", true, -0.5},
-      {"0.00002", true, 0.00002},
-      {"-15.5", true, -15.5},
-      {"1e5", true, 1e5},
-      {"1E+5", true, 1e5},
-      {"2.5E-3", true, 2.5e-3},
-      {"0", true, 0},
-      {"-0", true, 0},
-      {"1E38", true, 1e38},
-      {"1E-38", true, 1e-38},
+      {"5", true, 5},         {"  5", true, 5},    {"-5", true, -5},     {"+5", true, 5},
+      {"5.", true, 5},        {".5", true, 0.5},   {"-.5", true, -0.5},  {"0.00002", true, 0.00002},
+      {"-15.5", true, -15.5}, {"1e5", true, 1e5},  {"1E+5", true, 1e5},  {"2.5E-3", true, 2.5e-3},
+      {"0", true, 0},         {"-0", true, 0},     {"1E38", true, 1e38}, {"1E-38", true, 1e-38},
       {"1E63", false, 0},   // exponent allowed, value beyond the real type
       {"1E-39", false, 0},  // below the smallest real
-      {"1E64", false, 0},
-      {"1E-64", false, 0},
-      {"", false, 0},
-      {" ", false, 0},
-      {"-", false, 0},
-      {"+", false, 0},
-      {".", false, 0},
-      {"0,5", false, 0},
-      {"1-2", false, 0},
-      {"1.2.3", false, 0},
-      {"5 ", false, 0},
-      {"- 5", false, 0},
-      {"--5", false, 0},
-      {"\t5", false, 0},
-      {"abc", false, 0},
-      {"1E", false, 0},
-      {"1E+", false, 0},
-      {"1e5x", false, 0},
-      {"inf", false, 0},
-      {"nan", false, 0},
+      {"1E64", false, 0},     {"1E-64", false, 0}, {"", false, 0},       {" ", false, 0},
+      {"-", false, 0},        {"+", false, 0},     {".", false, 0},      {"0,5", false, 0},
+      {"1-2", false, 0},      {"1.2.3", false, 0}, {"5 ", false, 0},     {"- 5", false, 0},
+      {"--5", false, 0},      {"\t5", false, 0},   {"abc", false, 0},    {"1E", false, 0},
+      {"1E+", false, 0},      {"1e5x", false, 0},  {"inf", false, 0},    {"nan", false, 0},
       {"0x10", false, 0},
   };
   for (const TextCase& c : cases) {
@@ -239,6 +212,43 @@ TEST(NumberTokenValue, HasNoSign) {
   EXPECT_FALSE(numberTokenValue("-1", value));
   EXPECT_EQ(value, 0);
   EXPECT_FALSE(numberTokenValue(" 1", value));
+}
+
+TEST(ReadNumberToken, EndsWhereTheEvaluatorsTokenEnds) {
+  struct Case {
+    const char* text;
+    std::size_t first, end;
+    bool number;
+    double value;
+  };
+  const Case cases[] = {
+      {"2.5*X", 0, 3, true, 2.5},
+      {"X+1E5-1", 2, 5, true, 1e5},
+      {"1.2.3+1", 0, 5, false, 0},
+      {"1..2", 0, 4, false, 0},
+      {"2E", 0, 2, false, 0},
+      {"2E+", 0, 3, false, 0},
+      {"4E2.5)", 0, 5, false, 0},
+      {"1EX2+1", 0, 4, false, 0},  // any one character after the E
+      {"1E64", 0, 4, false, 0},
+      {"1E39", 0, 4, false, 0},
+      {"2E38", 0, 4, false, 0},
+      {"1E-39", 0, 5, false, 0},
+      {"1.7E38", 0, 6, true, 1.7e38},
+      // Only at the start of the text does a point get a "0" in front.
+      {".", 0, 1, true, 0},
+      {".E5*2", 0, 3, true, 0},
+      {"1+.", 2, 3, false, 0},
+      {"1+.5", 2, 4, true, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::size_t end = 99;
+    double value = 99;
+    EXPECT_EQ(readNumberToken(c.text, c.first, end, value), c.number);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(value, c.value);
+  }
 }
 
 TEST(RoundHalfAway, HalvesGoAwayFromZero) {
