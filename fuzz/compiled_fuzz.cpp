@@ -41,19 +41,20 @@ void compare(std::string_view text, XText form, double x) {
     if (!(compact == reference)) std::abort();
   }
   // In a block, as the plotter computes them: x and the points after it, over
-  // more than one column.
+  // more than one column, each the same as that point alone (which is held
+  // to the text path at x above).
   std::vector<double> xs{x};
   for (int i = 1; i < 70; ++i) xs.push_back(xs.back() + (i % 7 == 0 ? -0.37 : 0.01));
   std::vector<PointValue> points(xs.size());
   evaluateCompiledBlock(compiled, xs, points);
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    Answer reference{0, false, true, false};
-    const double b = evaluateSubstituted(text, form, xs[i], reference.syntaxError,
-                                         reference.defined, reference.divisionByZero);
-    reference.bits = std::bit_cast<std::uint64_t>(b);
+    Answer alone{0, false, true, false};
+    const double b =
+        evaluateCompiled(compiled, xs[i], alone.syntaxError, alone.defined, alone.divisionByZero);
+    alone.bits = std::bit_cast<std::uint64_t>(b);
     const Answer block{std::bit_cast<std::uint64_t>(points[i].value), points[i].syntaxError,
                        points[i].defined, points[i].divisionByZero};
-    if (!(block == reference)) std::abort();
+    if (!(block == alone)) std::abort();
   }
 }
 
