@@ -128,6 +128,9 @@ std::string decimalText(const numeric& n) {
 // - A power with X in the exponent is exp(e*ln b) for GiNaC; where b < 0 the
 //   program's real values exist only at scattered points, the study counts
 //   them as none, and the derivative's LN(b) has none there either.
+// - 0^e is 0: the program's value wherever it has one (e >= 0; 0^0 too),
+//   where GiNaC would throw on 0^0 and on the log(0) in the derivative of
+//   0^X.
 // - LN and SQRT of negative numbers are complex for GiNaC and have no value
 //   in the program; X^0 and X/X are 1 for GiNaC but 0 and no value at X = 0
 //   in the program. The study reads the derivatives only where the function
@@ -165,6 +168,16 @@ ex exactDecimal(double v) {
   const int exponent = std::stoi(text.substr(e + 1)) - decimals;
   numeric value = numeric(static_cast<long>(digits)) * numeric(10).power(exponent);
   return v < 0 ? ex(-value) : ex(value);
+}
+
+// Whether e is a number beyond kLargestExactPower (X/X-1000 is one for
+// GiNaC), or a sum with such a number term.
+bool hasLargeNumberTerm(const ex& e) {
+  if (is_a<numeric>(e)) return abs(numericOf(e)) > kLargestExactPower;
+  if (!is_a<add>(e)) return false;
+  for (std::size_t i = 0; i < e.nops(); ++i)
+    if (is_a<numeric>(e.op(i)) && abs(numericOf(e.op(i))) > kLargestExactPower) return true;
+  return false;
 }
 
 struct Translator {
@@ -227,9 +240,23 @@ struct Translator {
       case NodeKind::Power: {
         const ex base = node(n.left, exact);
         const ex exponent = node(n.right, exact);
-        if (exact && is_a<numeric>(exponent) && numericOf(exponent).is_integer() &&
-            abs(numericOf(exponent)) > kLargestExactPower)
+        // GiNaC would work out 7^(1000/3) as 7^333 * 7^(1/3), exactly.
+        if (exact && is_a<numeric>(exponent) && abs(numericOf(exponent)) > kLargestExactPower)
           throw TooLarge();
+        // GiNaC splits b^(e+n) into b^e * b^n and works b^n out exactly
+        // (expands it, for a sum b): with a large whole n that is a number
+        // of billions of digits. The same power as ESP(e*LN(b)) is left
+        // alone.
+        if (!base.is_zero() && hasLargeNumberTerm(exponent)) return exp(exponent * log(base));
+        // It also takes the numbers out of a base under a whole power:
+        // (2*X+2)^n is 2^n*(X+1)^n for it, worked out the same way.
+        if (!is_a<symbol>(base) && !base.is_zero() && is_a<numeric>(exponent) &&
+            abs(numericOf(exponent)) > kLargestExactPower)
+          return exp(exponent * log(base));
+        // 0^e is 0 in the program wherever it has a value (e >= 0); GiNaC
+        // throws on 0^0, and on the log(0) of the derivative of 0^X.
+        if (base.is_zero() && (!is_a<numeric>(exponent) || !numericOf(exponent).is_negative()))
+          return 0;
         return pow(base, exponent);
       }
       case NodeKind::Function:
@@ -497,6 +524,7 @@ double expandedTerms(const ex& e) {
   if (is_a<power>(e)) {
     const double base = expandedTerms(e.op(0));
     const ex& exponent = e.op(1);
+    if (hasLargeNumberTerm(exponent)) return kNever;
     if (!is_a<numeric>(exponent) || !numericOf(exponent).is_integer()) return base;
     const numeric n = abs(numericOf(exponent));
     if (n > kLargestExpandedPower) return kNever;
@@ -522,22 +550,23 @@ bool hasVariablePower(const ex& e) {
   return false;
 }
 
-// A rewritten form is kept only when it has the values of the original at
-// a few points where both have one (a guard against a simplification that
-// is not an identity).
-bool sameValues(const ex& candidate, const ex& original) {
+// A rewritten form is kept only when its text has the values of the
+// original's text at a few points where both have one (a guard against a
+// simplification that is not an identity). The texts are read as the
+// program reads them, in doubles: GiNaC's own evaluation of a power with a
+// huge exponent would build a number of billions of digits.
+bool sameValues(const std::string& candidate, const std::optional<std::string>& original) {
   constexpr double kPoints[] = {0.7318, 1.2913, 2.1771, -0.8437};
   constexpr double kTolerance = 1e-9;
+  if (!original) return true;
+  const TreeReading a = readExpressionTree(candidate);
+  const TreeReading b = readExpressionTree(*original);
+  if (a.syntaxError || b.syntaxError) return false;
   for (double t : kPoints) {
-    try {
-      const ex a = evalf(candidate.subs(symbolX() == t));
-      const ex b = evalf(original.subs(symbolX() == t));
-      if (!is_a<numeric>(a) || !is_a<numeric>(b)) continue;
-      const numeric difference = abs(numericOf(a) - numericOf(b));
-      const numeric size = abs(numericOf(b));
-      if (difference.to_double() > kTolerance * std::fmax(1, size.to_double())) return false;
-    } catch (const std::exception&) {
-    }
+    const TreeValue va = evaluateTree(a.tree, t), vb = evaluateTree(b.tree, t);
+    if (va.status != ValueStatus::Defined || vb.status != ValueStatus::Defined) continue;
+    if (std::fabs(va.value - vb.value) > kTolerance * std::fmax(1, std::fabs(vb.value)))
+      return false;
   }
   return true;
 }
@@ -582,10 +611,11 @@ GiNaC::ex readableForm(const GiNaC::ex& e) {
   } catch (const std::exception&) {
   }
   GiNaC::ex best = e;
-  std::size_t bestLength = std::numeric_limits<std::size_t>::max();
+  const std::optional<std::string> original = programText(e);
+  std::size_t bestLength = original ? original->size() : std::numeric_limits<std::size_t>::max();
   for (const GiNaC::ex& candidate : candidates) {
     const std::optional<std::string> text = programText(candidate);
-    if (text && text->size() < bestLength && sameValues(candidate, e))
+    if (text && text->size() < bestLength && sameValues(*text, original))
       best = candidate, bestLength = text->size();
   }
   return best;
