@@ -37,12 +37,13 @@ struct Flags {
 }
 
 // The evaluator's power rule: a negative base takes its sign from the
-// exponent read as a fraction (negativeBaseSign); 0^e is 0.
+// exponent read as a fraction (negativeBaseSign); 0^e is 0, undefined for
+// e < 0.
 PowerRule powerRule(double exponent) {
   const PowerSign sign = negativeBaseSign(exponent);
   return {.negateForNegativeBase = sign == PowerSign::Negative,
           .undefinedForNegativeBase = sign == PowerSign::Undefined,
-          .undefinedForZeroBase = false};
+          .undefinedForZeroBase = exponent < 0};
 }
 
 // Whether |exponent * ln|base|| < 85, by the evaluator's own bound first:

@@ -298,10 +298,13 @@ bool powerWithinLimit(double base, double exponent) {
   return std::fabs(exponent * std::log(std::fabs(base))) < kPowerLimit;
 }
 
-// 0^e is 0. A negative base takes its sign, or has no value, by
-// negativeBaseSign.
+// 0^e is 0, and undefined for e < 0 (it is 1/0). A negative base takes its
+// sign, or has no value, by negativeBaseSign.
 double power(Reader& reader, double base, double exponent) {
-  if (base == 0) return 0;
+  if (base == 0) {
+    if (exponent < 0) reader.defined = false;
+    return 0;
+  }
   if (!powerWithinLimit(base, exponent)) {
     reader.defined = false;
     return base;

@@ -19,18 +19,18 @@
 // value outside the real type's range, "1E39"; it counts as 0), or when
 // groups and functions nest deeper than kMaxNestingDepth.
 //
-// Powers: 0^e is 0 ("0^0" too); a negative base takes the sign that
+// Powers: 0^e is 0 for e >= 0 ("0^0" too); a negative base takes the sign that
 // negativeBaseSign (expr/grammar.h) reads from the exponent as a fraction:
 // "(-2)^-1" is -0.5, "(-8)^(2/3)" is 4, "(-8)^(1/3)" is -2.
 //
 // defined is cleared by: SQRT of a negative number, LN of a number <= 0, ESP
 // of a number of magnitude 10 or more (each then gives its argument), a power
-// b^e with |e * ln|b|| >= 85 (gives b), a negative base whose exponent is
-// neither whole nor a fraction with an odd denominator ("(-4)^0.5",
-// "(-2)^2.5": gives |b|^e), any step whose result is not a finite number
-// (TAN or COTAN at an exact pole, an overflow in + - * / or SQR: that step
-// is skipped, its left operand or argument stands), and a final value of
-// magnitude above 480.
+// b^e with |e * ln|b|| >= 85 (gives b), 0^e with e < 0 (gives 0), a
+// negative base whose exponent is neither whole nor a fraction with an odd
+// denominator ("(-4)^0.5", "(-2)^2.5": gives |b|^e), any step whose result
+// is not a finite number (TAN or COTAN at an exact pole, an overflow in
+// + - * / or SQR: that step is skipped, its left operand or argument
+// stands), and a final value of magnitude above 480.
 //
 // divisionByZero is set by a "/" whose divisor equals zero; that division is
 // skipped and reading goes on ("6/0*2" is 12).

@@ -67,6 +67,8 @@ TEST(EvalCommand, PrintsValueAndFlags) {
       {{"X^(2/3)", "-8"}, line(std::pow(8.0, 2.0 / 3), 0, 1, 0)},
       {{"X^-1", "-2"}, "-0.5 0 1 0\n"},
       {{"X^1.5", "-4"}, "8 0 0 0\n"},
+      {{"0^X", "-1"}, "0 0 0 0\n"},
+      {{"0^X", "0"}, "0 0 1 0\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(shown(c.args));

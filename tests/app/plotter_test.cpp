@@ -220,6 +220,12 @@ TEST(Plotter, NegativeBasesFollowTheExponentReadAsAFraction) {
          return x * std::sqrt(x);
        }},
       {"X^0", [](double) -> std::optional<double> { return 1; }},
+      // 0^x is 0 for x >= 0 and has no value for x < 0.
+      {"1+0^X",
+       [](double x) -> std::optional<double> {
+         if (x < 0) return std::nullopt;
+         return 1;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expr);

@@ -257,7 +257,18 @@ bool hugePart(const std::string& f, double x) {
 struct Tally {
   int tried = 0, unreadable = 0, refused = 0, derived = 0, shown = 0;
   int points = 0, undefinedPoints = 0, undefinedWithoutLn = 0, wrong = 0, illConditioned = 0;
+  int zeroUnderNegativePower = 0;
 };
+
+// The text with every parenthesised exponent taken by its magnitude: the
+// sign rule of a negative base and the power limit read |e| alike, so where
+// this is defined and the text is not, a base of 0 met a negative exponent,
+// which has no value ("SQRT(X-X)" gives "(1/2)*(X-X)^(-1/2)*...").
+std::string exponentsByMagnitude(std::string text) {
+  for (std::size_t k = text.find("^("); k != std::string::npos; k = text.find("^(", k + 5))
+    text.replace(k, 2, "^ABS(");
+  return text;
+}
 
 // GRAFELIO_PROPERTY_COUNT and GRAFELIO_PROPERTY_SEED run other functions.
 int fromEnvironment(const char* name, int fallback) {
@@ -307,8 +318,11 @@ TEST(DerivativeProperty, AgreesWithFiniteDifferences) {
       } else if (!v.defined) {
         ++tally.undefinedPoints;
         const bool variableExponent = shown.find('{') != std::string::npos;
-        tally.undefinedWithoutLn += !variableExponent;
-        if (!variableExponent && undefinedReports.size() < 20) {
+        const bool zeroBase =
+            !variableExponent && valueAt("(" + exponentsByMagnitude(d) + ")/1000000", x).defined;
+        tally.zeroUnderNegativePower += zeroBase;
+        tally.undefinedWithoutLn += !variableExponent && !zeroBase;
+        if (!variableExponent && !zeroBase && undefinedReports.size() < 20) {
           char line[400];
           std::snprintf(line, sizeof line, "%s -> %s at x=%g (slope %.6g)", f.c_str(),
                         shown.c_str(), x, slope);
@@ -338,10 +352,12 @@ TEST(DerivativeProperty, AgreesWithFiniteDifferences) {
   }
   std::printf(
       "functions tried %d, unreadable %d, refused %d, derived %d (of which up to 68 characters "
-      "%d), points compared %d, points with an undefined derivative %d (%d without a variable "
-      "exponent), functions with a part too large for a finite difference %d, functions wrong %d\n",
+      "%d), points compared %d, points with an undefined derivative %d (%d with a base of 0 "
+      "under a negative exponent, %d else without a variable exponent), functions with a part "
+      "too large for a finite difference %d, functions wrong %d\n",
       tally.tried, tally.unreadable, tally.refused, tally.derived, tally.shown, tally.points,
-      tally.undefinedPoints, tally.undefinedWithoutLn, tally.illConditioned, tally.wrong);
+      tally.undefinedPoints, tally.zeroUnderNegativePower, tally.undefinedWithoutLn,
+      tally.illConditioned, tally.wrong);
   for (const std::string& line : reports) std::printf("  %s\n", line.c_str());
   for (const std::string& line : undefinedReports) std::printf("  undefined: %s\n", line.c_str());
   for (const std::string& line : refusals) std::printf("  refused: %s\n", line.c_str());
@@ -351,7 +367,9 @@ TEST(DerivativeProperty, AgreesWithFiniteDifferences) {
   // variable-exponent rule takes the logarithm of a base that can be negative
   // ("X^X" at X < 0, where the evaluator defines some powers), and a power in
   // the derivative can leave the range where the function's own power does
-  // not. Anything else would show up here.
+  // not, and a root's derivative has a base of 0 under a negative exponent
+  // where the function's root of 0 is 0 ("(1/2)*0^(-1/2)"). Anything else
+  // would show up here.
   EXPECT_LT(tally.undefinedWithoutLn, tally.points / 1000);
   const int readable = tally.tried - tally.unreadable;
   EXPECT_LT(tally.refused, readable / 10);

@@ -249,7 +249,9 @@ TEST(Evaluator, PowerRule) {
       {"0^0", 0, ok, def, nodiv},
       {"0^2", 0, ok, def, nodiv},
       {"0^0.5", 0, ok, def, nodiv},
-      {"0^-1", 0, ok, def, nodiv},
+      {"0^-1", 0, ok, undef, nodiv},
+      {"0^-0.5", 0, ok, undef, nodiv},
+      {"(1-1)^-2", 0, ok, undef, nodiv},
       {"2^0.5", std::sqrt(2.0), ok, def, nodiv},
       // The parity test holds for integers beyond 32 bits.
       {"(-1)^2147483648", 1, ok, def, nodiv},
