@@ -43,6 +43,8 @@ void compare(std::string_view text, XText form, double x) {
   // In a block, as the plotter computes them: x and the points after it, over
   // more than one column, each the same as that point alone (which is held
   // to the text path at x above).
+  // (Without a program every point goes by the text in both.)
+  if (!compiled.usable) return;
   std::vector<double> xs{x};
   for (int i = 1; i < 70; ++i) xs.push_back(xs.back() + (i % 7 == 0 ? -0.37 : 0.01));
   std::vector<PointValue> points(xs.size());
