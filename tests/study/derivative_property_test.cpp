@@ -1,9 +1,7 @@
 // Random readable functions: the first and second derivative texts the
-// study prints, read by the program's own reading of function texts (the
-// guard-free one, whose negative-base rule is the fraction rule), give the
-// slopes that central differences of the function show wherever both have
-// a value and the function is smooth there; and the evaluator reads every
-// such text to its end.
+// study prints, read by the program's own evaluator, give the slopes that
+// central differences of the function show wherever both have a value and
+// the function is smooth there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,22 +59,20 @@ class Generator {
   std::mt19937 random_;
 };
 
-// The program's value of a text at x, when it has one.
+// The evaluator's value of a text at x (X replaced by the plotter's number
+// text), when it has one within the evaluator's guards.
 struct ProgramReading {
-  ExpressionTree tree;
-  explicit ProgramReading(const std::string& text) {
-    const TreeReading reading = readExpressionTree(text);
-    EXPECT_FALSE(reading.syntaxError) << text;
-    tree = reading.tree;
-    bool syntaxError = false, defined = true, divisionByZero = false;
-    evaluate(substituteX(text, "1"), syntaxError, defined, divisionByZero);
-    EXPECT_FALSE(syntaxError) << text;
+  std::string text;
+  explicit ProgramReading(const std::string& t) : text(t) {
+    EXPECT_FALSE(readExpressionTree(text).syntaxError) << text;
   }
   std::optional<double> operator()(double x) const {
-    if (tree.nodes.empty()) return std::nullopt;
-    const TreeValue v = evaluateTree(tree, x);
-    if (v.status != ValueStatus::Defined) return std::nullopt;
-    return v.value;
+    bool syntaxError = false, defined = true, divisionByZero = false;
+    const double v =
+        evaluate(substituteX(text, formatReal(x, 17)), syntaxError, defined, divisionByZero);
+    EXPECT_FALSE(syntaxError) << text;
+    if (syntaxError || !defined || divisionByZero) return std::nullopt;
+    return v;
   }
 };
 
