@@ -123,7 +123,9 @@ bool drawGraph(const std::string& expr, const StudyResult& study, IndexedImage& 
   const int code = runHeadless(backend, graphProgram, error);
   resetGlobals();
   if (code != 0) {
-    if (error.empty()) error = "the graph could not be drawn";
+    // The plot reads X as its number texts, which cannot hold every x of
+    // a very narrow or very wide interval.
+    error = "the graph of the function cannot be drawn on this interval";
     return false;
   }
   image = std::move(graph.screen);

@@ -132,7 +132,7 @@ ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, doub
   }
   auto add = [&](double x) {
     if (!search.zeros.empty() &&
-        std::fabs(search.zeros.back() - x) <= kSnap * std::fmax(1, std::fabs(x)))
+        std::fabs(search.zeros.back() - x) <= kSnap * std::fmin(std::fmax(1, std::fabs(x)), b - a))
       return true;
     if (search.zeros.size() >= limit) {
       search.stopped = true;

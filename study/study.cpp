@@ -52,8 +52,13 @@ const char* const kNoteZeroEverywhere = "la funzione vale 0 in ogni punto di un 
 const char* const kNoteNoDerivative = "la derivata non si può scrivere: studio senza derivate";
 const char* const kNoteNoSecond = "la derivata seconda non si può scrivere";
 
+// The width of the interval under study: two points are the same when
+// closer than 1e-9 of their size, and of that width on a narrow interval.
+double intervalWidth = 20;
+
 bool samePoint(double a, double b) {
-  return std::fabs(a - b) <= kSamePoint * std::fmax(1, std::fmax(std::fabs(a), std::fabs(b)));
+  const double size = std::fmax(1, std::fmax(std::fabs(a), std::fabs(b)));
+  return std::fabs(a - b) <= kSamePoint * std::fmin(size, intervalWidth);
 }
 
 double cleanZero(double v) {
@@ -424,6 +429,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     return false;
   }
   result = StudyResult{};
+  intervalWidth = to - from;
   result.function = text;
   result.from = from;
   result.to = to;
