@@ -17,7 +17,13 @@
 #include <system_error>
 #include <version>
 
-namespace std {
+// The web build puts them in std; the test of this header (tests/web/
+// compat_test.cpp) in a namespace of its own, beside the library's.
+#ifndef GRAFELIO_COMPAT_NAMESPACE
+#define GRAFELIO_COMPAT_NAMESPACE std
+#endif
+
+namespace GRAFELIO_COMPAT_NAMESPACE {
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
@@ -47,7 +53,7 @@ inline bool readsBack(const char* text, double value) {
 
 }  // namespace grafelio_compat
 
-inline to_chars_result to_chars(char* first, char* last, double value, chars_format) {
+inline std::to_chars_result to_chars(char* first, char* last, double value, std::chars_format) {
   namespace c = grafelio_compat;
   char text[48];
   int length = 0;
@@ -94,13 +100,13 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
     length = std::snprintf(whole, sizeof whole, "%s%s", sign, text);
     std::memcpy(text, whole, sizeof text);
   }
-  if (length > last - first) return {last, errc::value_too_large};
+  if (length > last - first) return {last, std::errc::value_too_large};
   std::memcpy(first, text, static_cast<std::size_t>(length));
-  return {first + length, errc()};
+  return {first + length, std::errc()};
 }
 
-inline from_chars_result from_chars(const char* first, const char* last, double& value,
-                                    chars_format = chars_format::general) {
+inline std::from_chars_result from_chars(const char* first, const char* last, double& value,
+                                         std::chars_format = std::chars_format::general) {
   // The longest prefix of the general form: [-] digits [. digits] [e [+-] digits],
   // at least one digit before the exponent; no blank, no '+' in front.
   const char* p = first;
@@ -118,7 +124,7 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     p += startsWith("infinity") ? 8 : 3;
     value = infinite ? HUGE_VAL : NAN;
     if (negative) value = -value;
-    return {p, errc()};
+    return {p, std::errc()};
   }
   const char* digitsStart = p;
   while (p < last && *p >= '0' && *p <= '9') ++p;
@@ -128,7 +134,7 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     while (p < last && *p >= '0' && *p <= '9') ++p;
     anyDigit = anyDigit || p > fraction;
   }
-  if (!anyDigit) return {first, errc::invalid_argument};
+  if (!anyDigit) return {first, std::errc::invalid_argument};
   if (p < last && (*p == 'e' || *p == 'E')) {
     const char* q = p + 1;
     if (q < last && (*q == '+' || *q == '-')) ++q;
@@ -138,16 +144,16 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
   }
   char text[512];
   const std::size_t length = static_cast<std::size_t>(p - first);
-  if (length >= sizeof text) return {first, errc::invalid_argument};
+  if (length >= sizeof text) return {first, std::errc::invalid_argument};
   std::memcpy(text, first, length);
   text[length] = '\0';
   errno = 0;
   const double converted = std::strtod(text, nullptr);
   // Beyond the range, not merely below the normal numbers.
   if (errno == ERANGE && (converted == 0 || converted - converted != 0))
-    return {p, errc::result_out_of_range};
+    return {p, std::errc::result_out_of_range};
   value = converted;
-  return {p, errc()};
+  return {p, std::errc()};
 }
 
-}  // namespace std
+}  // namespace GRAFELIO_COMPAT_NAMESPACE
