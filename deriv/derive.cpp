@@ -232,16 +232,10 @@ bool constantValue(std::string_view text, double& value) {
   return !syntaxError;
 }
 
-bool isOdd(double integer) {
-  return std::fabs(integer) < 0x1p53 && std::fmod(integer, 2.0) != 0;
-}
-
-// How the evaluator's power treats a negative base: its sign (-1 or 1) for
-// the exponent e, or 0 where the power is undefined.
-int negativeBaseSign(double e) {
-  const bool odd = isOdd(e >= 1 ? roundHalfAway(e) : roundHalfAway(1000 * e));
-  if (e < 1 && !odd) return 0;
-  return odd ? -1 : 1;
+// Whether two powers of the same negative base have opposite signs.
+bool oppositeSigns(PowerSign first, PowerSign second) {
+  return (first == PowerSign::Positive && second == PowerSign::Negative) ||
+         (first == PowerSign::Negative && second == PowerSign::Positive);
 }
 
 // The exponent minus one in as few decimals as give its value back to
@@ -289,12 +283,13 @@ std::string functionRule(const FunctionRule& rule, std::string_view argument) {
 }
 
 // base^exponent with a constant exponent of value v, after the base's
-// derivative B'. The evaluator gives a negative base an odd or even power
-// by the parity of the exponent (of 1000 times it below 1), so
-// B' * v * B^(v-1) is the derivative only where that power of a negative
-// base has the opposite sign of B^v, or B^v is undefined there anyway: so
-// for 2, 3 or 1/2, not for 1/3 or 1.5. Elsewhere the power itself divided
-// by the base keeps the evaluator's sign: B' * v * B^v / B.
+// derivative B'. The evaluator gives a power of a negative base the sign
+// that negativeBaseSign reads from the exponent, so B' * v * B^(v-1) is the
+// derivative only where that power of a negative base has the opposite sign
+// of B^v, or B^v is undefined there anyway: for a whole v and a fraction
+// with an odd denominator (v - 1 is one too, of the other parity), and for
+// the even roots. Where the written v - 1 reads otherwise, the power itself
+// divided by the base keeps the evaluator's sign: B' * v * B^v / B.
 void constantPowerRule(std::string_view base, std::string_view exponent, double v, Output& out) {
   if (v == 1) {
     out.append(joined({"*", exponent}));
@@ -302,9 +297,9 @@ void constantPowerRule(std::string_view base, std::string_view exponent, double 
   }
   std::string n;
   double written = 0;
-  const int powerSign = negativeBaseSign(v);
+  const PowerSign powerSign = negativeBaseSign(v);
   if (exponentText(v - 1, n, written) &&
-      (powerSign == 0 || negativeBaseSign(written) == -powerSign)) {
+      (powerSign == PowerSign::Undefined || oppositeSigns(negativeBaseSign(written), powerSign))) {
     out.append(joined({"*", exponent, "*(", base, ")^(", n, ")"}));
   } else {
     out.append(joined({"*", exponent, "*(", base, ")^", exponent, "/(", base, ")"}));

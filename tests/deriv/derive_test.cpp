@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+
+#include "deriv/simplify.h"
+#include "expr/evaluator.h"
+#include "expr/number_text.h"
 
 namespace {
 
@@ -149,21 +155,53 @@ TEST(Derive, ConstantFactorBeforePowersOfX) {
   for (const Case& c : cases) EXPECT_EQ(derived(c.input), c.expected) << c.input;
 }
 
-// The evaluator gives a negative base the sign of an odd or even power by
-// the exponent's parity (of 1000 times it below 1). B^(n-1) keeps the right
-// sign for 2, 3 and the even roots; for 1/3 or 1.5 the power is divided by
-// the base instead. The exponent minus one has as many decimals as it needs.
+// The evaluator gives a power of a negative base its sign from the exponent
+// read as a fraction, so B^(n-1) keeps the right sign for every whole n and
+// every fraction with an odd denominator, and the even roots (1/4, 1.5) have
+// no value there at all. The exponent minus one has as many decimals as it
+// needs.
 TEST(Derive, ConstantExponents) {
   const Case cases[] = {
       {"X^3", "(1)*3*(X)^(2.0)"},
       {"X^(1/4)", "(1)*(1/4)*(X)^(-0.75)"},
       {"X^(7/3)", "(1)*(7/3)*(X)^(1.33333333333)"},
       {"X^0", "(1)*0*(X)^(-1.0)"},
-      {"X^(1/3)", "(1)*(1/3)*(X)^(1/3)/(X)"},
-      {"X^1.5", "(1)*1.5*(X)^1.5/(X)"},
+      {"X^(1/3)", "(1)*(1/3)*(X)^(-0.66666666667)"},
+      {"X^1.5", "(1)*1.5*(X)^(0.5)"},
       {"X^1", "(1)*1"},
   };
   for (const Case& c : cases) EXPECT_EQ(derived(c.input), c.expected) << c.input;
+}
+
+// Powers of a negative X against the closed forms of their derivatives: the
+// real odd roots and whole powers of any sign, at x = -2.7.
+TEST(Derive, NegativeBasesAgreeWithClosedForms) {
+  const double x = -2.7, root = std::cbrt(x);
+  const struct {
+    const char* function;
+    double slope;
+  } rows[] = {
+      {"X^(1/3)", 1 / (3 * root * root)},
+      {"X^(2/3)", 2 / (3 * root)},
+      {"X^(4/3)", 4 * root / 3},
+      {"X^(5/3)", 5 * root * root / 3},
+      {"X^(-1/3)", -1 / (3 * root * root * root * root)},
+      {"X^-1", -1 / (x * x)},
+      {"X^-2", -2 / (x * x * x)},
+      {"X^3", 3 * x * x},
+      {"X^0", 0},
+      {"(2*X)^(1/3)", 2 / (3 * std::cbrt(2 * x) * std::cbrt(2 * x))},
+  };
+  for (const auto& r : rows) {
+    const std::string shown = derivativeText(r.function);
+    bool syntaxError = false, defined = true, divisionByZero = false;
+    const double value =
+        evaluate(substituteX(shown, "(-2.7)"), syntaxError, defined, divisionByZero);
+    EXPECT_FALSE(syntaxError) << r.function << " -> " << shown;
+    EXPECT_TRUE(defined) << r.function << " -> " << shown;
+    EXPECT_NEAR(value, r.slope, 1e-9 * std::max(1.0, std::fabs(r.slope)))
+        << r.function << " -> " << shown;
+  }
 }
 
 // What else the evaluator reads: a function of an operand without
