@@ -53,27 +53,17 @@ struct TreeReader {
 bool isDigit(int ch) {
   return ch >= '0' && ch <= '9';
 }
-bool isDigitOrPoint(char ch) {
-  return (ch >= '0' && ch <= '9') || ch == '.';
-}
 
 int expression(TreeReader& reader);
 int primary(TreeReader& reader);
 
-// number -> ("0".."9" | "."){...} ["E" any {"0".."9" | "."}]
+// number -> ("0".."9" | ".") {"0".."9" | "."} ["E" any {"0".."9" | "."}]
 int number(TreeReader& reader) {
-  const std::string_view text = reader.text;
   const std::size_t first = reader.position;
-  std::size_t i = first;
-  while (i < text.size() && isDigitOrPoint(text[i])) ++i;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    i += 2;  // past the E and the exponent's sign, whatever that is
-    while (i < text.size() && isDigitOrPoint(text[i])) ++i;
-  }
-  const std::size_t last = i < text.size() ? i : text.size();
+  std::size_t end = first;
   double value = 0;
-  if (!numberTokenValue(text.substr(first, last - first), value)) return reader.fail(first);
-  reader.moveTo(i);
+  if (!readNumberToken(reader.text, first, end, value)) return reader.fail(first);
+  reader.moveTo(end);
   return reader.add({.kind = NodeKind::Number, .value = value});
 }
 

@@ -59,6 +59,8 @@ TEST(ExpressionTree, ValuesAndStatuses) {
       {"COTAN(X)", std::numbers::pi / 4, kDefined, 1 / std::tan(std::numbers::pi / 4)},
       {"LN(ESP(2))", 0, kDefined, 2},
       {".5*X", 2, kDefined, 1},
+      {".", 0, kDefined, 0},  // a point at the start is read with a 0 in front
+      {".E1+X", 1, kDefined, 1},
       {"2.5E1+X", 0, kDefined, 25},
       // No plotting guards: values above 480, ESP of 10 and more, powers past
       // the limit of 85.
@@ -196,18 +198,17 @@ TEST(ExpressionTree, NodesInPostOrder) {
   EXPECT_EQ(reading.tree.root(), 5);
 }
 
-// Random texts of the function entry's alphabet, most shaped by the grammar.
-// FIXME: until the evaluator refuses malformed number tokens and glued X and
-// takes a negative base's sign from negativeBaseSign, the texts keep to
-// well-formed numbers, X apart from them, and powers of positive bases.
+// Random texts of the function entry's alphabet: most shaped by the grammar
+// (with malformed numbers, glued X and negative bases among them), some
+// mutated, some of random characters.
 class TextGenerator {
  public:
   explicit TextGenerator(unsigned seed) : random_(seed) {}
 
   std::string text() {
     for (;;) {
-      std::string t = expression(0);
-      if (pick(4) == 0) mutate(t);
+      std::string t = pick(5) == 0 ? raw() : expression(0);
+      if (pick(5) == 0 && !t.empty()) mutate(t);
       if (t.size() <= 40) return t;
     }
   }
@@ -216,9 +217,9 @@ class TextGenerator {
  private:
   static constexpr const char* kNames[] = {"ABS", "SQRT",  "SQR",    "SIN", "COS",
                                            "TAN", "COTAN", "ARCTAN", "LN",  "ESP"};
-  static constexpr const char* kNumbers[] = {"2",   "3",   "1", "0.5",  "10", ".5",
-                                             "2.5", "1E1", "0", "2E-1", "3.", "12"};
-  static constexpr const char* kBases[] = {"2", "0.5", "10", "ESP(X)", "ESPX", "ESP(-X)"};
+  static constexpr const char* kNumbers[] = {"2",   "3", "1",    "0.5", "10",    ".5",   "2.5",
+                                             "1E1", "0", "2E-1", "3.",  "1.2.3", "1E39", "12"};
+  static constexpr std::string_view kAlphabet = "()*+-./^0123456789ABCEILNOPQRSTX";
 
   std::string expression(int depth) {
     std::string t = term(depth);
@@ -231,8 +232,9 @@ class TextGenerator {
     return t;
   }
   std::string power(int depth) {
-    if (pick(6) == 0) return std::string(kBases[pick(6)]) + "^" + signedPrimary(depth + 1);
-    return signedPrimary(depth);
+    std::string t = signedPrimary(depth);
+    if (pick(4) == 0) t += "^" + signedPrimary(depth + 1);
+    return t;
   }
   std::string signedPrimary(int depth) { return (pick(6) == 0 ? "-" : "") + primary(depth); }
   std::string primary(int depth) {
@@ -249,24 +251,48 @@ class TextGenerator {
         return std::string(kNames[pick(10)]) + "(" + expression(depth + 1) + ")";
     }
   }
-  // A character put in before an operator or parenthesis, or replacing it,
-  // from those that cannot join a number token or a power; never inside a
-  // number's exponent.
+  char anyCharacter() { return kAlphabet[static_cast<std::size_t>(pick(kAlphabet.size()))]; }
+  std::string raw() {
+    std::string t;
+    for (int k = 1 + pick(12); k > 0; --k) t += anyCharacter();
+    return t;
+  }
   void mutate(std::string& t) {
-    static constexpr std::string_view kOperators = "()*+-/^";
-    static constexpr std::string_view kMutations = "*+/ QS";
-    const char ch = kMutations[static_cast<std::size_t>(pick(kMutations.size()))];
     const auto at = static_cast<std::size_t>(pick(static_cast<int>(t.size())));
-    if (kOperators.find(t[at]) == std::string_view::npos || t[at] == '^' || t[at] == '-') return;
-    if (at > 0 && t[at - 1] == 'E') return;
-    if (pick(2) == 0) {
-      t[at] = ch;
-    } else {
-      t.insert(at, 1, ch);
+    switch (pick(3)) {
+      case 0:
+        t.erase(at, 1);
+        break;
+      case 1:
+        t.insert(at, 1, anyCharacter());
+        break;
+      default:
+        t[at] = anyCharacter();
+        break;
     }
   }
   std::mt19937 random_;
 };
+
+// Whether evaluation stops at a power of a zero base with a negative
+// exponent, which the evaluator takes as 0: the nodes up to each one are
+// the tree of that node and of what is read before it.
+bool stopsAtZeroToANegativePower(const ExpressionTree& tree, double x) {
+  ExpressionTree prefix;
+  for (const ExpressionNode& node : tree.nodes) {
+    if (node.kind == NodeKind::Power) {
+      ExpressionTree base{{tree.nodes.begin(), tree.nodes.begin() + node.left + 1}};
+      ExpressionTree exponent{{tree.nodes.begin(), tree.nodes.begin() + node.right + 1}};
+      const TreeValue b = evaluateTree(base, x), e = evaluateTree(exponent, x);
+      if (b.status == ValueStatus::Defined && e.status == ValueStatus::Defined && b.value == 0 &&
+          e.value < 0)
+        return true;
+    }
+    prefix.nodes.push_back(node);
+    if (evaluateTree(prefix, x).status != ValueStatus::Defined) return false;
+  }
+  return false;
+}
 
 bool withinUlps(double a, double b, int ulps) {
   if (a == b) return true;
@@ -288,9 +314,11 @@ TEST(ExpressionTree, ReadsAsTheEvaluatorWhereNoGuardApplies) {
       const std::string numberText = formatReal(x0, 17);
       double x = 0;
       ASSERT_TRUE(textToReal(numberText, x));
+      // The program refuses a glued X before it evaluates anything.
       bool syntaxError = false, defined = true, divisionByZero = false;
       const double value =
           evaluate(substituteX(text, numberText), syntaxError, defined, divisionByZero);
+      syntaxError = syntaxError || firstGluedX(text) != std::string_view::npos;
       ASSERT_EQ(reading.syntaxError, syntaxError) << text << " at " << numberText;
       if (syntaxError) break;
       const TreeValue tree = evaluateTree(reading.tree, x);
@@ -306,18 +334,18 @@ TEST(ExpressionTree, ReadsAsTheEvaluatorWhereNoGuardApplies) {
           ASSERT_FALSE(defined);
           break;
         case ValueStatus::Singular:
-          ASSERT_TRUE(divisionByZero || !defined);
+          ASSERT_TRUE(divisionByZero || !defined || stopsAtZeroToANegativePower(reading.tree, x));
           break;
       }
       // The other way: a value the evaluator calls defined is one here too.
-      if (defined && !divisionByZero) {
+      if (defined && !divisionByZero && !stopsAtZeroToANegativePower(reading.tree, x)) {
         ASSERT_EQ(tree.status, kDefined);
       }
     }
   }
   // The mix holds refused texts and many compared values.
-  EXPECT_GT(refused, 500);
-  EXPECT_GT(compared, 200000);
+  EXPECT_GT(refused, 2000);
+  EXPECT_GT(compared, 100000);
 }
 
 }  // namespace
