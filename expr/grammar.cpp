@@ -20,7 +20,7 @@ bool isOddWhole(double whole) {
 
 }  // namespace
 
-PowerSign negativeBaseSign(double exponent) {
+PowerSign otherExponentSign(double exponent) {
   if (!std::isfinite(exponent)) return PowerSign::Undefined;
   if (exponent == std::floor(exponent))
     return isOddWhole(exponent) ? PowerSign::Negative : PowerSign::Positive;

@@ -5,7 +5,9 @@
 // these definitions, so that a text means the same to each of them.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 enum class Function { Abs, Sqrt, Sqr, Sin, Cos, Tan, Cotan, Arctan, Ln, Esp };
@@ -32,7 +34,17 @@ inline constexpr FunctionName kFunctionNames[] = {
 // -2, (-8)^(2/3) is 4, and (-4)^0.5 and (-8)^0.333 (333/1000) have no value.
 // A non-finite exponent is Undefined.
 enum class PowerSign { Positive, Negative, Undefined };
-PowerSign negativeBaseSign(double exponent);
+PowerSign otherExponentSign(double exponent);  // the rule for any exponent
+// A whole exponent below 2^53, which nearly every power has ("X^3"), is
+// settled inline: the evaluator meets it at every point.
+inline PowerSign negativeBaseSign(double exponent) {
+  if (std::fabs(exponent) < 0x1p53) {
+    const auto whole = static_cast<std::int64_t>(exponent);
+    if (static_cast<double>(whole) == exponent)
+      return (whole & 1) != 0 ? PowerSign::Negative : PowerSign::Positive;
+  }
+  return otherExponentSign(exponent);
+}
 
 // The position (from 0) of the first X that touches a digit, a point, another
 // X or an E on either side ("2X", "X2", "XX", "X.5", "XE2", "2EX"; x and e in
