@@ -274,26 +274,6 @@ class TextGenerator {
   std::mt19937 random_;
 };
 
-// Whether evaluation stops at a power of a zero base with a negative
-// exponent, which the evaluator takes as 0: the nodes up to each one are
-// the tree of that node and of what is read before it.
-bool stopsAtZeroToANegativePower(const ExpressionTree& tree, double x) {
-  ExpressionTree prefix;
-  for (const ExpressionNode& node : tree.nodes) {
-    if (node.kind == NodeKind::Power) {
-      ExpressionTree base{{tree.nodes.begin(), tree.nodes.begin() + node.left + 1}};
-      ExpressionTree exponent{{tree.nodes.begin(), tree.nodes.begin() + node.right + 1}};
-      const TreeValue b = evaluateTree(base, x), e = evaluateTree(exponent, x);
-      if (b.status == ValueStatus::Defined && e.status == ValueStatus::Defined && b.value == 0 &&
-          e.value < 0)
-        return true;
-    }
-    prefix.nodes.push_back(node);
-    if (evaluateTree(prefix, x).status != ValueStatus::Defined) return false;
-  }
-  return false;
-}
-
 bool withinUlps(double a, double b, int ulps) {
   if (a == b) return true;
   return std::fabs(a - b) <=
@@ -334,11 +314,11 @@ TEST(ExpressionTree, ReadsAsTheEvaluatorWhereNoGuardApplies) {
           ASSERT_FALSE(defined);
           break;
         case ValueStatus::Singular:
-          ASSERT_TRUE(divisionByZero || !defined || stopsAtZeroToANegativePower(reading.tree, x));
+          ASSERT_TRUE(divisionByZero || !defined);
           break;
       }
       // The other way: a value the evaluator calls defined is one here too.
-      if (defined && !divisionByZero && !stopsAtZeroToANegativePower(reading.tree, x)) {
+      if (defined && !divisionByZero) {
         ASSERT_EQ(tree.status, kDefined);
       }
     }
