@@ -276,6 +276,7 @@ TreeReading readExpressionTree(std::string_view text) {
 
 TreeValue evaluateTree(const ExpressionTree& tree, double x) {
   const std::size_t n = tree.nodes.size();
+  if (n == 0) return {0, ValueStatus::Undefined};
   double small[kSmallTree];
   std::vector<double> large;
   double* values = small;
@@ -288,6 +289,5 @@ TreeValue evaluateTree(const ExpressionTree& tree, double x) {
     if (step.status != ValueStatus::Defined) return {0, step.status};
     values[i] = step.value;
   }
-  if (n == 0) return {0, ValueStatus::Undefined};
   return {values[n - 1], ValueStatus::Defined};
 }
