@@ -218,7 +218,9 @@ TEST(Pipeline, BenchmarkFunctionsOverTheBaseView) {
 }
 
 TEST(Pipeline, ADigitBeforeXJoinsThePositiveNumberText) {
-  // "2X" at x = 1 reads the single number 21, without a flag.
+  // The substitution alone joins them: "2X" at x = 1 reads the single
+  // number 21, without a flag. That is why every reader of a function text
+  // refuses such an X before it computes (firstGluedX).
   const Answer atOne = evaluateAt("2X", formatReal(1, 17));
   EXPECT_EQ(atOne.value, 21);
   EXPECT_FALSE(atOne.syntaxError);
