@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/render.h"
+#include "platform/shown_screen.h"
 #include "platform/window_geometry.h"
 
 // The page's JavaScript is left as it is written.
@@ -146,7 +147,6 @@ constexpr char kScreenSelector[] = "#screen";
 // times a second. The canvas is drawn anew at most once a frame.
 constexpr int kDrawingYieldMs = 8;
 constexpr int kDrawingPresentMs = 16;
-constexpr int kBlinkPhaseMs = 267;  // VGA blink: lit 267 ms, off 267 ms
 
 // The key a page key stands for when it delivers codes by itself, by the
 // KeyboardEvent's key value; Key::None for the others. Without Num Lock the
@@ -225,10 +225,8 @@ class WebBackend final : public Backend {
   void timers(long long ticks);
   void waitForInput(long long ticks);
   void refresh(long long ticks);
-  bool screenDiffers(long long ticks);
   void present(long long ticks);
   void saveCapture();
-  bool blinkLit(long long ticks) const { return (ticks / kBlinkPhaseMs) % 2 == 0; }
 
   long long startMs_;
   bool inputArrived_ = false;
@@ -238,14 +236,7 @@ class WebBackend final : public Backend {
   long long lastPresentMs_ = 0;
   bool pointerShown_ = true;
 
-  // What the canvas shows, to tell whether the screen has changed since.
-  bool shownOnce_ = false;
-  ScreenMode shownMode_ = ScreenMode::Text;
-  std::vector<std::uint8_t> shownFrame_;
-  std::array<TextCell, kTextColumns * kTextRows> shownCells_{};
-  int shownCursorX_ = 0, shownCursorY_ = 0;
-  bool shownBlinkLit_ = true;
-  bool blinkingCells_ = false;
+  ShownScreen shown_;               // what the canvas shows
   std::vector<std::uint8_t> rgba_;  // 640x480, what goes to the canvas
 };
 
@@ -340,7 +331,7 @@ void WebBackend::waitForInput(long long ticks) {
   long long deadline = -1;
   const auto sooner = [&](long long at) { deadline = deadline < 0 ? at : std::min(deadline, at); };
   if (repeat_.key >= 0 && !repeat_.codes.empty()) sooner(repeat_.nextMs);
-  if (screenMode() == ScreenMode::Text && blinkingCells_)
+  if (screenMode() == ScreenMode::Text && shown_.blinkingCells)
     sooner((ticks / kBlinkPhaseMs + 1) * kBlinkPhaseMs);
   webWait(deadline < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - ticks)));
 }
@@ -396,55 +387,17 @@ void WebBackend::drawingProgress() {
 }
 
 void WebBackend::refresh(long long ticks) {
-  if (shownOnce_ && !screenDiffers(ticks)) return;
+  if (!screenDiffers(shown_, ticks)) return;
   present(ticks);
 }
 
-bool WebBackend::screenDiffers(long long ticks) {
-  const ScreenMode mode = screenMode();
-  if (mode != shownMode_) return true;
-  if (mode == ScreenMode::Graphics)
-    return std::memcmp(framebuffer(), shownFrame_.data(), shownFrame_.size()) != 0;
-  bool differs = whereX() != shownCursorX_ || whereY() != shownCursorY_;
-  bool blinking = false;
-  for (int row = 1; row <= kTextRows; ++row) {
-    for (int column = 1; column <= kTextColumns; ++column) {
-      const TextCell& cell = textCell(column, row);
-      const TextCell& shown =
-          shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
-      differs = differs || cell.ch != shown.ch || cell.attr != shown.attr;
-      blinking = blinking || (cell.attr & kBlink) != 0;
-    }
-  }
-  blinkingCells_ = blinking;
-  return differs || (blinking && blinkLit(ticks) != shownBlinkLit_);
-}
-
 void WebBackend::present(long long ticks) {
-  const ScreenMode mode = screenMode();
-  const bool lit = blinkLit(ticks);
+  const bool lit = blinkLitAt(ticks);
   IndexedImage image = renderCurrentScreen(lit);
   lastPresentMs_ = ticks;
-  shownOnce_ = true;
-  shownMode_ = mode;
-  shownBlinkLit_ = lit;
-  if (mode == ScreenMode::Graphics) {
-    shownFrame_.assign(framebuffer(), framebuffer() + kScreenWidth * kScreenHeight);
-  } else {
-    bool blinking = false;
-    for (int row = 1; row <= kTextRows; ++row) {
-      for (int column = 1; column <= kTextColumns; ++column) {
-        const TextCell& cell = textCell(column, row);
-        shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)] = cell;
-        blinking = blinking || (cell.attr & kBlink) != 0;
-      }
-    }
-    blinkingCells_ = blinking;
-    shownCursorX_ = whereX();
-    shownCursorY_ = whereY();
-    // A steady cursor, as the window shows it.
-    drawTextCursor(image);
-  }
+  rememberScreen(shown_, lit);
+  // A steady cursor, as the window shows it.
+  if (shown_.mode == ScreenMode::Text) drawTextCursor(image);
   const auto& colours = palette();
   for (int y = 0; y < kScreenHeight; ++y) {
     // The text screen's 400 lines are stretched over the canvas's 480 by

@@ -21,6 +21,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/program_exit.h"
 #include "platform/render.h"
+#include "platform/shown_screen.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -38,9 +39,8 @@ constexpr int kDrawingPresentMs = 33;   // long drawing shows at least 30 times 
 // A wait sleeps until an event or the next timed change of the screen; this
 // is only a bound, for whatever no event announces.
 constexpr int kLongestWaitMs = 1000;
-constexpr int kActiveMs = 1000;     // input or a change this recent: the user is active
-constexpr int kIdleCheckMs = 50;    // how often an idle screen is compared with the one shown
-constexpr int kBlinkPhaseMs = 267;  // VGA blink: lit 267 ms, off 267 ms
+constexpr int kActiveMs = 1000;   // input or a change this recent: the user is active
+constexpr int kIdleCheckMs = 50;  // how often an idle screen is compared with the one shown
 constexpr int kCaptureTitleMs = 3000;
 constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
 
@@ -235,9 +235,7 @@ class WindowBackend final : public Backend {
   void saveCapture();
 
   void refresh(long long ticks, bool compare);
-  bool screenDiffers(long long ticks);
   void present(long long ticks);
-  bool blinkLit(long long ticks) const { return (ticks / kBlinkPhaseMs) % 2 == 0; }
   long long nextDeadline(long long ticks, long long capMs) const;
   PictureRect windowPicture() const;
 
@@ -250,13 +248,7 @@ class WindowBackend final : public Backend {
   SDL_Texture* textTexture_ = nullptr;      // 640x400
   std::array<Uint32, 16> colours_{};
 
-  // What the window shows, to tell whether the screen has changed since.
-  ScreenMode shownMode_ = ScreenMode::Text;
-  std::vector<std::uint8_t> shownFrame_;
-  std::array<TextCell, kTextColumns * kTextRows> shownCells_{};
-  int shownCursorX_ = 0, shownCursorY_ = 0;
-  bool shownBlinkLit_ = true;
-  bool blinkingCells_ = false;
+  ShownScreen shown_;            // what the window shows
   bool presentWanted_ = true;    // whatever the screen holds (a new or exposed window)
   long long presentDueMs_ = -1;  // a change waits for the frame pacing until then
   long long lastPresentMs_ = -1000000;
@@ -522,7 +514,7 @@ long long WindowBackend::nextDeadline(long long ticks, long long capMs) const {
   if (presentDueMs_ >= 0) deadline = std::min(deadline, presentDueMs_);
   if (repeat_.key >= 0 && !repeat_.codes.empty()) deadline = std::min(deadline, repeat_.nextMs);
   if (titleResetMs_ >= 0) deadline = std::min(deadline, titleResetMs_);
-  if (screenMode() == ScreenMode::Text && blinkingCells_) {
+  if (screenMode() == ScreenMode::Text && shown_.blinkingCells) {
     deadline = std::min(deadline, (ticks / kBlinkPhaseMs + 1) * kBlinkPhaseMs);
   }
   return std::max(0LL, deadline - ticks);
@@ -730,7 +722,7 @@ void WindowBackend::refresh(long long ticks, bool compare) {
   const bool active = ticks - lastActivityMs_ < kActiveMs;
   if (!presentWanted_ && !compare && !active && ticks - lastCompareMs_ < kIdleCheckMs) return;
   lastCompareMs_ = ticks;
-  if (!presentWanted_ && !screenDiffers(ticks)) {
+  if (!presentWanted_ && !screenDiffers(shown_, ticks)) {
     presentDueMs_ = -1;
     return;
   }
@@ -743,47 +735,12 @@ void WindowBackend::refresh(long long ticks, bool compare) {
   present(ticks);
 }
 
-bool WindowBackend::screenDiffers(long long ticks) {
-  const ScreenMode mode = screenMode();
-  if (mode != shownMode_) return true;
-  if (mode == ScreenMode::Graphics) {
-    return std::memcmp(framebuffer(), shownFrame_.data(), shownFrame_.size()) != 0;
-  }
-  bool differs = whereX() != shownCursorX_ || whereY() != shownCursorY_;
-  bool blinking = false;
-  for (int row = 1; row <= kTextRows; ++row) {
-    for (int column = 1; column <= kTextColumns; ++column) {
-      const TextCell& cell = textCell(column, row);
-      const TextCell& shown =
-          shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
-      differs = differs || cell.ch != shown.ch || cell.attr != shown.attr;
-      blinking = blinking || (cell.attr & kBlink) != 0;
-    }
-  }
-  blinkingCells_ = blinking;
-  return differs || (blinking && blinkLit(ticks) != shownBlinkLit_);
-}
-
 void WindowBackend::present(long long ticks) {
-  const ScreenMode mode = screenMode();
-  const bool lit = blinkLit(ticks);
+  const bool lit = blinkLitAt(ticks);
   IndexedImage image = renderCurrentScreen(lit);
-  shownMode_ = mode;
-  shownBlinkLit_ = lit;
-  if (mode == ScreenMode::Graphics) {
-    shownFrame_.assign(framebuffer(), framebuffer() + kScreenWidth * kScreenHeight);
-  } else {
-    for (int row = 1; row <= kTextRows; ++row) {
-      for (int column = 1; column <= kTextColumns; ++column) {
-        shownCells_[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)] =
-            textCell(column, row);
-      }
-    }
-    shownCursorX_ = whereX();
-    shownCursorY_ = whereY();
-    // A steady cursor: a blinking one would keep an idle window presenting.
-    drawTextCursor(image);
-  }
+  rememberScreen(shown_, lit);
+  // A steady cursor: a blinking one would keep an idle window presenting.
+  if (shown_.mode == ScreenMode::Text) drawTextCursor(image);
   presentWanted_ = false;
   presentDueMs_ = -1;
   lastPresentMs_ = ticks;
