@@ -1,0 +1,79 @@
+# The source files of each part of the program, listed by hand so that a
+# renamed or lost file stops the build instead of dropping out of it. Paths
+# are relative to the project root; the desktop build (CMakeLists.txt) and
+# the web build (web/CMakeLists.txt) both take their lists from here.
+
+set(GRAFELIO_EXPR_SOURCES
+  expr/compiled_expression.cpp
+  expr/evaluator.cpp
+  expr/expression_tree.cpp
+  expr/grammar.cpp
+  expr/number_text.cpp)
+
+set(GRAFELIO_DERIV_SOURCES
+  deriv/derive.cpp
+  deriv/simplify.cpp)
+
+set(GRAFELIO_DERIV_DISPLAY_SOURCES
+  deriv/derivative_display.cpp)
+
+set(GRAFELIO_STUDY_SOURCES
+  study/report.cpp
+  study/roots.cpp
+  study/study.cpp
+  study/study_function.cpp
+  study/symbolic.cpp)
+
+# The platform as every backend has it; each build adds its own backends.
+set(GRAFELIO_PLATFORM_SOURCES
+  platform/backend.cpp
+  platform/console.cpp
+  platform/cp437.cpp
+  platform/graphics.cpp
+  platform/key_map.cpp
+  platform/keyboard.cpp
+  platform/mouse_driver.cpp
+  platform/platform.cpp
+  platform/render.cpp
+  platform/shown_screen.cpp
+  platform/window_geometry.cpp)
+
+set(GRAFELIO_DESKTOP_PLATFORM_SOURCES
+  platform/headless_backend.cpp
+  platform/whole_file.cpp
+  platform/window_backend.cpp
+  platform/window_system.cpp)
+
+set(GRAFELIO_WEB_PLATFORM_SOURCES
+  platform/web_backend.cpp)
+
+set(GRAFELIO_STATE_SOURCES
+  app/state.cpp)
+
+set(GRAFELIO_UI_SOURCES
+  ui/menu.cpp
+  ui/mouse.cpp)
+
+# The interactive program: its screens and tools.
+set(GRAFELIO_PROGRAM_SOURCES
+  app/main_program.cpp
+  app/startup.cpp
+  entry/function_entry.cpp
+  entry/parameter_entry.cpp
+  plot/plotter.cpp
+  tools/coordinates.cpp
+  tools/cross_hair.cpp
+  tools/integral.cpp
+  tools/parameter_box.cpp
+  tools/zoom.cpp)
+
+# The command forms, desktop only.
+set(GRAFELIO_COMMAND_SOURCES
+  app/commands.cpp
+  app/derive_command.cpp
+  app/eval_command.cpp
+  app/integrate_command.cpp
+  app/plot_command.cpp
+  app/script_command.cpp
+  app/study_command.cpp
+  app/window_command.cpp)
