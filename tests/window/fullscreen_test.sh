@@ -16,6 +16,7 @@ SCREEN_TIMEOUT_S=15
 EXIT_TIMEOUT_S=10
 WM_PID=""
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/picture.sh" || exit 1
 trap 'stop_process "$WM_PID"; cleanup' EXIT
 
 require_tools Xvfb openbox xdotool xdpyinfo xwininfo import convert compare
@@ -38,45 +39,6 @@ for shot in title entry question graph derivative menu; do
   [ -f "$WORK/ref/$shot.png" ] || abort "the headless run gave no $shot shot"
 done
 start_xvfb
-
-# The window's place on the X screen (WIN_X, WIN_Y, WIN_W, WIN_H, its inside
-# without a frame) and the picture in it: the largest 4:3 rectangle, centred
-# (PIC_X, PIC_Y on the X screen, PIC_W, PIC_H).
-window_place() {
-  local info
-  info=$(xwininfo -id "$WINDOW" 2>/dev/null) || return 1
-  WIN_X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
-  WIN_Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
-  WIN_W=$(awk '/Width:/ { print $NF }' <<<"$info")
-  WIN_H=$(awk '/Height:/ { print $NF }' <<<"$info")
-  if [ $((WIN_W * 3)) -gt $((WIN_H * 4)) ]; then
-    PIC_H=$WIN_H PIC_W=$((WIN_H * 4 / 3))
-  else
-    PIC_W=$WIN_W PIC_H=$((WIN_W * 3 / 4))
-  fi
-  PIC_X=$((WIN_X + (WIN_W - PIC_W) / 2)) PIC_Y=$((WIN_Y + (WIN_H - PIC_H) / 2))
-}
-
-# Whether the X screen shows the shot $1 now: each of its pixels read at the
-# middle of its place in the picture, and nothing but black in the rest of
-# the window. On a text screen the window adds the text cursor, which shots
-# leave out: at most the 8x2 pixels of one cursor may differ there. SEEN
-# says what differs when it does not match.
-shows_shot() {
-  local shot=$1 size diff rest
-  window_place || { SEEN="the window is gone"; return 1; }
-  import -window root -depth 8 "$WORK/xscreen.miff" 2>/dev/null || { SEEN="no X screenshot"; return 1; }
-  size=$(identify -format '%wx%h' "$WORK/ref/$shot.png")
-  convert "$WORK/xscreen.miff[${PIC_W}x${PIC_H}+${PIC_X}+${PIC_Y}]" +repage -sample "${size}!" \
-    "$WORK/seen.miff"
-  diff=$(compare -metric AE "$WORK/seen.miff" "$WORK/ref/$shot.png" null: 2>&1)
-  rest=$(convert "$WORK/xscreen.miff[${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}]" +repage -fill black \
-    -draw "rectangle $((PIC_X - WIN_X)),$((PIC_Y - WIN_Y)) $((PIC_X - WIN_X + PIC_W - 1)),$((PIC_Y - WIN_Y + PIC_H - 1))" \
-    -format '%[max]' info: 2>&1)
-  SEEN="$diff pixels of the picture ${PIC_W}x${PIC_H}+${PIC_X}+${PIC_Y} differ, the rest of the window ${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y} peaks at $rest"
-  [ "$rest" = 0 ] || return 1
-  [ "$diff" = 0 ] || { [ "$size" = 640x400 ] && [[ "$diff" =~ ^[0-9]+$ ]] && [ "$diff" -le 16 ]; }
-}
 
 # Waits until the X screen shows the shot $1 ($2 says where in the test).
 wait_shot() {

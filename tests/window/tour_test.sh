@@ -25,6 +25,7 @@ KEY_DELAY_MS=40       # xdotool holds each key half of this: far below the repea
 TYPE_DELAY_MS=50
 TEST_NAME="the tour"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/picture.sh" || exit 1
 
 require_tools Xvfb xdotool xdpyinfo import convert compare identify awk getconf
 [ -r "$TOUR" ] || abort "no tour script at $TOUR"
@@ -54,6 +55,7 @@ else
 fi
 [ "$SCALE" -eq 2 ] || fail "the scale is $SCALE, not 2, the largest that fits 1280x1024"
 PICTURE="${WIN_W}x${WIN_H}+${WIN_X}+${WIN_Y}"  # the window's part of the X screen
+picture_place  # the picture fills the window: PIC_* are WIN_*
 
 # --- comparing the window with the shots --------------------------------------
 # Screens between steps are kept uncompressed (MIFF): PNG would take most of
@@ -79,14 +81,14 @@ prepare_shot() {
 # of one 8x16 cell. SEEN says what differs when it does not match.
 window_matches() {
   local diff box
-  import -window root -depth 8 "$WORK/xscreen.miff" 2>/dev/null || { SEEN="no X screenshot"; return 1; }
+  x_screenshot || return 1
   if [ "$SHOT_SIZE" = 640x480 ]; then
     diff=$(compare -metric AE "$WORK/xscreen.miff[$PICTURE]" "$WORK/want.miff" null: 2>&1)
     SEEN="$diff pixels of the window differ"
     [ "$diff" = 0 ]
     return
   fi
-  convert "$WORK/xscreen.miff[$PICTURE]" +repage -sample "${SHOT_SIZE}!" "$WORK/seen.miff"
+  sample_picture "$WORK/xscreen.miff" "$SHOT_SIZE" "$WORK/seen.miff"
   diff=$(compare -metric AE "$WORK/seen.miff" "$WORK/want.miff" null: 2>&1)
   [ "$diff" = 0 ] && return 0
   box=$(convert "$WORK/seen.miff" "$WORK/want.miff" -compose difference -composite -threshold 0 \

@@ -18,6 +18,7 @@ IDLE_LIMIT_PERCENT=0.5
 IDLE_SECONDS=5
 IDLE_WAKE_LIMIT=$((5 * IDLE_SECONDS))
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh" || exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/lib/picture.sh" || exit 1
 
 require_tools Xvfb xdotool xdpyinfo import convert compare identify
 start_xvfb
@@ -77,13 +78,7 @@ convert "$WORK/ref/report.png" -fill black -draw "rectangle 56,16 63,31" "$WORK/
 
 start_program() {
   start_in_window "$WORK/stdout-$1.txt" "$WORK/stderr-$1.txt" || { fail "$1: $WINDOW_ERROR"; return 1; }
-  # The picture: the largest 4:3 rectangle in the window, centred.
-  if [ $((WIN_W * 3)) -gt $((WIN_H * 4)) ]; then
-    PIC_H=$WIN_H PIC_W=$((WIN_H * 4 / 3))
-  else
-    PIC_W=$WIN_W PIC_H=$((WIN_W * 3 / 4))
-  fi
-  PIC_X=$((WIN_X + (WIN_W - PIC_W) / 2)) PIC_Y=$((WIN_Y + (WIN_H - PIC_H) / 2))
+  picture_place
 }
 
 # The window's picture sampled back to the size of a screen (640x480 or
@@ -93,8 +88,7 @@ compare_window() {
   local size
   size=$(identify -format '%wx%h' "$1")
   import -window root "$WORK/root.png" 2>/dev/null || { DIFF=unknown; return 1; }
-  convert "$WORK/root.png" -crop "${PIC_W}x${PIC_H}+${PIC_X}+${PIC_Y}" +repage -sample "${size}!" \
-    "$WORK/seen.png"
+  sample_picture "$WORK/root.png" "$size" "$WORK/seen.png"
   DIFF=$(compare -metric AE "$WORK/seen.png" "$1" null: 2>&1)
   DIFF=$(printf '%.0f' "${DIFF%% *}" 2>/dev/null) || DIFF=unknown
 }
