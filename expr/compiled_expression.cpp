@@ -10,72 +10,20 @@
 #include "expr/expression_tree.h"
 #include "expr/grammar.h"
 #include "expr/number_text.h"
+#include "expr/step_rules.h"
 
 namespace {
-
-// The evaluator's rules, step by step: the same operations in the same
-// order, so that every step gives the same bits and clears or sets the same
-// flag. Values stay finite: a step whose result is not is skipped.
-constexpr double kLargestDefined = 480;
-constexpr double kPowerLimit = 85;  // |e * ln|b|| from which b^e is undefined
-constexpr double kEspLimit = 10;    // |a| from which ESP(a) is undefined
 
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kFixedDecimals = 6;  // the integral's number text, formatReal(x, 7, 6)
 
-// The flags of one point, kept in registers while the program runs.
-struct Flags {
-  bool undefined = false;
-  bool divisionByZero = false;
-};
-
-[[gnu::always_inline]] inline double checked(Flags& flags, double kept, double result) {
-  if (std::isfinite(result)) return result;
-  flags.undefined = true;
-  return kept;
-}
-
-// The evaluator's power rule: a negative base takes its sign from the
-// exponent read as a fraction (negativeBaseSign); 0^e is 0, undefined for
-// e < 0.
-PowerRule powerRule(double exponent) {
-  const PowerSign sign = negativeBaseSign(exponent);
-  return {.negateForNegativeBase = sign == PowerSign::Negative,
-          .undefinedForNegativeBase = sign == PowerSign::Undefined,
-          .undefinedForZeroBase = exponent < 0};
-}
-
-// Whether |exponent * ln|base|| < 85, by the evaluator's own bound first:
-// |base| lies between 2^k and 2^(k+1).
-[[gnu::always_inline]] inline bool powerWithinLimit(double base, double exponent) {
-  const int k = static_cast<int>((std::bit_cast<std::uint64_t>(base) >> 52) & 0x7ff) - 1023;
-  const double bound = std::fabs(exponent) * (std::abs(k) + 1) * 0.6931471805599453;
-  if (bound < kPowerLimit - 1) return true;
-  return std::fabs(exponent * std::log(std::fabs(base))) < kPowerLimit;
-}
-
-[[gnu::always_inline]] inline double power(Flags& flags, double base, double exponent,
-                                           const PowerRule& rule) {
-  if (base == 0) {
-    if (rule.undefinedForZeroBase) flags.undefined = true;
-    return 0;
-  }
-  if (!powerWithinLimit(base, exponent)) {
-    flags.undefined = true;
-    return base;
-  }
-  double result = std::pow(std::fabs(base), exponent);
-  if (base < 0) {
-    if (rule.negateForNegativeBase) result = -result;
-    if (rule.undefinedForNegativeBase) flags.undefined = true;
-  }
-  return result;
-}
-
-// One step of kind kOp; rule is the power rule of a PowerConstant.
+// One step of kind kOp; rule is the power rule of a PowerConstant. The
+// evaluator's own rules (expr/step_rules.h), so that every step gives the
+// same bits and sets the same flag. Values stay finite: a step whose result
+// is not is skipped.
 template <Opcode kOp>
-[[gnu::always_inline]] inline double apply(Flags& flags, double a, double b,
+[[gnu::always_inline]] inline double apply(StepFlags& flags, double a, double b,
                                            const PowerRule& rule) {
   switch (kOp) {
     case Opcode::Negate:
@@ -93,41 +41,29 @@ template <Opcode kOp>
       }
       return checked(flags, a, a / b);
     case Opcode::Power:
-      return power(flags, a, b, powerRule(b));
+      return powerStep(flags, a, b, negativeBasePowerRule);
     case Opcode::PowerConstant:
-      return power(flags, a, b, rule);
+      return powerStep(flags, a, b, [&](double) { return rule; });
     case Opcode::Abs:
       return std::fabs(a);
     case Opcode::Sqrt:
-      if (a < 0) {
-        flags.undefined = true;
-        return a;
-      }
-      return std::sqrt(a);
+      return sqrtStep(flags, a);
     case Opcode::Sqr:
-      return checked(flags, a, a * a);
+      return sqrStep(flags, a);
     case Opcode::Sin:
       return std::sin(a);
     case Opcode::Cos:
       return std::cos(a);
     case Opcode::Tan:
-      return checked(flags, a, std::sin(a) / std::cos(a));
+      return tanStep(flags, a);
     case Opcode::Cotan:
-      return checked(flags, a, std::cos(a) / std::sin(a));
+      return cotanStep(flags, a);
     case Opcode::Arctan:
       return std::atan(a);
     case Opcode::Ln:
-      if (a <= 0) {
-        flags.undefined = true;
-        return a;
-      }
-      return std::log(a);
+      return lnStep(flags, a);
     case Opcode::Esp:
-      if (std::fabs(a) >= kEspLimit) {
-        flags.undefined = true;
-        return a;
-      }
-      return std::exp(a);
+      return espStep(flags, a);
   }
   return a;
 }
@@ -162,8 +98,8 @@ template <typename F>
   return f(std::integral_constant<Opcode, Negate>{});
 }
 
-[[gnu::always_inline]] inline double step(Flags& flags, const Instruction& instruction, double a,
-                                          double b) {
+[[gnu::always_inline]] inline double step(StepFlags& flags, const Instruction& instruction,
+                                          double a, double b) {
   return withOpcode(instruction.op, [&](auto op) {
     return apply<decltype(op)::value>(flags, a, b, instruction.rule);
   });
@@ -175,7 +111,7 @@ void applyColumn(const Instruction& instruction, const double* a, const double* 
                  std::size_t count, bool* undefined, bool* divisionByZero) {
   for (std::size_t k = 0; k < count; ++k) {
     // Flags only ever go on: a step that sets none leaves them untouched.
-    Flags flags;
+    StepFlags flags;
     target[k] = apply<kOp>(flags, a[k], b[k], instruction.rule);
     undefined[k] |= flags.undefined;
     divisionByZero[k] |= flags.divisionByZero;
@@ -306,12 +242,12 @@ namespace {
 // The program over the registers r, which hold X and the constants.
 [[gnu::always_inline]] inline double run(const CompiledExpression& compiled, double* r,
                                          bool& syntaxError, bool& defined, bool& divisionByZero) {
-  Flags flags{compiled.constantUndefined, compiled.constantDivisionByZero};
+  StepFlags flags{compiled.constantUndefined, compiled.constantDivisionByZero};
   for (const Instruction& instruction : compiled.program)
     r[instruction.target] = step(flags, instruction, r[instruction.left], r[instruction.right]);
   const double result = r[compiled.result];
   syntaxError = false;
-  if (flags.undefined || !(std::fabs(result) <= kLargestDefined)) defined = false;
+  if (flags.undefined || !withinLargestDefined(result)) defined = false;
   if (flags.divisionByZero) divisionByZero = true;
   return result;
 }
@@ -360,7 +296,7 @@ CompiledExpression compileExpression(std::string_view text, XText form) {
   const std::size_t n = nodes.size();
   std::vector<bool> constant(n);
   std::vector<double> value(n);
-  Flags constantFlags;
+  StepFlags constantFlags;
   for (std::size_t i = 0; i < n; ++i) {
     const ExpressionNode& node = nodes[i];
     const auto operand = [&](int index) { return index == kNoOperand ? 0.0 : value[index]; };
@@ -422,7 +358,7 @@ CompiledExpression compileExpression(std::string_view text, XText form) {
         .rule = {}};
     if (instruction.op == Opcode::Power && constant[node.right]) {
       instruction.op = Opcode::PowerConstant;
-      instruction.rule = powerRule(value[node.right]);
+      instruction.rule = negativeBasePowerRule(value[node.right]);
     }
     compiled.program.push_back(instruction);
   }
@@ -492,7 +428,7 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
       PointValue& point = out[first + k];
       point.value = result[k];
       point.syntaxError = false;
-      point.defined = !undefined[k] && std::fabs(result[k]) <= kLargestDefined;
+      point.defined = !undefined[k] && withinLargestDefined(result[k]);
       point.divisionByZero = divisionByZero[k];
     }
   }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "expr/step_rules.h"
+
 // The number text put in for X: the plotter's, formatReal(x, 17), or the
 // integral's, formatReal(x, 7, 6).
 enum class XText { Scientific, Fixed };
@@ -33,13 +35,6 @@ enum class Opcode : std::uint8_t {
   Arctan,
   Ln,
   Esp
-};
-
-// What the power rule makes of a negative or zero base under one exponent.
-struct PowerRule {
-  bool negateForNegativeBase = false;     // the result changes sign
-  bool undefinedForNegativeBase = false;  // defined is cleared
-  bool undefinedForZeroBase = false;      // defined is cleared (0^e stays 0)
 };
 
 struct Instruction {

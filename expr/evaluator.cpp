@@ -10,6 +10,7 @@
 
 #include "expr/grammar.h"
 #include "expr/number_text.h"
+#include "expr/step_rules.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ namespace {
 // like any other unreadable character instead of passing for the end.
 constexpr int kEnd = -1;
 constexpr int kStopped = -2;  // nesting too deep: every level returns at once
-
-constexpr double kLargestDefined = 480;
-constexpr double kPowerLimit = 85;  // |e * ln|b|| from which b^e is undefined
-constexpr double kEspLimit = 10;    // |a| from which ESP(a) is undefined
 
 // For each capital, the names of kFunctionNames that begin with it, one bit each in
 // table order, so that only those are compared.
@@ -52,8 +49,7 @@ struct Reader {
   int current = kEnd;
   int depth = 0;
   bool unreadable = false;  // an operand missing, or a number token that is none
-  bool& defined;
-  bool& divisionByZero;
+  StepFlags flags;
 
   static int capital(char ch) { return kCapitals[static_cast<unsigned char>(ch)]; }
   void moveTo(std::size_t first) {
@@ -72,12 +68,6 @@ struct Reader {
     for (std::size_t i = 1; i < name.size(); ++i)
       if (capital(here[i]) != name[i]) return false;
     return true;
-  }
-  // A step whose result is not a finite number is skipped.
-  double checked(double kept, double result) {
-    if (std::isfinite(result)) return result;
-    defined = false;
-    return kept;
   }
 };
 
@@ -164,44 +154,6 @@ std::int64_t eightDigits(const char* text) {
   return value;
 }
 
-double applyFunction(Reader& reader, Function function, double a) {
-  switch (function) {
-    case Function::Abs:
-      return std::fabs(a);
-    case Function::Sqrt:
-      if (a < 0) {
-        reader.defined = false;
-        return a;
-      }
-      return std::sqrt(a);
-    case Function::Sqr:
-      return reader.checked(a, a * a);
-    case Function::Sin:
-      return std::sin(a);
-    case Function::Cos:
-      return std::cos(a);
-    case Function::Tan:
-      return reader.checked(a, std::sin(a) / std::cos(a));
-    case Function::Cotan:
-      return reader.checked(a, std::cos(a) / std::sin(a));
-    case Function::Arctan:
-      return std::atan(a);
-    case Function::Ln:
-      if (a <= 0) {
-        reader.defined = false;
-        return a;
-      }
-      return std::log(a);
-    case Function::Esp:
-      if (std::fabs(a) >= kEspLimit) {
-        reader.defined = false;
-        return a;
-      }
-      return std::exp(a);
-  }
-  return a;
-}
-
 // "(N)" and "(-N)" with N a plotter number text, read at once: "SIN(X)"
 // becomes the first, a negative x the second, and "SIN(X)" at a negative x
 // "((-N))", also taken here while one more group is allowed. Every level
@@ -234,7 +186,7 @@ struct NestingGuard {
 };
 
 // Nothing fits here: the operand is missing. Reading goes on from the same
-// character, so a later domain rule can still clear defined.
+// character, so a later domain rule can still find the value undefined.
 double missingOperand(Reader& reader) {
   reader.unreadable = true;
   return 0;
@@ -262,7 +214,7 @@ double missingOperand(Reader& reader) {
     reader.position += name.text.size() - 1;
     reader.next();
     const double argument = primary(reader);
-    return applyFunction(reader, name.function, argument);
+    return functionStep(reader.flags, name.function, argument);
   }
   return missingOperand(reader);
 }
@@ -288,49 +240,13 @@ double primary(Reader& reader) {
   return -primary(reader);
 }
 
-// Whether |exponent * ln|base|| < 85. |base| lies between 2^k and 2^(k+1),
-// so |ln|base|| is below (|k| + 1) ln 2: far from the limit that settles it
-// without the logarithm.
-bool powerWithinLimit(double base, double exponent) {
-  const int k = static_cast<int>((std::bit_cast<std::uint64_t>(base) >> 52) & 0x7ff) - 1023;
-  const double bound = std::fabs(exponent) * (std::abs(k) + 1) * 0.6931471805599453;
-  if (bound < kPowerLimit - 1) return true;
-  return std::fabs(exponent * std::log(std::fabs(base))) < kPowerLimit;
-}
-
-// 0^e is 0, and undefined for e < 0 (it is 1/0). A negative base takes its
-// sign, or has no value, by negativeBaseSign.
-double power(Reader& reader, double base, double exponent) {
-  if (base == 0) {
-    if (exponent < 0) reader.defined = false;
-    return 0;
-  }
-  if (!powerWithinLimit(base, exponent)) {
-    reader.defined = false;
-    return base;
-  }
-  // The same value as exp(p), without the rounding error of p: 2^3 is 8.
-  const double result = std::pow(std::fabs(base), exponent);
-  if (base > 0) return result;
-  switch (negativeBaseSign(exponent)) {
-    case PowerSign::Positive:
-      return result;
-    case PowerSign::Negative:
-      return -result;
-    case PowerSign::Undefined:
-      break;
-  }
-  reader.defined = false;
-  return result;
-}
-
 // power -> signed {"^" signed}
 [[gnu::always_inline]] inline double powerLevel(Reader& reader) {
   double value = signedPrimary(reader);
   while (reader.current == '^') {
     reader.next();
     const double exponent = signedPrimary(reader);
-    value = power(reader, value, exponent);
+    value = powerStep(reader.flags, value, exponent, negativeBasePowerRule);
   }
   return value;
 }
@@ -343,11 +259,11 @@ double power(Reader& reader, double base, double exponent) {
     reader.next();
     const double operand = powerLevel(reader);
     if (multiply) {
-      value = reader.checked(value, value * operand);
+      value = checked(reader.flags, value, value * operand);
     } else if (operand == 0) {
-      reader.divisionByZero = true;
+      reader.flags.divisionByZero = true;
     } else {
-      value = reader.checked(value, value / operand);
+      value = checked(reader.flags, value, value / operand);
     }
   }
   return value;
@@ -360,7 +276,7 @@ double expression(Reader& reader) {
     const bool add = reader.current == '+';
     reader.next();
     const double operand = term(reader);
-    value = reader.checked(value, add ? value + operand : value - operand);
+    value = checked(reader.flags, value, add ? value + operand : value - operand);
   }
   return value;
 }
@@ -368,11 +284,12 @@ double expression(Reader& reader) {
 }  // namespace
 
 double evaluate(std::string_view text, bool& syntaxError, bool& defined, bool& divisionByZero) {
-  Reader reader{.text = text, .defined = defined, .divisionByZero = divisionByZero};
+  Reader reader{.text = text, .flags = {}};
   // Only the very first character may be a "+", and only one.
   reader.moveTo(!text.empty() && text.front() == '+' ? 1 : 0);
   const double value = expression(reader);
   syntaxError = reader.current != kEnd || reader.unreadable;
-  if (!(std::fabs(value) <= kLargestDefined)) defined = false;
+  if (reader.flags.undefined || !withinLargestDefined(value)) defined = false;
+  if (reader.flags.divisionByZero) divisionByZero = true;
   return value;
 }
