@@ -108,13 +108,18 @@ inline PowerRule negativeBasePowerRule(double exponent) {
           .undefinedForNegativeBase = sign == PowerSign::Undefined};
 }
 
-// Whether |exponent * ln|base|| < 85. |base| lies between 2^k and 2^(k+1),
-// so |ln|base|| is below (|k| + 1) ln 2: far from the limit that settles it
-// without the logarithm.
+// Whether |exponent * ln|base|| < 85 for a nonzero finite base. A normal
+// |base| lies between 2^k and 2^(k+1), so |ln|base|| is below (|k| + 1) ln 2:
+// far from the limit that settles it without the logarithm. A subnormal
+// base (exponent bits 0) lies below 2^-1022, down to 2^-1074, where the bits
+// do not give k: it takes the logarithm.
 [[gnu::always_inline]] inline bool powerWithinLimit(double base, double exponent) {
-  const int k = static_cast<int>((std::bit_cast<std::uint64_t>(base) >> 52) & 0x7ff) - 1023;
-  const double bound = std::fabs(exponent) * (std::abs(k) + 1) * 0.6931471805599453;
-  if (bound < kPowerLimit - 1) return true;
+  const auto exponentBits = static_cast<int>((std::bit_cast<std::uint64_t>(base) >> 52) & 0x7ff);
+  if (exponentBits != 0) {
+    const int k = exponentBits - 1023;
+    const double bound = std::fabs(exponent) * (std::abs(k) + 1) * 0.6931471805599453;
+    if (bound < kPowerLimit - 1) return true;
+  }
   return std::fabs(exponent * std::log(std::fabs(base))) < kPowerLimit;
 }
 

@@ -225,6 +225,11 @@ TEST(Evaluator, PowerRule) {
       {"2^122.7", 2, ok, undef, nodiv},
       {"0.5^-122.6", std::pow(2.0, 122.6), ok, undef, nodiv},
       {"(-1)^(1E30*1E30)", 1, ok, def, nodiv},
+      // A subnormal base, 1E-38^8 * 1E-19 = 1E-323 (to within its last bit):
+      // ln of it is -323 ln 10 = -743.7, so e = 0.1155 gives 85.9, past the
+      // limit, and e = 0.1 gives 74.4, within it: 10^-32.3 = 5.0E-33.
+      {"(1E-38*1E-38*1E-38*1E-38*1E-38*1E-38*1E-38*1E-38*1E-19)^0.1155", 1e-323, ok, undef, nodiv},
+      {"(1E-38*1E-38*1E-38*1E-38*1E-38*1E-38*1E-38*1E-38*1E-19)^0.1", 5.0e-33, ok, def, nodiv},
       // A negative base: a whole exponent gives the sign of its parity; any
       // other, read as p/q in lowest terms, the real root when q is odd.
       {"(-2)^3", -8, ok, def, nodiv},
