@@ -541,12 +541,21 @@ double expandedTerms(const ex& e) {
   return 1;
 }
 
-// GiNaC's normal() takes (X^X)^X for X^X: a power with X in its exponent
-// is never brought over one denominator.
-bool hasVariablePower(const ex& e) {
-  if (is_a<power>(e) && !is_a<numeric>(e.op(1))) return true;
+// What normal() must not be given. It takes (X^X)^X for X^X, so a power
+// with X in its exponent is never brought over one denominator. It writes
+// X^(p/q) as s^p with s = X^(1/q), and its gcd then raises numbers to the
+// p-th power exactly: a fraction of large terms, as the 29999999/100000000
+// of «X^.29999999», would take minutes and gigabytes.
+bool unfitForNormal(const ex& e) {
+  if (is_a<power>(e)) {
+    if (!is_a<numeric>(e.op(1))) return true;
+    const numeric exponent = numericOf(e.op(1));
+    if (!exponent.is_integer() &&
+        (abs(exponent.numer()) > kLargestExpandedPower || exponent.denom() > kLargestExpandedPower))
+      return true;
+  }
   for (std::size_t i = 0; i < e.nops(); ++i)
-    if (hasVariablePower(e.op(i))) return true;
+    if (unfitForNormal(e.op(i))) return true;
   return false;
 }
 
@@ -606,7 +615,7 @@ GiNaC::ex readableForm(const GiNaC::ex& e) {
   try {
     if (expandedTerms(e) <= kLargestExpansion) {
       candidates.push_back(GiNaC::expand(e));
-      if (!hasVariablePower(e)) candidates.push_back(GiNaC::normal(e));
+      if (!unfitForNormal(e)) candidates.push_back(GiNaC::normal(e));
     }
   } catch (const std::exception&) {
   }

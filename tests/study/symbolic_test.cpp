@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+
+#include "expr/expression_tree.h"
 
 namespace {
 
@@ -91,6 +94,24 @@ TEST(DerivativeText, PolynomialsAndQuotientsInTheirSimplestForm) {
     const auto [first, second] = derivativeTexts(c.function);
     EXPECT_EQ(first, c.first);
     EXPECT_EQ(second, c.second);
+  }
+}
+
+// Found by fuzzing: over one denominator, a fraction of large terms under a
+// power made GiNaC raise numbers to its numerator's power exactly, for
+// minutes. The derivative is still written, and has the values of
+// 0.29999999*X^-0.70000001 - 1/X^2 (by hand).
+TEST(DerivativeText, AFractionOfLargeTermsUnderAPowerIsWrittenAtOnce) {
+  const auto large = derivativeTexts("+11/(X^.29999999+9999499+1.1/X");
+  EXPECT_NE(large.first, "none");
+  EXPECT_NE(large.second, "none");
+  const std::string plain = derivativeTexts("X^.29999999+1/X").first;
+  const TreeReading reading = readExpressionTree(plain);
+  ASSERT_FALSE(reading.syntaxError) << plain;
+  for (double x : {0.5, 2.0, 7.25}) {
+    const TreeValue value = evaluateTree(reading.tree, x);
+    ASSERT_EQ(value.status, ValueStatus::Defined);
+    EXPECT_NEAR(value.value, 0.29999999 * std::pow(x, -0.70000001) - 1 / (x * x), 1e-12) << x;
   }
 }
 
