@@ -18,6 +18,15 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kFixedDecimals = 6;  // the integral's number text, formatReal(x, 7, 6)
 
+// The function opcodes are the functions in the same order.
+constexpr Function opcodeFunction(Opcode op) {
+  return static_cast<Function>(static_cast<int>(op) - static_cast<int>(Opcode::Abs));
+}
+static_assert(opcodeFunction(Opcode::Sqrt) == Function::Sqrt &&
+              opcodeFunction(Opcode::Sqr) == Function::Sqr &&
+              opcodeFunction(Opcode::Cotan) == Function::Cotan &&
+              opcodeFunction(Opcode::Esp) == Function::Esp);
+
 // One step of kind kOp; rule is the power rule of a PowerConstant. The
 // evaluator's own rules (expr/step_rules.h), so that every step gives the
 // same bits and sets the same flag. Values stay finite: a step whose result
@@ -25,47 +34,32 @@ constexpr int kFixedDecimals = 6;  // the integral's number text, formatReal(x, 
 template <Opcode kOp>
 [[gnu::always_inline]] inline double apply(StepFlags& flags, double a, double b,
                                            const PowerRule& rule) {
-  switch (kOp) {
-    case Opcode::Negate:
-      return -a;
-    case Opcode::Add:
-      return checked(flags, a, a + b);
-    case Opcode::Subtract:
-      return checked(flags, a, a - b);
-    case Opcode::Multiply:
-      return checked(flags, a, a * b);
-    case Opcode::Divide:
-      if (b == 0) {
-        flags.divisionByZero = true;
+  if constexpr (kOp >= Opcode::Abs) {
+    return functionStep(flags, opcodeFunction(kOp), a);
+  } else {
+    switch (kOp) {
+      case Opcode::Negate:
+        return -a;
+      case Opcode::Add:
+        return checked(flags, a, a + b);
+      case Opcode::Subtract:
+        return checked(flags, a, a - b);
+      case Opcode::Multiply:
+        return checked(flags, a, a * b);
+      case Opcode::Divide:
+        if (b == 0) {
+          flags.divisionByZero = true;
+          return a;
+        }
+        return checked(flags, a, a / b);
+      case Opcode::Power:
+        return powerStep(flags, a, b, negativeBasePowerRule);
+      case Opcode::PowerConstant:
+        return powerStep(flags, a, b, [&](double) { return rule; });
+      default:
         return a;
-      }
-      return checked(flags, a, a / b);
-    case Opcode::Power:
-      return powerStep(flags, a, b, negativeBasePowerRule);
-    case Opcode::PowerConstant:
-      return powerStep(flags, a, b, [&](double) { return rule; });
-    case Opcode::Abs:
-      return std::fabs(a);
-    case Opcode::Sqrt:
-      return sqrtStep(flags, a);
-    case Opcode::Sqr:
-      return sqrStep(flags, a);
-    case Opcode::Sin:
-      return std::sin(a);
-    case Opcode::Cos:
-      return std::cos(a);
-    case Opcode::Tan:
-      return tanStep(flags, a);
-    case Opcode::Cotan:
-      return cotanStep(flags, a);
-    case Opcode::Arctan:
-      return std::atan(a);
-    case Opcode::Ln:
-      return lnStep(flags, a);
-    case Opcode::Esp:
-      return espStep(flags, a);
+    }
   }
-  return a;
 }
 
 // Calls f with the opcode as a compile-time constant.
@@ -119,29 +113,7 @@ void applyColumn(const Instruction& instruction, const double* a, const double* 
 }
 
 Opcode functionOpcode(Function function) {
-  switch (function) {
-    case Function::Abs:
-      return Opcode::Abs;
-    case Function::Sqrt:
-      return Opcode::Sqrt;
-    case Function::Sqr:
-      return Opcode::Sqr;
-    case Function::Sin:
-      return Opcode::Sin;
-    case Function::Cos:
-      return Opcode::Cos;
-    case Function::Tan:
-      return Opcode::Tan;
-    case Function::Cotan:
-      return Opcode::Cotan;
-    case Function::Arctan:
-      return Opcode::Arctan;
-    case Function::Ln:
-      return Opcode::Ln;
-    case Function::Esp:
-      return Opcode::Esp;
-  }
-  return Opcode::Abs;
+  return static_cast<Opcode>(static_cast<int>(Opcode::Abs) + static_cast<int>(function));
 }
 
 Opcode nodeOpcode(const ExpressionNode& node) {

@@ -75,7 +75,7 @@ inline constexpr double kEspLimit = 10;         // |a| from which ESP(a) is unde
 }
 
 // The function rules by name.
-inline double functionStep(StepFlags& flags, Function function, double a) {
+[[gnu::always_inline]] inline double functionStep(StepFlags& flags, Function function, double a) {
   switch (function) {
     case Function::Abs:
       return std::fabs(a);
