@@ -1,5 +1,6 @@
 // Feeds arbitrary function texts of up to 40 characters to the study's
-// symbolic side: the translation to GiNaC, the derivatives and their texts.
+// symbolic side: the translation to GiNaC, the derivatives and their texts,
+// within the study's time limit.
 // Beyond running clean under the sanitizers: every derivative text written
 // is read back by the program's grammar without an error, and the
 // evaluator reads it to its end.
@@ -30,13 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   const TreeReading reading = readExpressionTree(text);
   if (reading.syntaxError) return 0;
-  const auto f = ginacExpression(reading.tree);
-  if (!f) return 0;
-  const auto first = derivativeOf(*f);
-  if (!first) return 0;
-  if (const auto t = programText(*first)) checkReadable(*t);
-  const auto second = derivativeOf(*first);
-  if (!second) return 0;
-  if (const auto t = programText(*second)) checkReadable(*t);
+  // As the study does it: in a child process with a time limit, so that an
+  // exact number GiNaC cannot stop building is cut off, not a crash here.
+  const SymbolicTexts texts = boundedSymbolicTexts(reading.tree);
+  if (texts.first) checkReadable(*texts.first);
+  if (texts.second) checkReadable(*texts.second);
   return 0;
 }

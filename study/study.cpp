@@ -46,11 +46,12 @@ const char* const kNoteStationary = "trovati %zu punti stazionari, mi fermo";
 const char* const kNoteInflections = "trovati %zu punti di flesso, mi fermo";
 const char* const kNoteTime = "tempo finito: lo studio si ferma qui, i risultati sono parziali";
 // The numeric steps stop here, so that the whole study (the symbolic part
-// is bounded by the size of what it expands) ends within 2 s.
+// stops at kSymbolicTimeMs) ends within 2 s.
 constexpr auto kNumericTime = std::chrono::milliseconds(1200);
 const char* const kNoteZeroEverywhere = "la funzione vale 0 in ogni punto di un tratto del dominio";
 const char* const kNoteNoDerivative = "la derivata non si può scrivere: studio senza derivate";
 const char* const kNoteNoSecond = "la derivata seconda non si può scrivere";
+const char* const kNoteSymbolicTime = "calcolo simbolico troppo lungo: fermato";
 
 // The width of the interval under study: two points are the same when
 // closer than 1e-9 of their size, and of that width on a narrow interval.
@@ -380,34 +381,24 @@ Parity numericParity(const RealFunction& f) {
 
 // Even or odd by GiNaC where it can tell at once; the domain must be
 // symmetric all the same, which only the points can show.
-Parity parityOf(const RealFunction& f, const std::optional<GiNaC::ex>& symbolic) {
+Parity parityOf(const RealFunction& f, Symmetry symbolic) {
   const Parity numeric = numericParity(f);
-  if (!symbolic || numeric == Parity::None) return numeric;
-  try {
-    const GiNaC::ex mirrored = symbolic->subs(symbolX() == -symbolX());
-    const GiNaC::ex sum = readableForm(mirrored + *symbolic);
-    const GiNaC::ex difference = readableForm(mirrored - *symbolic);
-    if (difference.is_zero()) return Parity::Even;
-    if (sum.is_zero()) return Parity::Odd;
-  } catch (const std::exception&) {
-  }
+  if (numeric == Parity::None) return numeric;
+  if (symbolic == Symmetry::Even) return Parity::Even;
+  if (symbolic == Symmetry::Odd) return Parity::Odd;
   return numeric;
 }
 
 // The derivative of e as text and as a reading; nothing when it cannot be
 // written or read back.
 struct Derivative {
-  std::optional<GiNaC::ex> symbolic;
   std::optional<std::string> text;
   std::unique_ptr<Reading> reading;
 };
 
-Derivative derive(const std::optional<GiNaC::ex>& e) {
+Derivative derive(const std::optional<std::string>& text) {
   Derivative d;
-  if (!e) return d;
-  d.symbolic = derivativeOf(*e);
-  if (!d.symbolic) return d;
-  d.text = programText(*d.symbolic);
+  d.text = text;
   if (!d.text) return d;
   const TreeReading read = readExpressionTree(*d.text);
   if (read.syntaxError) {
@@ -434,11 +425,12 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   result.from = from;
   result.to = to;
   const Reading f(read.tree);
-  const std::optional<GiNaC::ex> symbolic = ginacExpression(read.tree);
-  Derivative first = derive(symbolic);
-  Derivative second = derive(first.symbolic);
+  const SymbolicTexts symbolic = boundedSymbolicTexts(read.tree);
+  Derivative first = derive(symbolic.first);
+  Derivative second = derive(symbolic.second);
   result.derivative = first.text;
   if (first.reading) result.secondDerivative = second.text;
+  if (symbolic.timedOut) result.notes.push_back(kNoteSymbolicTime);
   if (!first.reading) result.notes.push_back(kNoteNoDerivative);
   if (first.reading && !second.reading) result.notes.push_back(kNoteNoSecond);
   const RealFunction noFunction;
@@ -457,7 +449,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   result.domain = domainOf(f, g, poles);
 
   // 2. Parity.
-  result.parity = parityOf(f.value, symbolic);
+  result.parity = parityOf(f.value, symbolic.symmetry);
 
   // 3. Intersections, 4. sign.
   bool stopped = false, everywhereZero = false;
