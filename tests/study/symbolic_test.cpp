@@ -115,4 +115,23 @@ TEST(DerivativeText, AFractionOfLargeTermsUnderAPowerIsWrittenAtOnce) {
   }
 }
 
+// The study's bounded form gives what the work in this process gives, and
+// stops where GiNaC would build numbers for minutes (found by fuzzing:
+// 11.501^X^((109+11/X)^29) raises exact rationals to huge powers).
+TEST(BoundedSymbolicTexts, TheSameTextsOrCutOff) {
+  const TreeReading quotient = readExpressionTree("(X^2+1)/(X-1)");
+  const SymbolicTexts bounded = boundedSymbolicTexts(quotient.tree);
+  const SymbolicTexts here = symbolicTexts(quotient.tree);
+  EXPECT_FALSE(bounded.timedOut);
+  EXPECT_EQ(bounded.first, here.first);
+  EXPECT_EQ(bounded.second, here.second);
+  EXPECT_EQ(bounded.first, "(X^2-2*X-1)/(X-1)^2");
+  EXPECT_EQ(symbolicTexts(readExpressionTree("X^3-X").tree).symmetry, Symmetry::Odd);
+  EXPECT_EQ(boundedSymbolicTexts(readExpressionTree("X^3-X").tree).symmetry, Symmetry::Odd);
+
+  const TreeReading huge = readExpressionTree("+11.501^X^((109+11/X)^29");
+  ASSERT_FALSE(huge.syntaxError);
+  EXPECT_TRUE(boundedSymbolicTexts(huge.tree).timedOut);
+}
+
 }  // namespace
