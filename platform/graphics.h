@@ -14,9 +14,9 @@ inline constexpr int kScreenHeight = 480;
 
 // Result codes of the graphics system.
 inline constexpr int kGraphOk = 0;
-inline constexpr int kGraphNotDetected = -2;   // no display could be opened
-inline constexpr int kGraphInvalidDriver = -4; // a registration was refused
-inline constexpr int kGraphError = -11;         // an invalid argument, such as a viewport off the screen
+inline constexpr int kGraphNotDetected = -2;    // no display could be opened
+inline constexpr int kGraphInvalidDriver = -4;  // a registration was refused
+inline constexpr int kGraphError = -11;  // an invalid argument, such as a viewport off the screen
 inline constexpr int kGraphInvalidFont = -13;
 
 enum class PutMode { Copy, Xor };
@@ -39,20 +39,20 @@ int registerLinkedFont(LinkedFont font);
 // ignored, since nothing is ever loaded from disk). On success the screen is
 // cleared, at the defaults, and graphResult() is 0.
 void initGraph(std::string_view searchPath);
-int graphResult();                 // code of the last operation, then reset to 0
+int graphResult();  // code of the last operation, then reset to 0
 std::string graphErrorMsg(int code);
-void closeGraph();                 // back to the text screen (cleared, cursor home)
-void restoreCrtMode();             // same as closeGraph for this system
+void closeGraph();      // back to the text screen (cleared, cursor home)
+void restoreCrtMode();  // same as closeGraph for this system
 bool graphicsActive();
 
-void clearDevice();                // whole screen to colour 0, current position (0, 0)
-void graphDefaults();              // full-screen viewport with clipping, colour 15,
-                                   // solid fill 15, default font, copy mode
+void clearDevice();    // whole screen to colour 0, current position (0, 0)
+void graphDefaults();  // full-screen viewport with clipping, colour 15,
+                       // solid fill 15, default font, copy mode
 // Corners outside the screen or in the wrong order leave the viewport as it
 // was and set the result code to kGraphError.
 void setViewport(int x1, int y1, int x2, int y2, bool clip);
 ViewportSettings getViewSettings();
-void clearViewport();                // the viewport to colour 0, clipping or not
+void clearViewport();  // the viewport to colour 0, clipping or not
 
 // Colours are taken modulo 16.
 void setColor(int color);
@@ -67,7 +67,7 @@ void rectangle(int x1, int y1, int x2, int y2);  // outline in the drawing colou
 // Both end points drawn; the same pixels whichever end comes first, and the
 // same pixels inside the clip rectangle whatever is cut away.
 void line(int x1, int y1, int x2, int y2);
-int getPixel(int x, int y);                      // 0 outside the screen; never clipped
+int getPixel(int x, int y);  // 0 outside the screen; never clipped
 void putPixel(int x, int y, int color);
 
 // Images: a 4-byte header (width, height as little-endian 16-bit) followed by
@@ -87,7 +87,7 @@ void putImage(int x, int y, const std::uint8_t* buffer, PutMode mode);
 // bottom of a box whose top-left corner is (x, y).
 void outTextXY(int x, int y, std::string_view text);
 void setTextStyle(TextFont font, TextDirection direction, int size);
-int textWidth(std::string_view text);   // along the text, in the current style
+int textWidth(std::string_view text);  // along the text, in the current style
 int textHeight(std::string_view text);
 
 int getMaxX();  // 639

@@ -26,8 +26,8 @@ struct MouseRegs {
 void callMouseDriver(MouseRegs& regs);
 
 // Used by the backends and by tests.
-void recordLeftPress(int x, int y);          // a press (and release) at a screen pixel
+void recordLeftPress(int x, int y);  // a press (and release) at a screen pixel
 bool mousePointerVisible();
 void mousePointerPosition(int& x, int& y);
-void setMousePointerPosition(int x, int y);   // the user moved the pointer
+void setMousePointerPosition(int x, int y);  // the user moved the pointer
 void resetMouseDriver();                     // as at program start

@@ -20,6 +20,9 @@ if [[ -n "$unlisted" ]]; then
   exit 1
 fi
 
+echo "== format (clang-format)"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
 echo "== build (warnings as errors)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAFELIO_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"

@@ -21,10 +21,8 @@ void setBaseView(const std::string& expr) {
               baseSettings.scale, 0, 0, baseSettings.stepX, baseSettings.stepY, plotState);
 }
 
-
 std::string repeated(const std::string& line, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) out += line;
   return out;
 }
-

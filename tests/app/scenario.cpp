@@ -4,11 +4,10 @@
 
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/font.h"
-
 #include "app/main_program.h"
 #include "app/state.h"
+#include "platform/cp437.h"
+#include "platform/font.h"
 
 ScenarioResult runScenario(const std::string& script) {
   return runScenario(script, runProgram);

@@ -100,7 +100,8 @@ TEST_F(ScriptCommandTest, AFailingGraphicsStartSaysSoOnStandardError) {
   const CommandOutcome box =
       runGrafelio({"script", write("box.txt", "fail-graphics 2\nkey Enter\n")});
   EXPECT_EQ(box.exitCode, 1);
-  EXPECT_EQ(box.err, "grafelio: Errore Grafico: impossibile eseguire correttamente il programma.\n");
+  EXPECT_EQ(box.err,
+            "grafelio: Errore Grafico: impossibile eseguire correttamente il programma.\n");
   EXPECT_EQ(box.out, "");
 }
 
