@@ -55,6 +55,8 @@ template <Opcode kOp>
       case Opcode::Power:
         return powerStep(flags, a, b, negativeBasePowerRule);
       case Opcode::PowerConstant:
+      case Opcode::Square:
+      case Opcode::Cube:
         return powerStep(flags, a, b, [&](double) { return rule; });
       default:
         return a;
@@ -77,6 +79,8 @@ template <typename F>
     GRAFELIO_OPCODE(Divide)
     GRAFELIO_OPCODE(Power)
     GRAFELIO_OPCODE(PowerConstant)
+    GRAFELIO_OPCODE(Square)
+    GRAFELIO_OPCODE(Cube)
     GRAFELIO_OPCODE(Abs)
     GRAFELIO_OPCODE(Sqrt)
     GRAFELIO_OPCODE(Sqr)
@@ -112,6 +116,87 @@ void applyColumn(const Instruction& instruction, const double* a, const double* 
   }
 }
 
+// The points of a block are evaluated this many at a time, each step over
+// all of them before the next.
+constexpr std::size_t kColumn = 64;
+
+// Squares and cubes without pow, where that is pow's own answer. glibc's pow
+// (the one since 2.28) errs by at most 0.54 ULP, so where the exact m^n lies
+// within 0.44 ULP of a double (not a power of two, whose lower neighbour is
+// nearer), every other double lies more than 0.54 ULP away, and pow returns
+// that one: m^n rounded to nearest. With FMA, m^n comes out as that double
+// and the remainder m^n - double: exact for the square, within 2^-50 ULP for
+// the cube. The bases are those whose binade passes the quick test of
+// powerWithinLimit, which keeps every product here normal.
+#if defined(__x86_64__) && defined(__GLIBC__) && \
+    (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
+#define GRAFELIO_WHOLE_POWERS 1
+
+// The largest |k| of a base's binade 2^k that powerWithinLimit accepts for
+// the exponent n without a logarithm, by the same bound.
+constexpr int largestQuickBinade(int n) {
+  int k = 0;
+  while (n * (k + 2) * 0.6931471805599453 < kPowerLimit - 1) ++k;
+  return k;
+}
+
+// Fills target with |a|^n, signed by the rule, and settled with whether that
+// is the step's answer; the other points are left to the step itself.
+template <bool kCube>
+[[gnu::target("fma")]] void wholePowerColumn(bool negateForNegativeBase, const double* a,
+                                             double* target, bool* settled, std::size_t count) {
+  constexpr int kLargestBinade = largestQuickBinade(kCube ? 3 : 2);
+  for (std::size_t k = 0; k < count; ++k) {
+    const double base = a[k];
+    const double m = std::fabs(base);
+    const double square = m * m;
+    double power = square;
+    double remainder = __builtin_fma(m, m, -square);  // m^2 - square, exact
+    if constexpr (kCube) {
+      // m^3 = square * m + remainder * m, and square * m = cube + cubeRest.
+      const double cube = square * m;
+      const double cubeRest = __builtin_fma(square, m, -cube);
+      const double tail = cubeRest + remainder * m;
+      power = cube + tail;
+      remainder = tail - (power - cube);  // exact, as |cube| > |tail|
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(power);
+    const double ulp = std::bit_cast<double>(bits & 0x7ff0000000000000) * 0x1p-52;
+    const int binade = static_cast<int>(std::bit_cast<std::uint64_t>(m) >> 52) - 1023;
+    settled[k] = std::abs(binade) <= kLargestBinade && (bits & 0x000fffffffffffff) != 0 &&
+                 std::fabs(remainder) < 0.44 * ulp;
+    target[k] = negateForNegativeBase && base < 0 ? -power : power;
+  }
+}
+
+bool hasFma() {
+  static const bool available = __builtin_cpu_supports("fma");
+  return available;
+}
+
+// The Square or Cube step over a column with wholePowerColumn where the
+// processor has FMA; false where it does not.
+bool wholePowerColumnStep(const Instruction& instruction, const double* a, const double* b,
+                          double* target, std::size_t count, bool* undefined,
+                          bool* divisionByZero) {
+  if (!hasFma()) return false;
+  bool settled[kColumn];
+  if (instruction.op == Opcode::Cube) {
+    wholePowerColumn<true>(instruction.rule.negateForNegativeBase, a, target, settled, count);
+  } else {
+    wholePowerColumn<false>(instruction.rule.negateForNegativeBase, a, target, settled, count);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    if (settled[k]) continue;
+    StepFlags flags;
+    target[k] = apply<Opcode::PowerConstant>(flags, a[k], b[k], instruction.rule);
+    undefined[k] |= flags.undefined;
+    divisionByZero[k] |= flags.divisionByZero;
+  }
+  return true;
+}
+#endif
+
 Opcode functionOpcode(Function function) {
   return static_cast<Opcode>(static_cast<int>(Opcode::Abs) + static_cast<int>(function));
 }
@@ -139,9 +224,6 @@ Opcode nodeOpcode(const ExpressionNode& node) {
   return Opcode::Negate;
 }
 
-// The points of a block are evaluated this many at a time, each step over
-// all of them before the next.
-constexpr std::size_t kColumn = 64;
 // Programs of up to this many registers run without allocating.
 constexpr std::size_t kSmallProgram = 64;
 // Register numbers are 16 bits wide.
@@ -331,6 +413,8 @@ CompiledExpression compileExpression(std::string_view text, XText form) {
     if (instruction.op == Opcode::Power && constant[node.right]) {
       instruction.op = Opcode::PowerConstant;
       instruction.rule = negativeBasePowerRule(value[node.right]);
+      if (value[node.right] == 2) instruction.op = Opcode::Square;
+      if (value[node.right] == 3) instruction.op = Opcode::Cube;
     }
     compiled.program.push_back(instruction);
   }
@@ -385,6 +469,12 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
       divisionByZero[k] = compiled.constantDivisionByZero;
     }
     for (const Instruction& instruction : compiled.program) {
+#ifdef GRAFELIO_WHOLE_POWERS
+      if ((instruction.op == Opcode::Square || instruction.op == Opcode::Cube) &&
+          wholePowerColumnStep(instruction, column(instruction.left), column(instruction.right),
+                               column(instruction.target), count, undefined, divisionByZero))
+        continue;
+#endif
       withOpcode(instruction.op, [&](auto op) {
         applyColumn<decltype(op)::value>(instruction, column(instruction.left),
                                          column(instruction.right), column(instruction.target),

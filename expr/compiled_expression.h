@@ -25,6 +25,8 @@ enum class Opcode : std::uint8_t {
   Divide,
   Power,          // the exponent read at each point
   PowerConstant,  // the exponent a constant: its sign rule read once
+  Square,         // PowerConstant with the exponent 2,
+  Cube,           // and with 3: a column may do without pow
   Abs,
   Sqrt,
   Sqr,
@@ -42,7 +44,7 @@ struct Instruction {
   std::uint16_t target;
   std::uint16_t left;
   std::uint16_t right;
-  PowerRule rule;  // for PowerConstant
+  PowerRule rule;  // for PowerConstant, Square and Cube
 };
 
 // registers holds the constants (and the X slot, kXRegister) as they start

@@ -283,3 +283,31 @@ TEST(CompiledExpression, SameAnswerOverTheBaseView) {
 }
 
 }  // namespace
+
+// A block may work out a square or a cube without pow where the answer is
+// shown to be pow's own. Over bases of every size (inside the power limit,
+// across the edge of its quick test, and beyond it) and with bases that use
+// all 53 bits, every point of a block is still the text path's answer.
+TEST(CompiledExpression, SquaresAndCubesInABlockAreTheTextsAnswers) {
+  const char* const texts[] = {"X^2",       "X^3",         "-X^3",      "(X/7)^3",
+                               "(X+1/3)^2", "ESP(X/3)^3",  "2^X^3",     "(X^3)^3",
+                               "(1/X)^2",   "(X-0.1)^3^2", "(X*X)^2/X", "SQRT(ABS(X))^3"};
+  std::mt19937_64 random(15);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> decade(-20, 20);
+  std::vector<double> xs = traceXs(-10, 10, 0.01);
+  for (const double x : traceXs(-0.001, 0.001, 0.000001)) xs.push_back(x);
+  while (xs.size() < 40000) {
+    const double x = mantissa(random) * std::pow(10.0, decade(random));
+    xs.push_back(random() & 1 ? -x : x);
+  }
+  for (const char* text : texts) {
+    const CompiledExpression compiled = compileExpression(text, XText::Scientific);
+    ASSERT_TRUE(compiled.usable) << text;
+    std::vector<PointValue> points(xs.size());
+    evaluateCompiledBlock(compiled, xs, points);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+      ASSERT_EQ(inBlock(points[i]), reference(text, XText::Scientific, xs[i]))
+          << "«" << text << "» in a block at x = " << xs[i];
+  }
+}
