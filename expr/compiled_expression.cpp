@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kFixedDecimals = 6;  // the integral's number text, formatReal(x, 7, 6)
 
 // The function opcodes are the functions in the same order.
@@ -241,15 +239,15 @@ constexpr std::size_t kLargestProgram = 60000;
       static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
   int shift = 10 - ((binaryExponent * 78913) >> 18);
   if (shift < -21 || shift > 22) return false;
-  double scaled = shift >= 0 ? magnitude * kPow10[shift] : magnitude / kPow10[-shift];
+  double scaled = timesPowerOfTen(magnitude, shift);
   if (scaled >= 1e11) {
     --shift;
-    scaled = shift >= 0 ? magnitude * kPow10[shift] : magnitude / kPow10[-shift];
+    scaled = timesPowerOfTen(magnitude, shift);
   }
   if (!(scaled >= 1e10 && scaled < 1e11)) return false;
   const double nearest = (scaled + 0x1p52) - 0x1p52;
   if (!(0.5 - std::fabs(scaled - nearest) > scaled * 0x1p-46) || nearest == 1e11) return false;
-  read = shift > 0 ? nearest / kPow10[shift] : nearest * kPow10[-shift];
+  read = timesPowerOfTen(nearest, -shift);
   return true;
 }
 
@@ -280,12 +278,12 @@ namespace {
     const int scale = exponent - 10;
     if (scale < -22 || scale > 22) return false;
     const double mantissa = static_cast<double>(static_cast<std::int64_t>(digits));
-    read = scale >= 0 ? mantissa * kPow10[scale] : mantissa / kPow10[-scale];
+    read = timesPowerOfTen(mantissa, scale);
   } else {
     // The token ddd.dddddd is its digits as an integer over 10^6.
     std::uint64_t units = 0;
     if (!fixedUnits(magnitude, kFixedDecimals, units)) return false;
-    read = static_cast<double>(static_cast<std::int64_t>(units)) / kPow10[kFixedDecimals];
+    read = timesPowerOfTen(static_cast<double>(static_cast<std::int64_t>(units)), -kFixedDecimals);
   }
   // A negative number text goes in as "(-N)": the group is -N, and -0 for a
   // negative x whose fixed text is all zeros.

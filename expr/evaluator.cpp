@@ -81,9 +81,6 @@ bool isDigitOrPoint(char ch) {
 double expression(Reader& reader);
 double primary(Reader& reader);
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // Eight digit characters as their number, or -1 when one is no digit. Takes
 // them as one word, the first in the lowest byte, checks all eight at once
 // and combines pairs, fours and eights.
@@ -123,7 +120,7 @@ std::int64_t eightDigits(const char* text) {
   // rounded, as the general conversion is. Every such value lies within the
   // real type's range.
   const double mantissa = static_cast<double>(static_cast<std::int64_t>(digits));
-  value = scale >= 0 ? mantissa * kPow10[scale] : mantissa / kPow10[-scale];
+  value = timesPowerOfTen(mantissa, scale);
   return true;
 }
 

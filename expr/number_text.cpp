@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -150,7 +148,7 @@ void scientificDigits(double magnitude, std::uint64_t& digits, int& exponent) {
     const int shift = 10 - estimate;
     if (shift < -22 || shift > 22) break;
     // One operation with an exact power of ten, so one rounding error.
-    const double scaled = shift >= 0 ? magnitude * kPow10[shift] : magnitude / kPow10[-shift];
+    const double scaled = timesPowerOfTen(magnitude, shift);
     if (scaled >= 1e11) {
       ++estimate;
       continue;
@@ -179,8 +177,8 @@ void scientificDigits(double magnitude, std::uint64_t& digits, int& exponent) {
 }
 
 bool fixedUnits(double magnitude, int decimals, std::uint64_t& units) {
-  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPow10))) return false;
-  const double scaled = magnitude * kPow10[decimals];
+  if (decimals < 0 || decimals > kLargestExactPowerOfTen) return false;
+  const double scaled = timesPowerOfTen(magnitude, decimals);
   if (!(scaled < 1e15) || !clearOfAHalf(scaled)) return false;
   // Below 2^52 adding a half is exact, so this is rounding half away.
   units = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled + 0.5));
@@ -328,7 +326,7 @@ bool numberTokenValue(std::string_view token, double& value) {
     // An exact integer and one operation with an exact power of ten: the
     // result is correctly rounded, as the library's would be.
     const double digits = static_cast<double>(static_cast<std::int64_t>(mantissa));
-    converted = scale >= 0 ? digits * kPow10[scale] : digits / kPow10[-scale];
+    converted = timesPowerOfTen(digits, scale);
   } else {
     const auto result = std::from_chars(token.data(), token.data() + n, converted);
     if (result.ec != std::errc() || result.ptr != token.data() + n) return false;

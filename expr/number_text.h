@@ -72,5 +72,17 @@ bool readNumberToken(std::string_view text, std::size_t first, std::size_t& end,
 inline constexpr double kRealMin = 0x1p-128;            // 2.94E-39
 inline constexpr double kRealMax = 0x1.fffffffffep126;  // 1.70E38
 
+// The powers of ten a double holds exactly: 10^0 to 10^22.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr int kLargestExactPowerOfTen = 22;
+
+// value * 10^scale in one operation, for |scale| <= 22: one rounding, so for
+// a whole value below 2^53 the correctly rounded value of the decimal.
+inline double timesPowerOfTen(double value, int scale) {
+  return scale >= 0 ? value * kExactPowersOfTen[scale] : value / kExactPowersOfTen[-scale];
+}
+
 // Rounds to the nearest integer, halves away from zero.
 double roundHalfAway(double value);
