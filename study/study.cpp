@@ -292,6 +292,35 @@ StudyInterval partOf(const StudyInterval& piece, double from, double to) {
   return {from, to, from != piece.from || piece.closedFrom, to != piece.to || piece.closedTo};
 }
 
+// The sign of a derivative d over one piece of the domain, split where it
+// may change: at d's zeros (searched with next, d's own derivative, where
+// there is one) and at the points of special inside the piece where f has a
+// value and d has none. Where the search stopped, the walk ends at the last
+// of those points.
+struct SignWalk {
+  std::vector<double> zeros;       // d's zeros inside the piece
+  std::vector<SignedPiece> parts;  // the signs between the changes
+  bool stopped = false;
+};
+
+SignWalk walkSigns(const Reading& f, const RealFunction& d, const RealFunction* next,
+                   const StudyInterval& piece, int samples, std::size_t limit,
+                   const std::vector<double>& special, const Deadline& deadline) {
+  SignWalk walk;
+  const ZeroSearch search = findZeros(d, next, piece.from, piece.to, samples, limit, deadline);
+  for (double z : search.zeros)
+    if (inside(piece, z)) walk.zeros.push_back(cleanZero(z));
+  std::vector<double> changes = walk.zeros;
+  for (double s : special)
+    if (inside(piece, s) && f.has(s) && !d(s) && !isIn(changes, s)) changes.push_back(s);
+  std::sort(changes.begin(), changes.end());
+  StudyInterval covered = piece;
+  if (search.stopped && !changes.empty()) covered.to = changes.back();
+  walk.parts = signedPieces(d, covered, changes);
+  walk.stopped = search.stopped;
+  return walk;
+}
+
 // An estimate settled: the last two (X = ±10^7, ±10^8) agree to kSettled
 // and are no farther apart than the two before them. The value is the one
 // at 10^7 with the 1/x error of the one before taken out, 0 when it is no
@@ -502,21 +531,12 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     bool stationaryStopped = false;
     std::vector<double> stationaryAll;
     for (const StudyInterval& piece : result.domain) {
-      const ZeroSearch search =
-          findZeros(f1, f2 ? &f2 : nullptr, piece.from, piece.to, piecesSamples(piece, from, to),
-                    kMostPoints - stationaryCount, deadline);
-      std::vector<double> critical;
-      std::vector<double> stationary;
-      for (double z : search.zeros)
-        if (inside(piece, z)) stationary.push_back(cleanZero(z));
+      const SignWalk walk =
+          walkSigns(f, f1, f2 ? &f2 : nullptr, piece, piecesSamples(piece, from, to),
+                    kMostPoints - stationaryCount, f1Special, deadline);
+      const std::vector<double>& stationary = walk.zeros;
+      const std::vector<SignedPiece>& parts = walk.parts;
       stationaryCount += stationary.size();
-      critical = stationary;
-      for (double s : f1Special)
-        if (inside(piece, s) && f.has(s) && !f1(s) && !isIn(critical, s)) critical.push_back(s);
-      std::sort(critical.begin(), critical.end());
-      StudyInterval covered = piece;
-      if (search.stopped && !critical.empty()) covered.to = critical.back();
-      const std::vector<SignedPiece> parts = signedPieces(f1, covered, critical);
       for (const SignedPiece& p : parts) {
         if (p.sign > 0) result.increasing.push_back(partOf(piece, p.from, p.to));
         if (p.sign < 0) result.decreasing.push_back(partOf(piece, p.from, p.to));
@@ -533,7 +553,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
         }
       }
       stationaryAll.insert(stationaryAll.end(), stationary.begin(), stationary.end());
-      if (search.stopped) {
+      if (walk.stopped) {
         stationaryStopped = true;
         break;
       }
@@ -563,18 +583,9 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     std::size_t count = 0;
     bool inflectionsStopped = false;
     for (const StudyInterval& piece : result.domain) {
-      const ZeroSearch search =
-          findZeros(f2, nullptr, piece.from, piece.to, piecesSamples(piece, from, to),
-                    4 * kMostPoints, deadline);
-      std::vector<double> candidates;
-      for (double z : search.zeros)
-        if (inside(piece, z)) candidates.push_back(cleanZero(z));
-      for (double s : f2Special)
-        if (inside(piece, s) && f.has(s) && !f2(s) && !isIn(candidates, s)) candidates.push_back(s);
-      std::sort(candidates.begin(), candidates.end());
-      StudyInterval covered = piece;
-      if (search.stopped && !candidates.empty()) covered.to = candidates.back();
-      const std::vector<SignedPiece> parts = signedPieces(f2, covered, candidates);
+      const SignWalk walk = walkSigns(f, f2, nullptr, piece, piecesSamples(piece, from, to),
+                                      4 * kMostPoints, f2Special, deadline);
+      const std::vector<SignedPiece>& parts = walk.parts;
       for (const SignedPiece& p : parts) {
         if (p.sign > 0) result.convex.push_back(partOf(piece, p.from, p.to));
         if (p.sign < 0) result.concave.push_back(partOf(piece, p.from, p.to));
@@ -595,7 +606,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
         result.inflections.push_back({c, cleanZero(*y)});
         ++count;
       }
-      if (inflectionsStopped || search.stopped) {
+      if (inflectionsStopped || walk.stopped) {
         inflectionsStopped = true;
         break;
       }
