@@ -234,21 +234,55 @@ constexpr std::size_t kLargestProgram = 60000;
 // token is, digits times an exact power of ten. False where scientificDigits
 // takes another way (a second estimate below, a half, 11 nines rounding up
 // to 1E11, a power of ten past 10^22): substitutedValue then asks it.
-[[gnu::always_inline]] inline bool quickScientific(double magnitude, double& read) {
+//
+// The shift is the power of ten that takes the magnitude to eleven digits
+// before the point. Only one can: where two seem to (1E10 rounded up from
+// below, and 99999999999.99999 one power on), the second rounds to 1E11 and
+// is refused, and the first gives the digits that scientificDigits makes of
+// the second. So any shift gives the same value where it settles.
+[[gnu::always_inline]] inline int scientificShift(double magnitude) {
   const int binaryExponent =
       static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
   int shift = 10 - ((binaryExponent * 78913) >> 18);
-  if (shift < -21 || shift > 22) return false;
-  double scaled = timesPowerOfTen(magnitude, shift);
-  if (scaled >= 1e11) {
-    --shift;
-    scaled = timesPowerOfTen(magnitude, shift);
-  }
-  if (!(scaled >= 1e10 && scaled < 1e11)) return false;
-  const double nearest = (scaled + 0x1p52) - 0x1p52;
-  if (!(0.5 - std::fabs(scaled - nearest) > scaled * 0x1p-46) || nearest == 1e11) return false;
+  if (shift >= -21 && shift <= 22 && timesPowerOfTen(magnitude, shift) >= 1e11) --shift;
+  return shift;
+}
+
+// The rounded digits of scaled, the magnitude times 10^shift, where they
+// settle the value.
+[[gnu::always_inline]] inline bool settledDigits(double scaled, double& nearest) {
+  nearest = (scaled + 0x1p52) - 0x1p52;
+  return (scaled >= 1e10) & (scaled < 1e11) &
+         (0.5 - std::fabs(scaled - nearest) > scaled * 0x1p-46) & (nearest != 1e11);
+}
+
+[[gnu::always_inline]] inline bool quickScientific(double magnitude, double& read) {
+  const int shift = scientificShift(magnitude);
+  if (shift < -22 || shift > 22) return false;
+  double nearest = 0;
+  if (!settledDigits(timesPowerOfTen(magnitude, shift), nearest)) return false;
   read = timesPowerOfTen(nearest, -shift);
   return true;
+}
+
+// quickScientific over a column, with the shift of its first point for all:
+// the points of a trace mostly share their decimal exponent. unsettled is 1
+// where that does not settle the value, else 0: a number, so that the loop
+// runs on vectors.
+void scientificColumn(const double* __restrict xs, double* __restrict x,
+                      double* __restrict unsettled, std::size_t count) {
+  const int shift = count > 0 ? scientificShift(std::fabs(xs[0])) : -1;
+  if (shift < 0 || shift > kLargestExactPowerOfTen) {
+    std::fill_n(unsettled, count, 1.0);
+    return;
+  }
+  const double power = kExactPowersOfTen[shift];
+  for (std::size_t k = 0; k < count; ++k) {
+    double nearest = 0;
+    unsettled[k] = settledDigits(std::fabs(xs[k]) * power, nearest) ? 0.0 : 1.0;
+    const double read = nearest / power;
+    x[k] = xs[k] < 0 ? -read : read;
+  }
 }
 
 }  // namespace
@@ -289,6 +323,23 @@ namespace {
   // negative x whose fixed text is all zeros.
   value = x < 0 ? -read : read;
   return true;
+}
+
+// The X column of a block: each point's value of its number text, or true in
+// textPoint where that point goes by the text (and any finite value in x).
+void xColumn(XText form, const double* xs, double* x, bool* textPoint, std::size_t count) {
+  double unsettled[kColumn];
+  if (form == XText::Scientific) {
+    scientificColumn(xs, x, unsettled, count);
+  } else {
+    std::fill_n(unsettled, count, 1.0);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    textPoint[k] = false;
+    if (unsettled[k] == 0) continue;
+    textPoint[k] = !xValue(xs[k], form, x[k]);
+    if (textPoint[k]) x[k] = 0;  // any finite value: this point goes by the text
+  }
 }
 
 // The program over the registers r, which hold X and the constants.
@@ -460,12 +511,9 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
   for (std::size_t first = 0; first < xs.size(); first += kColumn) {
     const std::size_t count = std::min(kColumn, xs.size() - first);
     double* x = column(kXRegister);
-    for (std::size_t k = 0; k < count; ++k) {
-      textPoint[k] = !xValue(xs[first + k], compiled.form, x[k]);
-      if (textPoint[k]) x[k] = 0;  // any finite value: this point goes by the text
-      undefined[k] = compiled.constantUndefined;
-      divisionByZero[k] = compiled.constantDivisionByZero;
-    }
+    xColumn(compiled.form, xs.data() + first, x, textPoint, count);
+    std::fill_n(undefined, count, compiled.constantUndefined);
+    std::fill_n(divisionByZero, count, compiled.constantDivisionByZero);
     for (const Instruction& instruction : compiled.program) {
 #ifdef GRAFELIO_WHOLE_POWERS
       if ((instruction.op == Opcode::Square || instruction.op == Opcode::Cube) &&
@@ -480,16 +528,14 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
       });
     }
     const double* result = column(compiled.result);
+    PointValue* points = out.data() + first;
     for (std::size_t k = 0; k < count; ++k) {
-      if (textPoint[k]) {
-        byText(first + k);
-        continue;
-      }
-      PointValue& point = out[first + k];
-      point.value = result[k];
-      point.syntaxError = false;
-      point.defined = !undefined[k] && withinLargestDefined(result[k]);
-      point.divisionByZero = divisionByZero[k];
+      points[k].value = result[k];
+      points[k].syntaxError = false;
+      points[k].defined = !undefined[k] && withinLargestDefined(result[k]);
+      points[k].divisionByZero = divisionByZero[k];
     }
+    for (std::size_t k = 0; k < count; ++k)
+      if (textPoint[k]) byText(first + k);
   }
 }

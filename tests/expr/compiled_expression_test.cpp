@@ -311,3 +311,40 @@ TEST(CompiledExpression, SquaresAndCubesInABlockAreTheTextsAnswers) {
           << "«" << text << "» in a block at x = " << xs[i];
   }
 }
+
+// A block reads the number texts of a column with the power of ten of its
+// first point. Traces across the edges of decades (and of the eleven digits'
+// range, near 1E11 and 1E-12), where the points of one column need different
+// powers or round to the next one, still read each x as its text.
+TEST(CompiledExpression, BlocksAcrossDecadesReadEachXAsItsText) {
+  std::vector<double> xs;
+  const double edges[] = {1e-12, 1e-5, 0.1, 1, 10, 100, 1e5, 1e10, 1e11, 1e12};
+  for (const double edge : edges) {
+    for (const double step : {edge * 1e-12, edge * 1e-10, edge / 64, edge * 0.37}) {
+      for (const double x : traceXs(edge - 40 * step, edge + 40 * step, step)) {
+        xs.push_back(x);
+        xs.push_back(-x);
+      }
+    }
+    // The eleven nines that round up to the next power of ten, and 1E10
+    // reached from below.
+    for (const double centre : {edge * 0.999999999995, edge}) {
+      double below = centre;
+      double above = centre;
+      for (int ulps = 0; ulps < 4; ++ulps) {
+        xs.push_back(below = std::nextafter(below, 0.0));
+        xs.push_back(above = std::nextafter(above, 1e300));
+      }
+      xs.push_back(centre);
+    }
+  }
+  for (const char* text : {"X", "-X", "X*7"}) {
+    const CompiledExpression compiled = compileExpression(text, XText::Scientific);
+    ASSERT_TRUE(compiled.usable) << text;
+    std::vector<PointValue> points(xs.size());
+    evaluateCompiledBlock(compiled, xs, points);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+      ASSERT_EQ(inBlock(points[i]), reference(text, XText::Scientific, xs[i]))
+          << "«" << text << "» in a block at x = " << xs[i] << " (point " << i << ")";
+  }
+}
