@@ -29,9 +29,6 @@ const Function kFunctions[] = {
     {"SIN(X)*LN(X)", "sin(x)*ln(x)"},
     {"X^3-2*X", "x^3-2*x"},
     {"SQRT(ABS(X))+COS(X)/X", "sqrt(abs(x))+cos(x)/x"},
-    {"X", "x"},
-    {"SIN(X)", "sin(x)"},
-    {"X+X", "x+x"},
 };
 
 // -10 + 0.005, then 0.01 more before each point, up to the first x beyond 10.
@@ -199,12 +196,12 @@ void BM_FormatRealFixed(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(baseViewXs().size()));
 }
 
-BENCHMARK(BM_Pipeline)->DenseRange(0, 5);
+BENCHMARK(BM_Pipeline)->DenseRange(0, 2);
 BENCHMARK(BM_Native)->DenseRange(0, 2);
 BENCHMARK(BM_PipelineOnePoint)->DenseRange(0, 2);
 BENCHMARK(BM_TextPipeline)->DenseRange(0, 2);
 BENCHMARK(BM_PipelineNewTexts)->DenseRange(0, 2);
-BENCHMARK(BM_MuparserEval)->DenseRange(0, 5);
+BENCHMARK(BM_MuparserEval)->DenseRange(0, 2);
 BENCHMARK(BM_MuparserParseEval)->DenseRange(0, 2);
 BENCHMARK(BM_FormatRealScientific);
 BENCHMARK(BM_FormatRealFixed);
