@@ -284,6 +284,17 @@ TEST(CompiledExpression, SameAnswerOverTheBaseView) {
 
 }  // namespace
 
+// The plotter's block over xs, each point against the text path.
+void expectBlockIsTheText(const char* text, const std::vector<double>& xs) {
+  const CompiledExpression compiled = compileExpression(text, XText::Scientific);
+  ASSERT_TRUE(compiled.usable) << text;
+  std::vector<PointValue> points(xs.size());
+  evaluateCompiledBlock(compiled, xs, points);
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    ASSERT_EQ(inBlock(points[i]), reference(text, XText::Scientific, xs[i]))
+        << "«" << text << "» in a block at x = " << xs[i] << " (point " << i << ")";
+}
+
 // A block may work out a square or a cube without pow where the answer is
 // shown to be pow's own. Over bases of every size (inside the power limit,
 // across the edge of its quick test, and beyond it) and with bases that use
@@ -301,15 +312,7 @@ TEST(CompiledExpression, SquaresAndCubesInABlockAreTheTextsAnswers) {
     const double x = mantissa(random) * std::pow(10.0, decade(random));
     xs.push_back(random() & 1 ? -x : x);
   }
-  for (const char* text : texts) {
-    const CompiledExpression compiled = compileExpression(text, XText::Scientific);
-    ASSERT_TRUE(compiled.usable) << text;
-    std::vector<PointValue> points(xs.size());
-    evaluateCompiledBlock(compiled, xs, points);
-    for (std::size_t i = 0; i < xs.size(); ++i)
-      ASSERT_EQ(inBlock(points[i]), reference(text, XText::Scientific, xs[i]))
-          << "«" << text << "» in a block at x = " << xs[i];
-  }
+  for (const char* text : texts) expectBlockIsTheText(text, xs);
 }
 
 // A block reads the number texts of a column with the power of ten of its
@@ -338,13 +341,5 @@ TEST(CompiledExpression, BlocksAcrossDecadesReadEachXAsItsText) {
       xs.push_back(centre);
     }
   }
-  for (const char* text : {"X", "-X", "X*7"}) {
-    const CompiledExpression compiled = compileExpression(text, XText::Scientific);
-    ASSERT_TRUE(compiled.usable) << text;
-    std::vector<PointValue> points(xs.size());
-    evaluateCompiledBlock(compiled, xs, points);
-    for (std::size_t i = 0; i < xs.size(); ++i)
-      ASSERT_EQ(inBlock(points[i]), reference(text, XText::Scientific, xs[i]))
-          << "«" << text << "» in a block at x = " << xs[i] << " (point " << i << ")";
-  }
+  for (const char* text : {"X", "-X", "X*7"}) expectBlockIsTheText(text, xs);
 }
