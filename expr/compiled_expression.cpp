@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <type_traits>
 
 #include "expr/evaluator.h"
@@ -101,17 +102,16 @@ template <typename F>
   });
 }
 
-// The step for a column of points, each with its own flags.
+// The step at point k of a column, with that point's flags.
 template <Opcode kOp>
-void applyColumn(const Instruction& instruction, const double* a, const double* b, double* target,
-                 std::size_t count, bool* undefined, bool* divisionByZero) {
-  for (std::size_t k = 0; k < count; ++k) {
-    // Flags only ever go on: a step that sets none leaves them untouched.
-    StepFlags flags;
-    target[k] = apply<kOp>(flags, a[k], b[k], instruction.rule);
-    undefined[k] |= flags.undefined;
-    divisionByZero[k] |= flags.divisionByZero;
-  }
+[[gnu::always_inline]] inline void applyPoint(const Instruction& instruction, const double* a,
+                                              const double* b, double* target, std::size_t k,
+                                              bool* undefined, bool* divisionByZero) {
+  // Flags only ever go on: a step that sets none leaves them untouched.
+  StepFlags flags;
+  target[k] = apply<kOp>(flags, a[k], b[k], instruction.rule);
+  undefined[k] |= flags.undefined;
+  divisionByZero[k] |= flags.divisionByZero;
 }
 
 // The points of a block are evaluated this many at a time, each step over
@@ -134,7 +134,7 @@ constexpr std::size_t kColumn = 64;
 // the exponent n without a logarithm, by the same bound.
 constexpr int largestQuickBinade(int n) {
   int k = 0;
-  while (n * (k + 2) * 0.6931471805599453 < kPowerLimit - 1) ++k;
+  while (withinQuickPowerLimit(n, k + 1)) ++k;
   return k;
 }
 
@@ -172,28 +172,29 @@ bool hasFma() {
   return available;
 }
 
-// The Square or Cube step over a column with wholePowerColumn where the
-// processor has FMA; false where it does not.
-bool wholePowerColumnStep(const Instruction& instruction, const double* a, const double* b,
-                          double* target, std::size_t count, bool* undefined,
-                          bool* divisionByZero) {
-  if (!hasFma()) return false;
-  bool settled[kColumn];
-  if (instruction.op == Opcode::Cube) {
-    wholePowerColumn<true>(instruction.rule.negateForNegativeBase, a, target, settled, count);
-  } else {
-    wholePowerColumn<false>(instruction.rule.negateForNegativeBase, a, target, settled, count);
-  }
-  for (std::size_t k = 0; k < count; ++k) {
-    if (settled[k]) continue;
-    StepFlags flags;
-    target[k] = apply<Opcode::PowerConstant>(flags, a[k], b[k], instruction.rule);
-    undefined[k] |= flags.undefined;
-    divisionByZero[k] |= flags.divisionByZero;
-  }
-  return true;
-}
 #endif
+
+// The step for a column of points, each with its own flags. A Square or a
+// Cube goes by wholePowerColumn where the processor has FMA, and by the
+// step itself at the points that leaves.
+template <Opcode kOp>
+void applyColumn(const Instruction& instruction, const double* a, const double* b, double* target,
+                 std::size_t count, bool* undefined, bool* divisionByZero) {
+#ifdef GRAFELIO_WHOLE_POWERS
+  if constexpr (kOp == Opcode::Square || kOp == Opcode::Cube) {
+    if (hasFma()) {
+      bool settled[kColumn];
+      wholePowerColumn<kOp == Opcode::Cube>(instruction.rule.negateForNegativeBase, a, target,
+                                            settled, count);
+      for (std::size_t k = 0; k < count; ++k)
+        if (!settled[k]) applyPoint<kOp>(instruction, a, b, target, k, undefined, divisionByZero);
+      return;
+    }
+  }
+#endif
+  for (std::size_t k = 0; k < count; ++k)
+    applyPoint<kOp>(instruction, a, b, target, k, undefined, divisionByZero);
+}
 
 Opcode functionOpcode(Function function) {
   return static_cast<Opcode>(static_cast<int>(Opcode::Abs) + static_cast<int>(function));
@@ -244,7 +245,10 @@ constexpr std::size_t kLargestProgram = 60000;
   const int binaryExponent =
       static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7ff) - 1023;
   int shift = 10 - ((binaryExponent * 78913) >> 18);
-  if (shift >= -21 && shift <= 22 && timesPowerOfTen(magnitude, shift) >= 1e11) --shift;
+  // Above the table's lowest power, so that one less still lies in it.
+  if (shift > -kLargestExactPowerOfTen && shift <= kLargestExactPowerOfTen &&
+      timesPowerOfTen(magnitude, shift) >= 1e11)
+    --shift;
   return shift;
 }
 
@@ -258,7 +262,7 @@ constexpr std::size_t kLargestProgram = 60000;
 
 [[gnu::always_inline]] inline bool quickScientific(double magnitude, double& read) {
   const int shift = scientificShift(magnitude);
-  if (shift < -22 || shift > 22) return false;
+  if (std::abs(shift) > kLargestExactPowerOfTen) return false;
   double nearest = 0;
   if (!settledDigits(timesPowerOfTen(magnitude, shift), nearest)) return false;
   read = timesPowerOfTen(nearest, -shift);
@@ -285,10 +289,6 @@ void scientificColumn(const double* __restrict xs, double* __restrict x,
   }
 }
 
-}  // namespace
-
-namespace {
-
 [[gnu::always_inline]] inline bool xValue(double x, XText form, double& value) {
   if (!std::isfinite(x)) return false;
   const double magnitude = std::fabs(x);
@@ -299,20 +299,17 @@ namespace {
       value = 0;
       return true;
     }
-    if (quickScientific(magnitude, read)) {
-      value = x < 0 ? -read : read;
-      return true;
+    if (!quickScientific(magnitude, read)) {
+      std::uint64_t digits = 0;
+      int exponent = 0;
+      scientificDigits(magnitude, digits, exponent);
+      // The token d.ddddddddddE±ee is the integer digits times 10^(ee - 10):
+      // within 10^±22 an exact integer and one operation with an exact power
+      // of ten, which is how the number token is read.
+      const int scale = exponent - 10;
+      if (std::abs(scale) > kLargestExactPowerOfTen) return false;
+      read = timesPowerOfTen(static_cast<double>(static_cast<std::int64_t>(digits)), scale);
     }
-    std::uint64_t digits = 0;
-    int exponent = 0;
-    scientificDigits(magnitude, digits, exponent);
-    // The token d.ddddddddddE±ee is the integer digits times 10^(ee - 10):
-    // within 10^±22 an exact integer and one operation with an exact power
-    // of ten, which is how the number token is read.
-    const int scale = exponent - 10;
-    if (scale < -22 || scale > 22) return false;
-    const double mantissa = static_cast<double>(static_cast<std::int64_t>(digits));
-    read = timesPowerOfTen(mantissa, scale);
   } else {
     // The token ddd.dddddd is its digits as an integer over 10^6.
     std::uint64_t units = 0;
@@ -515,12 +512,6 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
     std::fill_n(undefined, count, compiled.constantUndefined);
     std::fill_n(divisionByZero, count, compiled.constantDivisionByZero);
     for (const Instruction& instruction : compiled.program) {
-#ifdef GRAFELIO_WHOLE_POWERS
-      if ((instruction.op == Opcode::Square || instruction.op == Opcode::Cube) &&
-          wholePowerColumnStep(instruction, column(instruction.left), column(instruction.right),
-                               column(instruction.target), count, undefined, divisionByZero))
-        continue;
-#endif
       withOpcode(instruction.op, [&](auto op) {
         applyColumn<decltype(op)::value>(instruction, column(instruction.left),
                                          column(instruction.right), column(instruction.target),

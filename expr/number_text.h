@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -76,7 +77,7 @@ inline constexpr double kRealMax = 0x1.fffffffffep126;  // 1.70E38
 inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-inline constexpr int kLargestExactPowerOfTen = 22;
+inline constexpr int kLargestExactPowerOfTen = static_cast<int>(std::size(kExactPowersOfTen)) - 1;
 
 // value * 10^scale in one operation, for |scale| <= 22: one rounding, so for
 // a whole value below 2^53 the correctly rounded value of the decimal.

@@ -108,18 +108,21 @@ inline PowerRule negativeBasePowerRule(double exponent) {
           .undefinedForNegativeBase = sign == PowerSign::Undefined};
 }
 
-// Whether |exponent * ln|base|| < 85 for a nonzero finite base. A normal
-// |base| lies between 2^k and 2^(k+1), so |ln|base|| is below (|k| + 1) ln 2:
-// far from the limit that settles it without the logarithm. A subnormal
+// The quick test of powerWithinLimit: a normal |base| in the binade
+// [2^k, 2^(k+1)) has |ln|base|| below (|k| + 1) ln 2, so |exponent| times
+// that, far from the limit, settles it without the logarithm.
+constexpr bool withinQuickPowerLimit(double magnitudeOfExponent, int k) {
+  return magnitudeOfExponent * ((k < 0 ? -k : k) + 1) * 0.6931471805599453 < kPowerLimit - 1;
+}
+
+// Whether |exponent * ln|base|| < 85 for a nonzero finite base. A subnormal
 // base (exponent bits 0) lies below 2^-1022, down to 2^-1074, where the bits
-// do not give k: it takes the logarithm.
+// do not give k: it takes the logarithm, as does a base the quick test
+// leaves open.
 [[gnu::always_inline]] inline bool powerWithinLimit(double base, double exponent) {
   const auto exponentBits = static_cast<int>((std::bit_cast<std::uint64_t>(base) >> 52) & 0x7ff);
-  if (exponentBits != 0) {
-    const int k = exponentBits - 1023;
-    const double bound = std::fabs(exponent) * (std::abs(k) + 1) * 0.6931471805599453;
-    if (bound < kPowerLimit - 1) return true;
-  }
+  if (exponentBits != 0 && withinQuickPowerLimit(std::fabs(exponent), exponentBits - 1023))
+    return true;
   return std::fabs(exponent * std::log(std::fabs(base))) < kPowerLimit;
 }
 
