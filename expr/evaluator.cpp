@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -115,7 +116,7 @@ std::int64_t eightDigits(const char* text) {
                                static_cast<std::uint64_t>((t[10] - '0') * 10 + (t[11] - '0'));
   const int exponent = (t[14] - '0') * 10 + (t[15] - '0');
   const int scale = (t[13] == '-' ? -exponent : exponent) - 10;
-  if (scale < -22 || scale > 22) return false;
+  if (std::abs(scale) > kLargestExactPowerOfTen) return false;
   // An exact integer and one operation with an exact power of ten: correctly
   // rounded, as the general conversion is. Every such value lies within the
   // real type's range.

@@ -146,7 +146,7 @@ void scientificDigits(double magnitude, std::uint64_t& digits, int& exponent) {
   int estimate = (binaryExponent * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int shift = 10 - estimate;
-    if (shift < -22 || shift > 22) break;
+    if (std::abs(shift) > kLargestExactPowerOfTen) break;
     // One operation with an exact power of ten, so one rounding error.
     const double scaled = timesPowerOfTen(magnitude, shift);
     if (scaled >= 1e11) {
@@ -322,7 +322,7 @@ bool numberTokenValue(std::string_view token, double& value) {
   if (i != n || exponent < -63 || exponent > 63) return false;
   double converted = 0;
   scale += exponent;
-  if (!inexact && mantissa <= kExactMantissa && scale >= -22 && scale <= 22) {
+  if (!inexact && mantissa <= kExactMantissa && std::abs(scale) <= kLargestExactPowerOfTen) {
     // An exact integer and one operation with an exact power of ten: the
     // result is correctly rounded, as the library's would be.
     const double digits = static_cast<double>(static_cast<std::int64_t>(mantissa));
