@@ -25,7 +25,7 @@ IntegralRun run;
 
 int computeOnScreen() {
   initGraph("");
-  const IntegralResult result = computeIntegral(run.a, run.b, run.view, Shading::Drawn);
+  const IntegralResult result = computeIntegral(run.a, run.b, run.view);
   run.text = integralResultText(run.a, run.b, result);
   closeGraph();
   return 0;

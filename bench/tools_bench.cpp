@@ -46,7 +46,7 @@ void BM_IntegralSinLnFrom01To15(benchmark::State& state) {
   ToolScreen screen;
   const PlotState view = baseView("SIN(X)*LN(X)");
   for (auto _ : state) {
-    const IntegralResult result = computeIntegral(0.1, 15, view, Shading::Drawn);
+    const IntegralResult result = computeIntegral(0.1, 15, view);
     benchmark::DoNotOptimize(result.value);
   }
   state.SetItemsProcessed(state.iterations() * 14901);
@@ -75,7 +75,7 @@ void BM_IntegralHardWidestBounds(benchmark::State& state) {
   const std::string expr = kHardFunctions[state.range(0)];
   const PlotState view = baseView(expr);
   for (auto _ : state) {
-    const IntegralResult result = computeIntegral(-15.99, 15.99, view, Shading::Drawn);
+    const IntegralResult result = computeIntegral(-15.99, 15.99, view);
     benchmark::DoNotOptimize(result.value);
   }
   state.SetLabel(expr);

@@ -122,6 +122,10 @@ long long evaluationCost(const ExpressionTree& tree) {
   return cost;
 }
 
+bool hasValue(const TreeValue& v) {
+  return v.status == ValueStatus::Defined;
+}
+
 // Every evaluation of the function goes through here: it keeps the window
 // presenting (the backend's progress hook) and, once the budget is on,
 // counts against it.
@@ -139,7 +143,7 @@ class Sampler {
   // end of a piece, or a point the samples showed to be isolated) adds 0.
   double integrand(double x) {
     const TreeValue v = at(x);
-    return v.status == ValueStatus::Defined ? v.value : 0;
+    return hasValue(v) ? v.value : 0;
   }
   void startBudget() { budgeted_ = true; }
 
@@ -149,10 +153,6 @@ class Sampler {
   long long count_ = 0;
   bool budgeted_ = false;
 };
-
-bool hasValue(const TreeValue& v) {
-  return v.status == ValueStatus::Defined;
-}
 
 double gridX(double a, std::int64_t k) {
   return a + static_cast<double>(k) * kStep;
@@ -402,8 +402,8 @@ double growthOrder(const ExpressionTree& tree, double c, int side) {
   return orderOfGrowth([&tree](double x) { return evaluateTree(tree, x); }, c, side);
 }
 
-IntegralResult computeIntegral(double a, double b, const PlotState& state, Shading shading) {
-  if (shading == Shading::Drawn) setViewport(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, true);
+IntegralResult computeIntegral(double a, double b, const PlotState& state) {
+  setViewport(kPlotLeft, kPlotTop, kPlotRight, kPlotBottom, true);
   const TreeReading reading = readExpressionTree(state.expr);
   if (reading.syntaxError) return {.outcome = IntegralOutcome::NotDefined};
   Sampler f(reading.tree);
@@ -416,7 +416,7 @@ IntegralResult computeIntegral(double a, double b, const PlotState& state, Shadi
     const double x = gridX(a, k);
     const TreeValue v = f.at(x);
     samples[static_cast<std::size_t>(k)] = v;
-    if (shading == Shading::Drawn && hasValue(v)) {
+    if (hasValue(v)) {
       if (const auto column = plotColumn(x, state))
         line(*column, axisRow, *column, shadingRow(v.value, state));
     }
@@ -474,7 +474,7 @@ void integrate() {
   double b = readBound(kPromptSecond);
   if (a > b) std::swap(a, b);
   showStatus(toCp437(kComputing));
-  const IntegralResult result = computeIntegral(a, b, plotState, Shading::Drawn);
+  const IntegralResult result = computeIntegral(a, b, plotState);
   showStatus(toCp437(integralResultText(a, b, result)));
   // Keys typed while the integral was computed are not an answer to the result.
   flushKeys();

@@ -43,13 +43,11 @@ struct IntegralResult {
   double error = 0;  // the quadrature's estimate of the absolute error
 };
 
-enum class Shading { Drawn, None };
-
-// The integral of state.expr from a to b (a <= b). With Shading::Drawn, a
-// vertical line in the plot viewport (which it leaves set) for each point
-// a + k * 0.001 up to b, from the axis to the function's value there
-// (to the plot's edge beyond it, nothing where it has no value).
-IntegralResult computeIntegral(double a, double b, const PlotState& state, Shading shading);
+// The integral of state.expr from a to b (a <= b), shaded: a vertical line
+// in the plot viewport (which it leaves set) for each point a + k * 0.001 up
+// to b, from the axis to the function's value there (to the plot's edge
+// beyond it, nothing where it has no value).
+IntegralResult computeIntegral(double a, double b, const PlotState& state);
 
 // The order of growth of tree at c from the side +1 (right) or -1 (left):
 // the slope described above. Infinite when a value there overflows, NaN

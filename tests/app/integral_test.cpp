@@ -211,7 +211,7 @@ ViewportSettings viewportAfterSum;
 
 int shadingTool() {
   startPlainScreen();
-  computeIntegral(shading.a, shading.b, shading.view, Shading::Drawn);
+  computeIntegral(shading.a, shading.b, shading.view);
   viewportAfterSum = getViewSettings();
   shadedScreen = screenCopy();
   return 0;
