@@ -66,6 +66,14 @@ std::optional<int> plotRow(double y, const PlotState& state) {
   return screenPosition(kPlotOriginRow - roundHalfAway((y - state.centerY) * state.scaleY));
 }
 
+double plotX(double column, const PlotState& state) {
+  return state.centerX + (column - kPlotCentreColumn) / state.scaleX;
+}
+
+double plotY(double row, const PlotState& state) {
+  return state.centerY + (kPlotCentreRow - row) / state.scaleY;
+}
+
 bool plotFunction(const PlotState& state) {
   clearDevice();
   graphDefaults();

@@ -29,6 +29,9 @@ inline constexpr int kPlotCentreRow = kPlotTop + kPlotOriginRow;
 // empty: nothing is drawn for them.
 std::optional<int> plotColumn(double x, const PlotState& state);
 std::optional<int> plotRow(double y, const PlotState& state);
+// The other way: the view's x at a screen column, and its y at a screen row.
+double plotX(double column, const PlotState& state);
+double plotY(double row, const PlotState& state);
 
 // Clears the screen and draws the whole graph of state; on a normal return
 // (false) the viewport is the plot area, with clipping. True when the

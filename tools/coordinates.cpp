@@ -42,8 +42,8 @@ void readCoordinates() {
   int px = kPlotCentreColumn, py = kPlotCentreRow;
   drawCrossHair(px, py);
   for (;;) {
-    const double x = getCenterX(plotState) + (px - kPlotCentreColumn) / getScaleX(plotState);
-    const double y = getCenterY(plotState) + (kPlotCentreRow - py) / getScaleY(plotState);
+    const double x = plotX(px, plotState);
+    const double y = plotY(py, plotState);
     const std::string readout = coordinateReadout(x, y);
     setColor(15);
     outTextXY(1, 0, readout);

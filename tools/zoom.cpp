@@ -66,13 +66,12 @@ double readStatusNumber(const std::string& prompt) {
 }  // namespace
 
 ZoomRectangleView zoomRectangleView(int x1, int y1, int x2, int y2, const PlotState& shown) {
-  // The inverse of the plot mapping, as the coordinate readout has it.
   const double scaleX = getScaleX(shown), scaleY = getScaleY(shown);
   ZoomRectangleView view{};
-  view.minX = getCenterX(shown) + (x1 - kPlotCentreColumn) / scaleX;
-  view.maxX = getCenterX(shown) + (x2 - kPlotCentreColumn) / scaleX;
-  view.centerX = getCenterX(shown) + ((x1 + x2) / 2.0 - kPlotCentreColumn) / scaleX;
-  view.centerY = getCenterY(shown) + (kPlotCentreRow - (y1 + y2) / 2.0) / scaleY;
+  view.minX = plotX(x1, shown);
+  view.maxX = plotX(x2, shown);
+  view.centerX = plotX((x1 + x2) / 2.0, shown);
+  view.centerY = plotY((y1 + y2) / 2.0, shown);
   view.scaleX = kPlotWidth / (std::abs(x1 - x2) / scaleX);
   view.scaleY = kPlotHeight / (std::abs(y1 - y2) / scaleY);
   return view;
