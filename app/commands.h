@@ -26,8 +26,6 @@ inline constexpr std::size_t kMaxFunctionLength = 40;
 // is longer than kMaxFunctionLength characters.
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error);
 
-// The exit code of a failed graphics start (start-up or later).
-inline constexpr int kStartupFailureCode = 1;
 // The rows of the text screen that hold something, blanks at their ends
 // removed, as UTF-8 lines: what a failure left there, once no screen shows it.
 void printTextScreen(std::FILE* out);

@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "app/main_program.h"
+#include "app/startup.h"
 #include "platform/headless_backend.h"
 
 namespace {

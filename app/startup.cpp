@@ -72,7 +72,7 @@ void registerLinkedGraphics() {
   if (code != kGraphOk) {
     writeText(toCp437(std::string(kInitErrorPrefix) + graphErrorMsg(code)));
     writeLn();
-    throw ProgramExit{1, ""};
+    throw ProgramExit{kStartupFailureCode, ""};
   }
   closeGraph();
 }
@@ -80,7 +80,7 @@ void registerLinkedGraphics() {
 void abortStartup(const std::string& name) {
   writeText(toCp437(name + ": " + graphErrorMsg(graphResult())));
   writeLn();
-  throw ProgramExit{1, ""};
+  throw ProgramExit{kStartupFailureCode, ""};
 }
 
 void startGraphics() {
@@ -101,7 +101,7 @@ void startGraphics() {
   textColor(15);
   readKey();
   clrScr();
-  throw ProgramExit{1, kFailureMessage};
+  throw ProgramExit{kStartupFailureCode, kFailureMessage};
 }
 
 void makeCursorImage() {
