@@ -22,8 +22,8 @@ bool normaliseExpression(const std::string& text, std::string& expr, std::string
     error = "empty function";
     return false;
   }
-  if (expr.size() > kMaxFunctionLength) {
-    error = "function longer than 40 characters";
+  if (expr.size() > static_cast<std::size_t>(kFunctionMaxLength)) {
+    error = kFunctionTooLong;
     return false;
   }
   return true;
@@ -45,8 +45,8 @@ namespace {
 constexpr std::size_t kReadBlock = 1 << 16;
 }  // namespace
 
-BoundedLineReader::BoundedLineReader(std::FILE* in, std::size_t limit)
-    : in_(in), limit_(limit), buffer_(kReadBlock) {}
+BoundedLineReader::BoundedLineReader(std::FILE* in, std::size_t limit, Blanks blanks)
+    : in_(in), limit_(limit), blanks_(blanks), buffer_(kReadBlock) {}
 
 bool BoundedLineReader::fill() {
   size_ = std::fread(buffer_.data(), 1, buffer_.size(), in_);
@@ -68,9 +68,18 @@ bool BoundedLineReader::next(std::string& line, bool& tooLong) {
     const void* newline = std::memchr(start, '\n', available);
     const std::size_t piece =
         newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : available;
-    if (line.size() < held) line.append(start, std::min(piece, held - line.size()));
+    if (blanks_ == Blanks::Keep || length > held) {
+      // Past what is held, only the length's being over the limit matters.
+      if (line.size() < held) line.append(start, std::min(piece, held - line.size()));
+      length += piece;
+    } else {
+      for (std::size_t i = 0; i < piece; ++i) {
+        if (start[i] == ' ') continue;
+        if (line.size() < held) line += start[i];
+        ++length;
+      }
+    }
     if (piece > 0) last = start[piece - 1];
-    length += piece;
     next_ += piece;
     if (newline) {
       ++next_;

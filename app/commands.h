@@ -18,13 +18,11 @@ int integrateCommand(const Args& args);  // integrate EXPR A B
 int studyCommand(const Args& args);      // study [EXPR] [--from A] [--to B] [--json] [--png FILE]
 int windowCommand(const Args& args);     // no arguments: the window
 
-// The longest function text, as the function entry holds it.
-inline constexpr std::size_t kMaxFunctionLength = 40;
-
 // The function text as the function entry would store it: blanks removed,
 // upper case. False with a message when a character is refused or the text
-// is longer than kMaxFunctionLength characters.
+// is longer than the entry takes (kFunctionTooLong).
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error);
+inline constexpr const char* kFunctionTooLong = "function longer than 40 characters";
 
 // The rows of the text screen that hold something, blanks at their ends
 // removed, as UTF-8 lines: what a failure left there, once no screen shows it.
@@ -32,10 +30,12 @@ void printTextScreen(std::FILE* out);
 
 // Lines of a file (standard input) one at a time, holding at most limit
 // characters of each: a longer line is read on to its end without being
-// kept, so a line of any length costs the same memory.
+// kept, so a line of any length costs the same memory. With Blanks::Drop the
+// blanks are left out as they are read, and neither held nor counted.
+enum class Blanks { Keep, Drop };
 class BoundedLineReader {
  public:
-  BoundedLineReader(std::FILE* in, std::size_t limit);
+  BoundedLineReader(std::FILE* in, std::size_t limit, Blanks blanks = Blanks::Keep);
   // The next line without its "\n" (and a "\r" at its end); tooLong when it
   // had more than limit characters, line then holding only the first ones.
   // False at the end of the input.
@@ -46,6 +46,7 @@ class BoundedLineReader {
 
   std::FILE* in_;
   std::size_t limit_;
+  Blanks blanks_;
   std::vector<char> buffer_;
   std::size_t size_ = 0, next_ = 0;
 };

@@ -145,11 +145,16 @@ void simplify(std::string& text) {
   replaceAll(text, "(X*X)", "(X^2)");
 }
 
-std::string derivativeText(const std::string& expr) {
+bool rawDerivative(const std::string& expr, std::string& raw) {
   derivationFailed = false;
-  if (expr.find("ABS") != std::string::npos) return std::string(kCannotDerive);
-  std::string text = derive(expr);
-  if (derivationFailed) return std::string(kCannotDerive);
+  if (expr.find("ABS") != std::string::npos) return false;
+  raw = derive(expr);
+  return !derivationFailed;
+}
+
+std::string derivativeText(const std::string& expr) {
+  std::string text;
+  if (!rawDerivative(expr, text)) return std::string(kCannotDerive);
   simplify(text);
   return text;
 }

@@ -16,6 +16,10 @@ inline constexpr std::string_view kCannotDerive = "Non posso derivare";
 // change the value: a function's argument ("SIN(1)*..."), an exponent or a
 // divisor, a factor next to a sign that would then bind to a power base.
 void simplify(std::string& text);
-// The simplified derivative of expr, or kCannotDerive when expr holds "ABS"
-// or the engine refused it.
+// The engine's derivative of expr before the clean-up, in raw; false, where
+// the text shown is kCannotDerive, when expr holds "ABS" or the engine
+// refused it.
+bool rawDerivative(const std::string& expr, std::string& raw);
+// The simplified derivative of expr, or kCannotDerive where rawDerivative
+// is false.
 std::string derivativeText(const std::string& expr);

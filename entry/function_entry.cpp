@@ -35,7 +35,6 @@ constexpr std::array<const char*, 3> kHelpBox = {
 };
 constexpr int kBoxWidth = 64;
 
-constexpr int kFunctionMaxLength = 40;
 constexpr int kFunctionColumn = 3;
 constexpr int kFunctionRow = 6;
 constexpr int kHelpColumn = 1;

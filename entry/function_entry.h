@@ -5,6 +5,9 @@
 
 #include <string>
 
+// The longest function text the entry takes.
+inline constexpr int kFunctionMaxLength = 40;
+
 // Leaves graphics, lets the user type the function; expr receives it without
 // blanks and in upper case.
 void enterFunction(std::string& expr);
