@@ -4,9 +4,7 @@
 // "{ }"). Plain tests of one character; nothing here fails.
 #pragma once
 
-inline bool isDigitOrPoint(char ch) {
-  return (ch >= '0' && ch <= '9') || ch == '.';
-}
+#include "expr/characters.h"  // isDigitOrPoint
 inline bool isLetter(char ch) {
   return ch >= 'A' && ch <= 'Z';
 }

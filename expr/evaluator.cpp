@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "expr/characters.h"
 #include "expr/grammar.h"
 #include "expr/number_text.h"
 #include "expr/step_rules.h"
@@ -71,13 +72,6 @@ struct Reader {
     return true;
   }
 };
-
-bool isDigit(int ch) {
-  return ch >= '0' && ch <= '9';
-}
-bool isDigitOrPoint(char ch) {
-  return (ch >= '0' && ch <= '9') || ch == '.';
-}
 
 double expression(Reader& reader);
 double primary(Reader& reader);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "expr/characters.h"
 #include "expr/evaluator.h"
 #include "expr/number_text.h"
 
@@ -49,10 +50,6 @@ struct TreeReader {
     return tree.root();
   }
 };
-
-bool isDigit(int ch) {
-  return ch >= '0' && ch <= '9';
-}
 
 int expression(TreeReader& reader);
 int primary(TreeReader& reader);

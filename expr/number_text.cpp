@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "expr/characters.h"
+
 namespace {
 
 constexpr char kDigitPairs[] =
@@ -109,10 +111,6 @@ bool writeNonFinite(std::string& out, double value, int width) {
   padInFront(out, width, text.size());
   out += text;
   return true;
-}
-
-bool isDigit(char ch) {
-  return ch >= '0' && ch <= '9';
 }
 
 // The digits of the decimal rounded half away to the given decimals, in
@@ -338,7 +336,7 @@ bool numberTokenValue(std::string_view token, double& value) {
 
 bool readNumberToken(std::string_view text, std::size_t first, std::size_t& end, double& value) {
   const auto digitOrPoint = [&](std::size_t i) {
-    return i < text.size() && (isDigit(text[i]) || text[i] == '.');
+    return i < text.size() && isDigitOrPoint(text[i]);
   };
   std::size_t i = first;
   while (digitOrPoint(i)) ++i;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expr/characters.h"
 #include "expr/compiled_expression.h"
 #include "expr/grammar.h"
 #include "expr/number_text.h"
@@ -29,10 +30,6 @@ constexpr int kPointColor = 15;
 // letters found in the list of names.
 constexpr std::string_view kKnownCharacters = "()*+-./0123456789X^";
 constexpr std::string_view kKnownNames = "ESP,TAN,ARCTAN,COS,SIN,SQR,SQRT,ABS";
-
-bool isDigitOrPoint(char ch) {
-  return (ch >= '0' && ch <= '9') || ch == '.';
-}
 
 // Screen positions are 16-bit values; anything outside that range (or not a
 // number at all) lies far outside the plot area and is left out rather than
