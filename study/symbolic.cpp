@@ -255,14 +255,11 @@ struct Translator {
           throw TooLarge();
         // GiNaC splits b^(e+n) into b^e * b^n and works b^n out exactly
         // (expands it, for a sum b): with a large whole n that is a number
-        // of billions of digits. The same power as ESP(e*LN(b)) is left
+        // of billions of digits. It also takes the numbers out of a base
+        // under a large power n itself: (2*X+2)^n is 2^n*(X+1)^n for it,
+        // worked out the same way. The same power as ESP(e*LN(b)) is left
         // alone.
         if (!base.is_zero() && hasLargeNumberTerm(exponent)) return exp(exponent * log(base));
-        // It also takes the numbers out of a base under a whole power:
-        // (2*X+2)^n is 2^n*(X+1)^n for it, worked out the same way.
-        if (!is_a<symbol>(base) && !base.is_zero() && is_a<numeric>(exponent) &&
-            abs(numericOf(exponent)) > kLargestExactPower)
-          return exp(exponent * log(base));
         // 0^e is 0 in the program wherever it has a value (e >= 0); GiNaC
         // throws on 0^0, and on the log(0) of the derivative of 0^X.
         if (base.is_zero() && (!is_a<numeric>(exponent) || !numericOf(exponent).is_negative()))
@@ -461,7 +458,8 @@ struct Printer {
 
 std::string Printer::sum(const ex& e) {
   if (e.is_zero()) return "0";
-  const std::vector<Term> terms = sortedTerms(e);  // a copy: the cache may grow
+  // The cache is a map: what it adds meanwhile leaves these terms in place.
+  const std::vector<Term>& terms = sortedTerms(e);
   std::string text;
   for (std::size_t i = 0; i < terms.size(); ++i) {
     if (i == 0) {
