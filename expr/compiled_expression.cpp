@@ -394,19 +394,17 @@ CompiledExpression compileExpression(std::string_view text, XText form) {
   // The parts without X are worked out now, with their flags: the evaluator
   // computes them, and reports them, at every point alike.
   const std::size_t n = nodes.size();
-  std::vector<bool> constant(n);
+  std::vector<bool> constant = nodesWithX(reading.tree);
+  constant.flip();
   std::vector<double> value(n);
   StepFlags constantFlags;
   for (std::size_t i = 0; i < n; ++i) {
     const ExpressionNode& node = nodes[i];
+    if (!constant[i]) continue;
     const auto operand = [&](int index) { return index == kNoOperand ? 0.0 : value[index]; };
-    const bool leftConstant = node.left == kNoOperand || constant[node.left];
-    const bool rightConstant = node.right == kNoOperand || constant[node.right];
     if (node.kind == NodeKind::Number) {
-      constant[i] = true;
       value[i] = node.value;
-    } else if (node.kind != NodeKind::X && leftConstant && rightConstant) {
-      constant[i] = true;
+    } else {
       const Instruction instruction{
           .op = nodeOpcode(node), .target = 0, .left = 0, .right = 0, .rule = {}};
       value[i] = step(constantFlags, instruction, operand(node.left), operand(node.right));

@@ -271,6 +271,16 @@ TreeReading readExpressionTree(std::string_view text) {
   return reading;
 }
 
+std::vector<bool> nodesWithX(const ExpressionTree& tree) {
+  std::vector<bool> withX(tree.nodes.size(), false);
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const ExpressionNode& n = tree.nodes[i];
+    withX[i] = n.kind == NodeKind::X || (n.left != kNoOperand && withX[n.left]) ||
+               (n.right != kNoOperand && withX[n.right]);
+  }
+  return withX;
+}
+
 TreeValue evaluateTree(const ExpressionTree& tree, double x) {
   const std::size_t n = tree.nodes.size();
   if (n == 0) return {0, ValueStatus::Undefined};

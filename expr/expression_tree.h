@@ -53,6 +53,9 @@ struct TreeReading {
 // of range, an X that touches a digit, a point, an E or another X.
 TreeReading readExpressionTree(std::string_view text);
 
+// For each node of tree, whether its part of the function holds X.
+std::vector<bool> nodesWithX(const ExpressionTree& tree);
+
 // Why a point has no value. Undefined: SQRT of a negative number, LN of a
 // number <= 0, a negative base under a power whose exponent negativeBaseSign
 // leaves without a real value. Singular: a division by zero, a zero base

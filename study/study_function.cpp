@@ -2,16 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-bool holdsX(const ExpressionTree& tree) {
-  for (const ExpressionNode& node : tree.nodes)
-    if (node.kind == NodeKind::X) return true;
-  return false;
-}
-
-}  // namespace
-
 ExpressionTree subtreeOf(const ExpressionTree& tree, int i) {
   int first = i;
   while (tree.nodes[static_cast<std::size_t>(first)].left != kNoOperand)
@@ -28,17 +18,16 @@ ExpressionTree subtreeOf(const ExpressionTree& tree, int i) {
 StudyFunction studyFunction(const ExpressionTree& tree) {
   StudyFunction f;
   f.tree = tree;
+  const std::vector<bool> withX = nodesWithX(tree);
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const ExpressionNode& node = tree.nodes[i];
     auto addPart = [&](int operand, PartZero zero) {
-      ExpressionTree part = subtreeOf(tree, operand);
-      if (holdsX(part)) f.parts.push_back({std::move(part), zero});
+      if (withX[operand]) f.parts.push_back({subtreeOf(tree, operand), zero});
     };
     if (node.kind == NodeKind::Divide) addPart(node.right, PartZero::Value);
     if (node.kind == NodeKind::Power) {
       addPart(node.left, PartZero::Value);
-      ExpressionTree exponent = subtreeOf(tree, node.right);
-      if (holdsX(exponent)) f.variableExponentBases.push_back(subtreeOf(tree, node.left));
+      if (withX[node.right]) f.variableExponentBases.push_back(subtreeOf(tree, node.left));
     }
     if (node.kind == NodeKind::Function) {
       switch (node.function) {

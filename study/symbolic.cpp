@@ -194,13 +194,7 @@ struct Translator {
   const ExpressionTree& tree;
   std::vector<bool> hasX;
 
-  explicit Translator(const ExpressionTree& t) : tree(t), hasX(t.nodes.size(), false) {
-    for (std::size_t i = 0; i < t.nodes.size(); ++i) {
-      const ExpressionNode& n = t.nodes[i];
-      hasX[i] = n.kind == NodeKind::X || (n.left != kNoOperand && hasX[n.left]) ||
-                (n.right != kNoOperand && hasX[n.right]);
-    }
-  }
+  explicit Translator(const ExpressionTree& t) : tree(t), hasX(nodesWithX(t)) {}
 
   static ex function(Function f, const ex& a) {
     switch (f) {
