@@ -21,6 +21,7 @@
 #include "plot/plotter.h"
 #include "study/report.h"
 #include "study/study.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -39,9 +40,6 @@ constexpr int kInflectionColor = 14;  // yellow
 constexpr int kAsymptoteColor = 11;   // light cyan
 constexpr int kMarkerHalf = 3;        // markers are 7 x 7 pixels
 constexpr int kDash = 4;              // asymptotes: 4 pixels drawn, 4 left out
-constexpr int kStatusRight = 630;
-constexpr int kStatusBottom = 9;
-constexpr int kLegendColor = 15;
 
 struct LegendItem {
   const char* text;
@@ -56,13 +54,6 @@ int refuse(const std::string& message) {
   std::fprintf(stderr, "grafelio: study: %s\n", message.c_str());
   return 2;
 }
-
-struct GraphRun {
-  std::string expr;
-  const StudyResult* study = nullptr;
-  IndexedImage screen;
-};
-GraphRun graph;
 
 double markStep(double scale) {
   double step = std::pow(10.0, std::floor(std::log10(kMarkPixels / scale)));
@@ -79,12 +70,12 @@ void marker(double x, double y, int color) {
   bar(*column - kMarkerHalf, *row - kMarkerHalf, *column + kMarkerHalf, *row + kMarkerHalf);
 }
 
-int graphProgram() {
+// The graph of s with its marks and legend, into screen.
+int graphProgram(const std::string& expr, const StudyResult& s, IndexedImage& screen) {
   initGraph("");
-  const StudyResult& s = *graph.study;
   const double scale = kHalfWidth / std::fmax(std::fabs(s.from), std::fabs(s.to)) * (1 - 1e-9);
   const double step = markStep(scale);
-  plotState.expr = graph.expr;
+  plotState.expr = expr;
   setPlotView(s.from, s.to, kTracePixels / scale, scale, scale, 0, 0, step, step, plotState);
   if (plotFunction(plotState)) return 1;
   for (double v : s.verticalAsymptotes) {
@@ -108,19 +99,18 @@ int graphProgram() {
     outTextXY(x, 1, text);
     x += textWidth(text) + 3 * 8;
   }
-  setColor(kLegendColor);
-  graph.screen = renderGraphicsScreen();
+  screen = renderGraphicsScreen();
   closeGraph();
   return 0;
 }
 
 bool drawGraph(const std::string& expr, const StudyResult& study, IndexedImage& image,
                std::string& error) {
-  graph = GraphRun{expr, &study, {}};
   HeadlessBackend backend;
   if (!backend.loadScript("", error)) return false;
   resetGlobals();
-  const int code = runHeadless(backend, graphProgram, error);
+  const int code = runHeadless(
+      backend, [&] { return graphProgram(expr, study, image); }, error);
   resetGlobals();
   if (code != 0) {
     // The plot reads X as its number texts, which cannot hold every x of
@@ -128,7 +118,6 @@ bool drawGraph(const std::string& expr, const StudyResult& study, IndexedImage& 
     error = "the graph of the function cannot be drawn on this interval";
     return false;
   }
-  image = std::move(graph.screen);
   return true;
 }
 

@@ -43,8 +43,6 @@ constexpr int kExitHitTop = 471, kExitHitBottom = 480;
 constexpr int kPressedDelayMs = 200;
 constexpr int kPressedExitDelayMs = 500;
 
-constexpr int kStatusRight = 630, kStatusBottom = 9;
-
 template <std::size_t N>
 Menu makeMenu(const char* const (&labels)[N]) {
   Menu menu;

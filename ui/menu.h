@@ -75,6 +75,10 @@ void readZoomMenu();
 int menuEntryAt(const Menu& menu, int x);
 // Left edge of a top-row entry's face (entries 1 on).
 int menuButtonLeft(const Menu& menu, int entry);
+// The status row, (0, 0)-(kStatusRight, kStatusBottom), where the menu bar
+// stands.
+inline constexpr int kStatusRight = 630, kStatusBottom = 9;
+
 // Writes message (code page 437) on the status row (0, 0)-(630, 9); leaves the
 // graphics settings at their defaults, the viewport as it was.
 void showStatus(const std::string& message);
