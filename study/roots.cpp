@@ -117,16 +117,11 @@ ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, doub
     vs[i] = g(xs[i]);
     if (vs[i] && !std::isfinite(*vs[i])) vs[i].reset();
   }
-  bool allZero = false;
-  for (const std::optional<double>& v : vs) {
-    if (!v) continue;
-    if (*v != 0) {
-      allZero = false;
-      break;
-    }
-    allZero = true;
-  }
-  if (allZero) {
+  // 0 at every sample that has a value, and there is one.
+  const auto hasValue = [](const std::optional<double>& v) { return v.has_value(); };
+  const auto zeroOrNone = [](const std::optional<double>& v) { return !v || *v == 0; };
+  if (std::any_of(vs.begin(), vs.end(), hasValue) &&
+      std::all_of(vs.begin(), vs.end(), zeroOrNone)) {
     search.everywhere = true;
     return search;
   }
@@ -169,11 +164,11 @@ ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, doub
   return search;
 }
 
-double lastWithValue(const RealFunction& g, double inside, double outside) {
+double lastWithValue(const std::function<bool(double)>& has, double inside, double outside) {
   for (int i = 0; i < 200; ++i) {
     const double middle = inside + (outside - inside) / 2;
     if (middle == inside || middle == outside) break;
-    if (g(middle))
+    if (has(middle))
       inside = middle;
     else
       outside = middle;

@@ -37,9 +37,9 @@ struct ZeroSearch {
 ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, double a, double b,
                      int samples, std::size_t limit, const Deadline& deadline = {});
 
-// Between a point where g has a value and one where it has none, the last
-// point with a value, to the resolution of doubles.
-double lastWithValue(const RealFunction& g, double inside, double outside);
+// Between a point where has is true and one where it is false, the last
+// point where it is true, to the resolution of doubles.
+double lastWithValue(const std::function<bool(double)>& has, double inside, double outside);
 
 // The simplest number within 1e-9 (relative to max(1, |x|)) of x: 0, or x
 // rounded to the fewest significant digits (at most 6) that stay that

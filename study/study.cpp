@@ -191,11 +191,8 @@ void runEnd(const Reading& f, const Grid& g, std::size_t inside, std::size_t out
     end = g.xs[outside], closed = false;
     return;
   }
-  const RealFunction has = [&f](double x) -> std::optional<double> {
-    if (f.has(x)) return 0.0;
-    return std::nullopt;
-  };
-  const double last = lastWithValue(has, g.xs[inside], g.xs[outside]);
+  const double last =
+      lastWithValue([&f](double x) { return f.has(x); }, g.xs[inside], g.xs[outside]);
   const double simple = simplestNear(last);
   const double lo = std::fmin(g.xs[inside], g.xs[outside]);
   const double hi = std::fmax(g.xs[inside], g.xs[outside]);
