@@ -23,13 +23,7 @@ constexpr int kMaxExponentDigitsValue = 10000;                   // saturation w
 constexpr std::uint64_t kMantissaLimit = 100000000000000000ULL;  // 1E17: one more digit fits
 constexpr std::uint64_t kExactMantissa = 1ULL << 53;
 
-// The shortest decimal that reads back as the value: digits d1 d2 ... dn
-// (no leading zero) worth d1.d2...dn * 10^exponent.
-struct ShortestDecimal {
-  char digits[24];
-  int count;
-  int exponent;
-};
+}  // namespace
 
 ShortestDecimal shortestDecimal(double magnitude) {
   char text[40];
@@ -44,6 +38,8 @@ ShortestDecimal shortestDecimal(double magnitude) {
   decimal.exponent = p[1] == '-' ? -exponent : exponent;
   return decimal;
 }
+
+namespace {
 
 // The first keep digits of the decimal, rounded half away from zero, as an
 // integer; keep is at most 18.

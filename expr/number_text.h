@@ -27,6 +27,15 @@ std::string formatReal(double value, int width);
 // Fixed form with the given decimals, blanks in front up to width, never cut.
 std::string formatReal(double value, int width, int decimals);
 
+// The shortest decimal that reads back as a magnitude: digits d1 d2 ... dn
+// (no leading zero, at most 17) worth d1.d2...dn * 10^exponent.
+struct ShortestDecimal {
+  char digits[24];
+  int count;
+  int exponent;
+};
+ShortestDecimal shortestDecimal(double magnitude);
+
 // The digits of the scientific form of a magnitude above 0: the value
 // rounded to 11 significant digits is digits * 10^(exponent - 10), digits in
 // [1E10, 1E11).

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expr/number_text.h"
 #include "study/study_function.h"
 
 namespace study_cotan {
@@ -159,24 +160,11 @@ constexpr double kConstantTolerance = 1e-12;
 
 // The exact rational of the shortest decimal of v.
 ex exactDecimal(double v) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific);
-  const std::string text(buffer, result.ptr);
-  const std::size_t e = text.find('e');
+  const ShortestDecimal decimal = shortestDecimal(std::fabs(v));
   long long digits = 0;
-  int decimals = 0;
-  bool afterPoint = false;
-  for (std::size_t i = 0; i < e; ++i) {
-    if (text[i] == '.') {
-      afterPoint = true;
-      continue;
-    }
-    digits = digits * 10 + (text[i] - '0');
-    if (afterPoint) ++decimals;
-  }
-  const int exponent = std::stoi(text.substr(e + 1)) - decimals;
-  numeric value = numeric(static_cast<long>(digits)) * numeric(10).power(exponent);
+  for (int i = 0; i < decimal.count; ++i) digits = digits * 10 + (decimal.digits[i] - '0');
+  const numeric value = numeric(static_cast<long>(digits)) *
+                        numeric(10).power(decimal.exponent - (decimal.count - 1));
   return v < 0 ? ex(-value) : ex(value);
 }
 
