@@ -49,7 +49,7 @@ const std::vector<double>& baseViewXs() {
 // point, computed in the plotter's blocks.
 void BM_Pipeline(benchmark::State& state) {
   const CompiledExpression compiled =
-      compileExpression(kFunctions[state.range(0)].ours, XText::Scientific);
+      compileExpression(kFunctions[state.range(0)].ours);
   const std::vector<double>& xs = baseViewXs();
   std::vector<PointValue> points(kTraceBlock);
   for (auto _ : state) {
@@ -66,7 +66,7 @@ void BM_Pipeline(benchmark::State& state) {
 // One point at a time, as evaluateCompiled gives it.
 void BM_PipelineOnePoint(benchmark::State& state) {
   const CompiledExpression compiled =
-      compileExpression(kFunctions[state.range(0)].ours, XText::Scientific);
+      compileExpression(kFunctions[state.range(0)].ours);
   for (auto _ : state) {
     for (double x : baseViewXs()) {
       bool syntaxError = false;

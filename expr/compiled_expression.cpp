@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kFixedDecimals = 6;  // the integral's number text, formatReal(x, 7, 6)
-
 // The function opcodes are the functions in the same order.
 constexpr Function opcodeFunction(Opcode op) {
   return static_cast<Function>(static_cast<int>(op) - static_cast<int>(Opcode::Abs));
@@ -289,52 +287,40 @@ void scientificColumn(const double* __restrict xs, double* __restrict x,
   }
 }
 
-[[gnu::always_inline]] inline bool xValue(double x, XText form, double& value) {
+[[gnu::always_inline]] inline bool xValue(double x, double& value) {
   if (!std::isfinite(x)) return false;
   const double magnitude = std::fabs(x);
-  double read = 0;
-  if (form == XText::Scientific) {
-    // Zero, negative zero too, is written " 0.0000000000E+00".
-    if (magnitude == 0) {
-      value = 0;
-      return true;
-    }
-    if (!quickScientific(magnitude, read)) {
-      std::uint64_t digits = 0;
-      int exponent = 0;
-      scientificDigits(magnitude, digits, exponent);
-      // The token d.ddddddddddE±ee is the integer digits times 10^(ee - 10):
-      // within 10^±22 an exact integer and one operation with an exact power
-      // of ten, which is how the number token is read.
-      const int scale = exponent - 10;
-      if (std::abs(scale) > kLargestExactPowerOfTen) return false;
-      read = timesPowerOfTen(static_cast<double>(static_cast<std::int64_t>(digits)), scale);
-    }
-  } else {
-    // The token ddd.dddddd is its digits as an integer over 10^6.
-    std::uint64_t units = 0;
-    if (!fixedUnits(magnitude, kFixedDecimals, units)) return false;
-    read = timesPowerOfTen(static_cast<double>(static_cast<std::int64_t>(units)), -kFixedDecimals);
+  // Zero, negative zero too, is written " 0.0000000000E+00".
+  if (magnitude == 0) {
+    value = 0;
+    return true;
   }
-  // A negative number text goes in as "(-N)": the group is -N, and -0 for a
-  // negative x whose fixed text is all zeros.
+  double read = 0;
+  if (!quickScientific(magnitude, read)) {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    scientificDigits(magnitude, digits, exponent);
+    // The token d.ddddddddddE±ee is the integer digits times 10^(ee - 10):
+    // within 10^±22 an exact integer and one operation with an exact power
+    // of ten, which is how the number token is read.
+    const int scale = exponent - 10;
+    if (std::abs(scale) > kLargestExactPowerOfTen) return false;
+    read = timesPowerOfTen(static_cast<double>(static_cast<std::int64_t>(digits)), scale);
+  }
+  // A negative number text goes in as "(-N)": the group is -N.
   value = x < 0 ? -read : read;
   return true;
 }
 
 // The X column of a block: each point's value of its number text, or true in
 // textPoint where that point goes by the text (and any finite value in x).
-void xColumn(XText form, const double* xs, double* x, bool* textPoint, std::size_t count) {
+void xColumn(const double* xs, double* x, bool* textPoint, std::size_t count) {
   double unsettled[kColumn];
-  if (form == XText::Scientific) {
-    scientificColumn(xs, x, unsettled, count);
-  } else {
-    std::fill_n(unsettled, count, 1.0);
-  }
+  scientificColumn(xs, x, unsettled, count);
   for (std::size_t k = 0; k < count; ++k) {
     textPoint[k] = false;
     if (unsettled[k] == 0) continue;
-    textPoint[k] = !xValue(xs[k], form, x[k]);
+    textPoint[k] = !xValue(xs[k], x[k]);
     if (textPoint[k]) x[k] = 0;  // any finite value: this point goes by the text
   }
 }
@@ -361,29 +347,24 @@ void xColumn(XText form, const double* xs, double* x, bool* textPoint, std::size
 
 }  // namespace
 
-bool substitutedValue(double x, XText form, double& value) {
-  return xValue(x, form, value);
+bool substitutedValue(double x, double& value) {
+  return xValue(x, value);
 }
 
-double evaluateSubstituted(std::string_view text, XText form, double x, bool& syntaxError,
-                           bool& defined, bool& divisionByZero) {
+double evaluateSubstituted(std::string_view text, double x, bool& syntaxError, bool& defined,
+                           bool& divisionByZero) {
   // Reused from call to call: a trace that goes by the text allocates
   // nothing per point.
   thread_local std::string numberText;
   thread_local std::string substituted;
-  if (form == XText::Scientific) {
-    formatRealInto(numberText, x, 17);
-  } else {
-    formatRealInto(numberText, x, 7, kFixedDecimals);
-  }
+  formatRealInto(numberText, x, 17);
   substituteXInto(substituted, text, numberText);
   return evaluate(substituted, syntaxError, defined, divisionByZero);
 }
 
-CompiledExpression compileExpression(std::string_view text, XText form) {
+CompiledExpression compileExpression(std::string_view text) {
   CompiledExpression compiled;
   compiled.text = std::string(text);
-  compiled.form = form;
   if (text.size() >= static_cast<std::size_t>(kMaxNestingDepth)) return compiled;
   if (text.find('x') != std::string_view::npos) return compiled;
   const TreeReading reading = readExpressionTree(text);
@@ -470,9 +451,8 @@ CompiledExpression compileExpression(std::string_view text, XText form) {
 double evaluateCompiled(const CompiledExpression& compiled, double x, bool& syntaxError,
                         bool& defined, bool& divisionByZero) {
   double value = 0;
-  if (!compiled.usable || !xValue(x, compiled.form, value)) [[unlikely]]
-    return evaluateSubstituted(compiled.text, compiled.form, x, syntaxError, defined,
-                               divisionByZero);
+  if (!compiled.usable || !xValue(x, value)) [[unlikely]]
+    return evaluateSubstituted(compiled.text, x, syntaxError, defined, divisionByZero);
   if (compiled.registers.size() > kSmallProgram) [[unlikely]]
     return runLarge(compiled, value, syntaxError, defined, divisionByZero);
   double r[kSmallProgram];
@@ -487,8 +467,8 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
   const auto byText = [&](std::size_t i) {
     PointValue& point = out[i];
     point = PointValue{};
-    point.value = evaluateSubstituted(compiled.text, compiled.form, xs[i], point.syntaxError,
-                                      point.defined, point.divisionByZero);
+    point.value = evaluateSubstituted(compiled.text, xs[i], point.syntaxError, point.defined,
+                                      point.divisionByZero);
   };
   if (!compiled.usable) {
     for (std::size_t i = 0; i < xs.size(); ++i) byText(i);
@@ -506,7 +486,7 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
   for (std::size_t first = 0; first < xs.size(); first += kColumn) {
     const std::size_t count = std::min(kColumn, xs.size() - first);
     double* x = column(kXRegister);
-    xColumn(compiled.form, xs.data() + first, x, textPoint, count);
+    xColumn(xs.data() + first, x, textPoint, count);
     std::fill_n(undefined, count, compiled.constantUndefined);
     std::fill_n(divisionByZero, count, compiled.constantDivisionByZero);
     for (const Instruction& instruction : compiled.program) {

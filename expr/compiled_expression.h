@@ -1,7 +1,8 @@
 // A function text read once, evaluated at many x: the answer of the text
-// path (the number text of x put in for every X, then evaluate) bit for bit,
-// value and the three flags, without writing or reading any text per point.
-// Where that cannot be shown the text path itself answers; nothing fails.
+// path (the plotter's number text of x, formatReal(x, 17), put in for every
+// X, then evaluate) bit for bit, value and the three flags, without writing
+// or reading any text per point. Where that cannot be shown the text path
+// itself answers; nothing fails.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,6 @@
 #include <vector>
 
 #include "expr/step_rules.h"
-
-// The number text put in for X: the plotter's, formatReal(x, 17), or the
-// integral's, formatReal(x, 7, 6).
-enum class XText { Scientific, Fixed };
 
 // One step of the compiled program: r[target] := op(r[left], r[right]).
 enum class Opcode : std::uint8_t {
@@ -54,7 +51,6 @@ struct Instruction {
 // goes by the text.
 struct CompiledExpression {
   std::string text;
-  XText form = XText::Scientific;
   bool usable = false;
   std::vector<double> registers;
   std::vector<Instruction> program;
@@ -70,7 +66,7 @@ inline constexpr std::uint16_t kXRegister = 0;
 // (readExpressionTree) accepts it, the text holds no lower-case x (which the
 // substitution leaves in place) and is shorter than the nesting limit (so
 // the parentheses round a negative number text cannot pass it).
-CompiledExpression compileExpression(std::string_view text, XText form);
+CompiledExpression compileExpression(std::string_view text);
 
 // The same as evaluate(substituteX(text, numberText of x), ...): syntaxError
 // written, defined only cleared, divisionByZero only set.
@@ -91,11 +87,11 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
                            std::span<PointValue> out);
 
 // The text path itself, which evaluateCompiled must equal.
-double evaluateSubstituted(std::string_view text, XText form, double x, bool& syntaxError,
-                           bool& defined, bool& divisionByZero);
+double evaluateSubstituted(std::string_view text, double x, bool& syntaxError, bool& defined,
+                           bool& divisionByZero);
 
 // The value the evaluator reads from the number text of x (with the
 // parentheses round a negative one), computed from x. False where that is
 // not shown to be the same (x not finite, a number text outside the range
-// where the digits convert exactly, the fixed form near a tie or too large).
-bool substitutedValue(double x, XText form, double& value);
+// where the digits convert exactly).
+bool substitutedValue(double x, double& value);

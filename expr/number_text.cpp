@@ -170,15 +170,6 @@ void scientificDigits(double magnitude, std::uint64_t& digits, int& exponent) {
   }
 }
 
-bool fixedUnits(double magnitude, int decimals, std::uint64_t& units) {
-  if (decimals < 0 || decimals > kLargestExactPowerOfTen) return false;
-  const double scaled = timesPowerOfTen(magnitude, decimals);
-  if (!(scaled < 1e15) || !clearOfAHalf(scaled)) return false;
-  // Below 2^52 adding a half is exact, so this is rounding half away.
-  units = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled + 0.5));
-  return true;
-}
-
 void formatRealInto(std::string& out, double value, int width) {
   if (writeNonFinite(out, value, width)) return;
   std::uint64_t digits = 0;  // eleven digits, the first one not 0 unless the value is 0
@@ -209,6 +200,23 @@ void formatRealInto(std::string& out, double value, int width) {
   p[0] = kDigitPairs[2 * magnitude];
   p[1] = kDigitPairs[2 * magnitude + 1];
 }
+
+namespace {
+
+// The fixed form's digits of a magnitude, when they come quickly: the value in
+// units of 10^-decimals, rounded, below 1E15 and not so close to a half that
+// the shortest decimal could round otherwise. False: the fixed form finds
+// them from the shortest decimal instead.
+bool fixedUnits(double magnitude, int decimals, std::uint64_t& units) {
+  if (decimals < 0 || decimals > kLargestExactPowerOfTen) return false;
+  const double scaled = timesPowerOfTen(magnitude, decimals);
+  if (!(scaled < 1e15) || !clearOfAHalf(scaled)) return false;
+  // Below 2^52 adding a half is exact, so this is rounding half away.
+  units = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled + 0.5));
+  return true;
+}
+
+}  // namespace
 
 void formatRealInto(std::string& out, double value, int width, int decimals) {
   if (writeNonFinite(out, value, width)) return;

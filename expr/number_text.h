@@ -40,11 +40,6 @@ ShortestDecimal shortestDecimal(double magnitude);
 // rounded to 11 significant digits is digits * 10^(exponent - 10), digits in
 // [1E10, 1E11).
 void scientificDigits(double magnitude, std::uint64_t& digits, int& exponent);
-// The fixed form's digits of a magnitude, when they come quickly: the value in
-// units of 10^-decimals, rounded, below 1E15 and not so close to a half that
-// the shortest decimal could round otherwise. False: the fixed form finds
-// them from the shortest decimal instead.
-bool fixedUnits(double magnitude, int decimals, std::uint64_t& units);
 
 // The same texts written into out, whose storage is reused: the plotter
 // calls these once per point without allocating.

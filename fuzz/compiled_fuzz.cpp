@@ -1,7 +1,7 @@
 // A function text and an x: the compiled form and the text path (the number
 // text of x put in for every X, then evaluate) must give the same value, bit
-// for bit, and the same three flags, with the plotter's number text and with
-// the integral's, one point at a time and in a block. Any difference aborts.
+// for bit, and the same three flags, one point at a time and in a block. Any
+// difference aborts.
 //
 // Input: one byte that says how x is made, eight bytes for it, then the
 // text. Byte < 128: the eight bytes are x itself. Otherwise the first two
@@ -27,14 +27,14 @@ struct Answer {
   bool operator==(const Answer&) const = default;
 };
 
-void compare(std::string_view text, XText form, double x) {
-  const CompiledExpression compiled = compileExpression(text, form);
+void compare(std::string_view text, double x) {
+  const CompiledExpression compiled = compileExpression(text);
   for (const bool start : {false, true}) {
     Answer compact{0, !start, start, !start};
     Answer reference = compact;
     const double a =
         evaluateCompiled(compiled, x, compact.syntaxError, compact.defined, compact.divisionByZero);
-    const double b = evaluateSubstituted(text, form, x, reference.syntaxError, reference.defined,
+    const double b = evaluateSubstituted(text, x, reference.syntaxError, reference.defined,
                                          reference.divisionByZero);
     compact.bits = std::bit_cast<std::uint64_t>(a);
     reference.bits = std::bit_cast<std::uint64_t>(b);
@@ -82,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     x = traceX(data[1], data[2]);
   }
   const std::string_view text(reinterpret_cast<const char*>(data + 9), size - 9);
-  compare(text, XText::Scientific, x);
-  compare(text, XText::Fixed, x);
+  compare(text, x);
   return 0;
 }

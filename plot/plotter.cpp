@@ -91,7 +91,7 @@ bool plotFunction(const PlotState& state) {
   // Read once: each point is the value of the text with the number text of
   // x put in for every X, without writing that text. The points go in
   // blocks, computed together, then drawn one by one.
-  const CompiledExpression compiled = compileExpression(state.expr, XText::Scientific);
+  const CompiledExpression compiled = compileExpression(state.expr);
   std::vector<double> xs;
   std::vector<PointValue> points(kTraceBlock);
   bool last = false;

@@ -40,10 +40,10 @@ Answer compact(const CompiledExpression& compiled, double x, bool start = true) 
   return a;
 }
 
-Answer reference(const std::string& text, XText form, double x, bool start = true) {
+Answer reference(const std::string& text, double x, bool start = true) {
   Answer a{0, !start, start, !start};
   a.bits = std::bit_cast<std::uint64_t>(
-      evaluateSubstituted(text, form, x, a.syntaxError, a.defined, a.divisionByZero));
+      evaluateSubstituted(text, x, a.syntaxError, a.defined, a.divisionByZero));
   return a;
 }
 
@@ -82,14 +82,13 @@ TEST(CompiledExpression, WhichTextsGetAProgram) {
       {"SINE(X)", false}, {"(+X)", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(compileExpression(c.text, XText::Scientific).usable, c.usable) << c.text;
-    EXPECT_EQ(compileExpression(c.text, XText::Fixed).usable, c.usable) << c.text;
+    EXPECT_EQ(compileExpression(c.text).usable, c.usable) << c.text;
   }
   // A text as long as the nesting limit goes by the text: the parentheses
   // round a negative number could pass the limit.
   std::string deep(static_cast<std::size_t>(kMaxNestingDepth) - 2, '(');
-  EXPECT_TRUE(compileExpression(deep + "X", XText::Scientific).usable);
-  EXPECT_FALSE(compileExpression(deep + "(X", XText::Scientific).usable);
+  EXPECT_TRUE(compileExpression(deep + "X").usable);
+  EXPECT_FALSE(compileExpression(deep + "(X").usable);
 }
 
 // Texts the program is not used for still answer as the text does.
@@ -102,10 +101,10 @@ TEST(CompiledExpression, TextsWithoutAProgramAnswerByTheText) {
   const Case cases[] = {
       {"x+1", 1, true}, {"X+", 2, true}, {"2X+1", 1, false}, {"SIN(X))", 1, true}};
   for (const Case& c : cases) {
-    const CompiledExpression compiled = compileExpression(c.text, XText::Scientific);
+    const CompiledExpression compiled = compileExpression(c.text);
     const Answer a = compact(compiled, c.x);
     EXPECT_EQ(a.syntaxError, c.syntaxError) << c.text;
-    EXPECT_EQ(a, reference(c.text, XText::Scientific, c.x)) << c.text;
+    EXPECT_EQ(a, reference(c.text, c.x)) << c.text;
     PointValue point;
     evaluateCompiledBlock(compiled, std::span(&c.x, 1), std::span(&point, 1));
     EXPECT_EQ(inBlock(point), a) << c.text;
@@ -114,8 +113,8 @@ TEST(CompiledExpression, TextsWithoutAProgramAnswerByTheText) {
 
 // The number text read back as the evaluator reads it: textToReal of the
 // number text, with the parentheses' minus in front.
-double readBack(double x, XText form) {
-  const std::string text = form == XText::Scientific ? formatReal(x, 17) : formatReal(x, 7, 6);
+double readBack(double x) {
+  const std::string text = formatReal(x, 17);
   double value = 0;
   EXPECT_TRUE(textToReal(text, value)) << text;
   return value;
@@ -125,44 +124,26 @@ TEST(CompiledExpression, SubstitutedValueIsTheNumberTextReadBack) {
   std::mt19937_64 random(15);
   std::uniform_real_distribution<double> exponent(-14, 31);
   std::uniform_real_distribution<double> uniform(-1, 1);
-  int fixedFallbacks = 0;
   for (int i = 0; i < 200000; ++i) {
     const double x = std::copysign(std::pow(10.0, exponent(random)), uniform(random));
-    for (const XText form : {XText::Scientific, XText::Fixed}) {
-      double value = 0;
-      if (!substitutedValue(x, form, value)) {
-        fixedFallbacks += form == XText::Fixed && std::fabs(x) < 1000;
-        continue;
-      }
-      const double expected = readBack(x, form);
-      // The group "(-0.000000)" is negative zero.
-      const double signedExpected = x < 0 && expected == 0 ? -0.0 : expected;
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(signedExpected))
-          << x;
-    }
+    double value = 0;
+    if (!substitutedValue(x, value)) continue;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(readBack(x))) << x;
   }
-  // Only near a tie does the fixed form need its text.
-  EXPECT_LT(fixedFallbacks, 100);
   // Ties of the eleventh digit, decimal halves of the sixth, zero and the
   // values the text holds only in a form out of reach.
   const double ties[] = {1.00000000005, -2.00000000015, 0.12345678905, 123.456789015,
                          0.0000005,     -0.0000015,     2.5e-7,        -0.0,
                          0.0,           1e-13,          9.99999999995, 99999999999.5};
   for (const double x : ties) {
-    for (const XText form : {XText::Scientific, XText::Fixed}) {
-      double value = 0;
-      if (!substitutedValue(x, form, value)) continue;
-      const double expected = readBack(x, form);
-      const double signedExpected = x < 0 && expected == 0 ? -0.0 : expected;
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(signedExpected))
-          << x;
-    }
+    double value = 0;
+    if (!substitutedValue(x, value)) continue;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(readBack(x))) << x;
   }
   double value = 0;
-  EXPECT_FALSE(substitutedValue(NAN, XText::Scientific, value));
-  EXPECT_FALSE(substitutedValue(INFINITY, XText::Fixed, value));
-  EXPECT_FALSE(substitutedValue(1e40, XText::Scientific, value));
-  EXPECT_FALSE(substitutedValue(1e10, XText::Fixed, value));
+  EXPECT_FALSE(substitutedValue(NAN, value));
+  EXPECT_FALSE(substitutedValue(INFINITY, value));
+  EXPECT_FALSE(substitutedValue(1e40, value));
 }
 
 // Random texts of the function entry's characters, mostly well formed (so
@@ -232,27 +213,24 @@ TEST(CompiledExpression, SameAnswerAsTheTextForRandomFunctionsAndX) {
   const int functions = 20000;
   for (int f = 0; f < functions; ++f) {
     const std::string text = maker.text();
-    for (const XText form : {XText::Scientific, XText::Fixed}) {
-      const CompiledExpression compiled = compileExpression(text, form);
-      usable += compiled.usable && form == XText::Scientific;
-      std::vector<double> xs;
-      for (int i = 0; i < 12; ++i) xs.push_back(grid[gridPoint(random)]);
-      for (int i = 0; i < 4; ++i) xs.push_back(uniform(random));
-      for (int i = 0; i < 4; ++i)
-        xs.push_back(std::copysign(std::pow(10.0, exponent(random)), uniform(random)));
-      xs.push_back(special[static_cast<std::size_t>(f) % std::size(special)]);
-      std::vector<PointValue> points(xs.size());
-      evaluateCompiledBlock(compiled, xs, points);
-      for (std::size_t i = 0; i < xs.size(); ++i) {
-        const double x = xs[i];
-        const bool start = (compared & 7) != 0;
-        ASSERT_EQ(compact(compiled, x, start), reference(text, form, x, start))
-            << "«" << text << "» at x = " << x << (form == XText::Fixed ? " (fixed)" : "");
-        ASSERT_EQ(inBlock(points[i]), reference(text, form, x))
-            << "«" << text << "» in a block at x = " << x
-            << (form == XText::Fixed ? " (fixed)" : "");
-        ++compared;
-      }
+    const CompiledExpression compiled = compileExpression(text);
+    usable += compiled.usable;
+    std::vector<double> xs;
+    for (int i = 0; i < 12; ++i) xs.push_back(grid[gridPoint(random)]);
+    for (int i = 0; i < 4; ++i) xs.push_back(uniform(random));
+    for (int i = 0; i < 4; ++i)
+      xs.push_back(std::copysign(std::pow(10.0, exponent(random)), uniform(random)));
+    xs.push_back(special[static_cast<std::size_t>(f) % std::size(special)]);
+    std::vector<PointValue> points(xs.size());
+    evaluateCompiledBlock(compiled, xs, points);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const double x = xs[i];
+      const bool start = (compared & 7) != 0;
+      ASSERT_EQ(compact(compiled, x, start), reference(text, x, start))
+          << "«" << text << "» at x = " << x;
+      ASSERT_EQ(inBlock(points[i]), reference(text, x))
+          << "«" << text << "» in a block at x = " << x;
+      ++compared;
     }
   }
   // The test means something only if most texts do get a program.
@@ -267,17 +245,15 @@ TEST(CompiledExpression, SameAnswerOverTheBaseView) {
                                "X^0.5",        "1/X",     "TAN(X)",
                                "ESP(X)^2",     "X^X",     "(-2)^X"};
   for (const char* text : texts) {
-    for (const XText form : {XText::Scientific, XText::Fixed}) {
-      const CompiledExpression compiled = compileExpression(text, form);
-      ASSERT_TRUE(compiled.usable) << text;
-      const std::vector<double> xs = traceXs(-10, 10, 0.01);
-      std::vector<PointValue> points(xs.size());
-      evaluateCompiledBlock(compiled, xs, points);
-      for (std::size_t i = 0; i < xs.size(); ++i) {
-        const Answer expected = reference(text, form, xs[i]);
-        ASSERT_EQ(compact(compiled, xs[i]), expected) << text << " at " << xs[i];
-        ASSERT_EQ(inBlock(points[i]), expected) << text << " in a block at " << xs[i];
-      }
+    const CompiledExpression compiled = compileExpression(text);
+    ASSERT_TRUE(compiled.usable) << text;
+    const std::vector<double> xs = traceXs(-10, 10, 0.01);
+    std::vector<PointValue> points(xs.size());
+    evaluateCompiledBlock(compiled, xs, points);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const Answer expected = reference(text, xs[i]);
+      ASSERT_EQ(compact(compiled, xs[i]), expected) << text << " at " << xs[i];
+      ASSERT_EQ(inBlock(points[i]), expected) << text << " in a block at " << xs[i];
     }
   }
 }
@@ -286,12 +262,12 @@ TEST(CompiledExpression, SameAnswerOverTheBaseView) {
 
 // The plotter's block over xs, each point against the text path.
 void expectBlockIsTheText(const char* text, const std::vector<double>& xs) {
-  const CompiledExpression compiled = compileExpression(text, XText::Scientific);
+  const CompiledExpression compiled = compileExpression(text);
   ASSERT_TRUE(compiled.usable) << text;
   std::vector<PointValue> points(xs.size());
   evaluateCompiledBlock(compiled, xs, points);
   for (std::size_t i = 0; i < xs.size(); ++i)
-    ASSERT_EQ(inBlock(points[i]), reference(text, XText::Scientific, xs[i]))
+    ASSERT_EQ(inBlock(points[i]), reference(text, xs[i]))
         << "«" << text << "» in a block at x = " << xs[i] << " (point " << i << ")";
 }
 
