@@ -391,19 +391,23 @@ bool zeroDivisor(std::string_view divisor) {
 // read as the evaluator reads them once their markers are parentheses. A
 // point where either is unreadable or undefined counts as a difference.
 bool sameValues(std::string_view first, std::string_view second) {
-  const auto valueAt = [](std::string_view raw, std::string_view x, double& value) {
+  const auto readable = [](std::string_view raw) {
     std::string text(raw);
     for (char& ch : text) {
       if (ch == '[' || ch == '{') ch = '(';
       if (ch == ']' || ch == '}') ch = ')';
     }
+    return text;
+  };
+  const std::string firstText = readable(first), secondText = readable(second);
+  const auto valueAt = [](const std::string& text, std::string_view x, double& value) {
     bool syntaxError = false, defined = true, divisionByZero = false;
     value = evaluate(substituteX(text, x), syntaxError, defined, divisionByZero);
     return !syntaxError && defined && !divisionByZero;
   };
   for (std::string_view x : kSamplePoints) {
     double a = 0, b = 0;
-    if (!valueAt(first, x, a) || !valueAt(second, x, b)) return false;
+    if (!valueAt(firstText, x, a) || !valueAt(secondText, x, b)) return false;
     if (std::fabs(a - b) > kSameValue * std::max({1.0, std::fabs(a), std::fabs(b)})) return false;
   }
   return true;
