@@ -9,8 +9,8 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/key_map.h"
 #include "platform/keyboard.h"
-#include "platform/keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
 #include "platform/program_exit.h"
@@ -24,21 +24,21 @@ constexpr int kEchoCharacters = 80;
 // The texts of a line are counted in 32 bits.
 constexpr std::size_t kMaxTextSize = 0xFFFFFFFFu;
 
+// The script's names of the keys; their codes are keyCodes'.
 struct KeyName {
   const char* name;
-  std::uint8_t code;
-  bool extended;
+  Key key;
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"F1", kScanF1, true},     {"F2", kScanF2, true},       {"F3", kScanF3, true},
-    {"F4", kScanF4, true},     {"F5", kScanF5, true},       {"F6", kScanF6, true},
-    {"F7", kScanF7, true},     {"F8", kScanF8, true},       {"F9", kScanF9, true},
-    {"F10", kScanF10, true},   {"Enter", kKeyEnter, false}, {"Backspace", kKeyBackspace, false},
-    {"Esc", kKeyEsc, false},   {"Tab", kKeyTab, false},     {"Up", kScanUp, true},
-    {"Down", kScanDown, true}, {"Left", kScanLeft, true},   {"Right", kScanRight, true},
-    {"Home", kScanHome, true}, {"End", kScanEnd, true},     {"PgUp", kScanPgUp, true},
-    {"PgDn", kScanPgDn, true}, {"Ins", kScanIns, true},     {"Del", kScanDel, true},
+    {"F1", Key::F1},         {"F2", Key::F2},       {"F3", Key::F3},
+    {"F4", Key::F4},         {"F5", Key::F5},       {"F6", Key::F6},
+    {"F7", Key::F7},         {"F8", Key::F8},       {"F9", Key::F9},
+    {"F10", Key::F10},       {"Enter", Key::Enter}, {"Backspace", Key::Backspace},
+    {"Esc", Key::Escape},    {"Tab", Key::Tab},     {"Up", Key::Up},
+    {"Down", Key::Down},     {"Left", Key::Left},   {"Right", Key::Right},
+    {"Home", Key::Home},     {"End", Key::End},     {"PgUp", Key::PageUp},
+    {"PgDn", Key::PageDown}, {"Ins", Key::Insert},  {"Del", Key::Delete},
 };
 
 bool sameLetters(std::string_view a, std::string_view b) {
@@ -143,8 +143,7 @@ bool HeadlessBackend::loadScript(std::istream& in, std::string& error) {
           std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
                        [&](const KeyName& k) { return sameLetters(k.name, argument); });
       if (found == std::end(kKeyNames)) return fail("unknown key '" + echo(argument) + "'");
-      line.code = found->code;
-      line.extended = found->extended;
+      line.key = found->key;
     } else if (command == "click" || command == "rclick") {
       line.kind = command == "click" ? Line::Kind::Click : Line::Kind::RightClick;
       int x = 0, y = 0;
@@ -282,11 +281,9 @@ void HeadlessBackend::applyAheadLines() {
 
 void HeadlessBackend::pushLineKeys(const Line& line) {
   if (line.kind == Line::Kind::Ahead) {
-    for (char ch : lineText(line)) pushKey(static_cast<std::uint8_t>(ch));
-  } else if (line.extended) {
-    pushExtendedKey(line.code);
+    pushKeys(lineText(line));
   } else {
-    pushKey(line.code);
+    pushKeys(keyCodes(line.key));
   }
 }
 

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/key_map.h"
 #include "platform/render.h"
 
 struct ToneEvent {
@@ -81,8 +82,7 @@ class HeadlessBackend : public Backend {
   struct Line {
     enum class Kind : std::uint8_t { Type, Key, Click, RightClick, Wait, Shot, Ahead, AheadKey };
     Kind kind;
-    std::uint8_t code = 0;       // Key and AheadKey: the character or scan code
-    bool extended = false;       // Key and AheadKey: code is a scan code
+    Key key = Key::None;         // Key and AheadKey
     std::int16_t x = 0, y = 0;   // Click and RightClick
     std::int32_t ms = 0;         // Wait
     std::uint32_t textSize = 0;  // Type and Ahead: code page 437; Shot: the name

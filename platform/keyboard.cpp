@@ -48,6 +48,10 @@ void pushKey(std::uint8_t code) {
   queue.push_back(code);
 }
 
+void pushKeys(std::string_view codes) {
+  for (char code : codes) pushKey(static_cast<std::uint8_t>(code));
+}
+
 void pushExtendedKey(std::uint8_t scanCode) {
   queue.push_back(kKeyExtended);
   queue.push_back(scanCode);

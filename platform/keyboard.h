@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 std::uint8_t readKey();
 // When no key is waiting, the backend is given a chance to deliver input,
@@ -24,6 +25,7 @@ bool typematicFast();
 
 // Used by the backends.
 void pushKey(std::uint8_t code);
+void pushKeys(std::string_view codes);  // each byte as by pushKey
 void pushExtendedKey(std::uint8_t scanCode);
 bool keyQueueEmpty();
 void clearKeyQueue();

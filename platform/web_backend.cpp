@@ -287,7 +287,7 @@ EM_BOOL WebBackend::keyDown(const EmscriptenKeyboardEvent& event) {
   if (codes.empty()) return isFunctionKeyName(name) ? EM_TRUE : EM_FALSE;
   startKeyRepeat(repeat_, keyNumber(event.code), codes, now(),
                  keyRepeatRate(typematicFast()).delayMs);
-  for (char code : codes) pushKey(static_cast<std::uint8_t>(code));
+  pushKeys(codes);
   arrived();
   return EM_TRUE;
 }
@@ -315,7 +315,7 @@ void WebBackend::arrived() {
 void WebBackend::timers(long long ticks) {
   const std::string codes = dueKeyRepeat(repeat_, ticks, keyRepeatRate(typematicFast()).intervalMs);
   if (!codes.empty()) {
-    for (char code : codes) pushKey(static_cast<std::uint8_t>(code));
+    pushKeys(codes);
     inputArrived_ = true;
   }
   const bool visible = mousePointerVisible();

@@ -161,10 +161,6 @@ bool isModifier(SDL_Keycode key) {
   }
 }
 
-void pushCodes(const std::string& codes) {
-  for (char code : codes) pushKey(static_cast<std::uint8_t>(code));
-}
-
 // SDL's X11 title goes through the C library's character type locale, which
 // stays "C" unless the program sets one, and in "C" a title beyond ASCII is
 // garbled (and the UTF-8 title property not updated). The title is set under
@@ -601,7 +597,7 @@ void WindowBackend::keyDown(const SDL_KeyboardEvent& key) {
     textForHeldKey_ = true;
     return;
   }
-  pushCodes(codes);
+  pushKeys(codes);
 }
 
 void WindowBackend::textInput(const char* text) {
@@ -614,7 +610,7 @@ void WindowBackend::textInput(const char* text) {
     textForHeldKey_ = false;
     if (repeat_.key >= 0) repeat_.codes = codes;
   }
-  if (!codes.empty()) pushCodes(codes);
+  if (!codes.empty()) pushKeys(codes);
 }
 
 void WindowBackend::mouseButton(const SDL_MouseButtonEvent& button) {
@@ -640,7 +636,7 @@ bool WindowBackend::timers(long long ticks) {
   bool input = false;
   const std::string codes = dueKeyRepeat(repeat_, ticks, keyRepeatRate(typematicFast()).intervalMs);
   if (!codes.empty()) {
-    pushCodes(codes);
+    pushKeys(codes);
     input = true;
     lastActivityMs_ = ticks;
   }
