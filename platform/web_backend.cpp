@@ -4,14 +4,11 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/key_map.h"

@@ -7,14 +7,11 @@
 #include <atomic>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/key_map.h"
 #include "platform/keyboard.h"
@@ -22,6 +19,7 @@
 #include "platform/program_exit.h"
 #include "platform/render.h"
 #include "platform/shown_screen.h"
+#include "platform/window_geometry.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -213,9 +211,9 @@ class WindowBackend final : public Backend {
   void ensureWindow();
   void requireWindow();
 
-  // Timers and presenting; true when a repeat arrived. Waits that the
-  // program has just entered compare the screen whatever the pacing.
-  bool update(bool compare = false);
+  // Timers and presenting. Waits that the program has just entered compare
+  // the screen whatever the pacing.
+  void update(bool compare = false);
   void pumpEvents();
   void waitForEvents(long long capMs);
   void handleEvent(const SDL_Event& event);
@@ -223,7 +221,7 @@ class WindowBackend final : public Backend {
   void textInput(const char* text);
   void mouseButton(const SDL_MouseButtonEvent& button);
   void mouseMotion(int x, int y);
-  bool timers(long long ticks);
+  void timers(long long ticks);
   void syncPointer();
   void toggleFullScreen();
   void openAudio();
@@ -477,11 +475,10 @@ bool WindowBackend::presentNow() {
   return true;
 }
 
-bool WindowBackend::update(bool compare) {
+void WindowBackend::update(bool compare) {
   const long long ticks = static_cast<long long>(SDL_GetTicks64());
-  const bool input = timers(ticks);
+  timers(ticks);
   refresh(ticks, compare);
-  return input;
 }
 
 void WindowBackend::pumpEvents() {
@@ -632,12 +629,10 @@ void WindowBackend::mouseMotion(int x, int y) {
   mousePointerPosition(pointerX_, pointerY_);
 }
 
-bool WindowBackend::timers(long long ticks) {
-  bool input = false;
+void WindowBackend::timers(long long ticks) {
   const std::string codes = dueKeyRepeat(repeat_, ticks, keyRepeatRate(typematicFast()).intervalMs);
   if (!codes.empty()) {
     pushKeys(codes);
-    input = true;
     lastActivityMs_ = ticks;
   }
   if (titleResetMs_ >= 0 && ticks >= titleResetMs_) {
@@ -645,7 +640,6 @@ bool WindowBackend::timers(long long ticks) {
     titleResetMs_ = -1;
   }
   syncPointer();
-  return input;
 }
 
 void WindowBackend::syncPointer() {

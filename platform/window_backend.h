@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/window_geometry.h"
 
 std::unique_ptr<Backend> makeWindowBackend();
 

@@ -25,6 +25,7 @@
 #include "platform/platform.h"
 #include "platform/program_exit.h"
 #include "platform/render.h"
+#include "platform/window_geometry.h"
 
 namespace {
 
