@@ -52,3 +52,16 @@ void rememberScreen(ShownScreen& shown, bool lit) {
   shown.cursorX = whereX();
   shown.cursorY = whereY();
 }
+
+IndexedImage showCurrentScreen(ShownScreen& shown, long long ticks) {
+  const bool lit = blinkLitAt(ticks);
+  IndexedImage image = renderCurrentScreen(lit);
+  rememberScreen(shown, lit);
+  if (shown.mode == ScreenMode::Text) drawTextCursor(image);
+  return image;
+}
+
+long long nextBlinkMs(const ShownScreen& shown, long long ticks) {
+  if (screenMode() != ScreenMode::Text || !shown.blinkingCells) return -1;
+  return (ticks / kBlinkPhaseMs + 1) * kBlinkPhaseMs;
+}

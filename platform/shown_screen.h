@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/render.h"
 
 inline constexpr int kBlinkPhaseMs = 267;  // VGA blink: lit 267 ms, off 267 ms
 
@@ -32,3 +33,10 @@ struct ShownScreen {
 bool screenDiffers(ShownScreen& shown, long long ticks);
 // Records the current screen as shown, drawn in blink phase lit.
 void rememberScreen(ShownScreen& shown, bool lit);
+// The current screen as a backend puts it on view at ticks, recorded as
+// shown: in the blink phase of ticks and, in text mode, with a steady cursor
+// (a blinking one would keep an idle screen presenting).
+IndexedImage showCurrentScreen(ShownScreen& shown, long long ticks);
+// When the screen next changes by itself, at ticks: the next blink phase
+// while a shown text cell blinks; -1 when it does not.
+long long nextBlinkMs(const ShownScreen& shown, long long ticks);

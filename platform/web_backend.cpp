@@ -325,11 +325,9 @@ void WebBackend::timers(long long ticks) {
 // Sleeps until an event arrives or the next timed change of the screen or
 // the keys: a blink of the text screen, a key repeat. Nothing else wakes it.
 void WebBackend::waitForInput(long long ticks) {
-  long long deadline = -1;
-  const auto sooner = [&](long long at) { deadline = deadline < 0 ? at : std::min(deadline, at); };
-  if (repeat_.key >= 0 && !repeat_.codes.empty()) sooner(repeat_.nextMs);
-  if (screenMode() == ScreenMode::Text && shown_.blinkingCells)
-    sooner((ticks / kBlinkPhaseMs + 1) * kBlinkPhaseMs);
+  long long deadline = -1;  // none: only an event wakes it
+  for (const long long at : {keyRepeatDueMs(repeat_), nextBlinkMs(shown_, ticks)})
+    if (at >= 0 && (deadline < 0 || at < deadline)) deadline = at;
   webWait(deadline < 0 ? -1 : static_cast<int>(std::max(0LL, deadline - ticks)));
 }
 
@@ -389,12 +387,8 @@ void WebBackend::refresh(long long ticks) {
 }
 
 void WebBackend::present(long long ticks) {
-  const bool lit = blinkLitAt(ticks);
-  IndexedImage image = renderCurrentScreen(lit);
+  IndexedImage image = showCurrentScreen(shown_, ticks);
   lastPresentMs_ = ticks;
-  rememberScreen(shown_, lit);
-  // A steady cursor, as the window shows it.
-  if (shown_.mode == ScreenMode::Text) drawTextCursor(image);
   const auto& colours = palette();
   for (int y = 0; y < kScreenHeight; ++y) {
     // The text screen's 400 lines are stretched over the canvas's 480 by

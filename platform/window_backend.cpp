@@ -504,12 +504,9 @@ void WindowBackend::waitForEvents(long long capMs) {
 
 long long WindowBackend::nextDeadline(long long ticks, long long capMs) const {
   long long deadline = ticks + capMs;
-  if (presentDueMs_ >= 0) deadline = std::min(deadline, presentDueMs_);
-  if (repeat_.key >= 0 && !repeat_.codes.empty()) deadline = std::min(deadline, repeat_.nextMs);
-  if (titleResetMs_ >= 0) deadline = std::min(deadline, titleResetMs_);
-  if (screenMode() == ScreenMode::Text && shown_.blinkingCells) {
-    deadline = std::min(deadline, (ticks / kBlinkPhaseMs + 1) * kBlinkPhaseMs);
-  }
+  for (const long long at :
+       {presentDueMs_, keyRepeatDueMs(repeat_), titleResetMs_, nextBlinkMs(shown_, ticks)})
+    if (at >= 0) deadline = std::min(deadline, at);
   return std::max(0LL, deadline - ticks);
 }
 
@@ -726,11 +723,7 @@ void WindowBackend::refresh(long long ticks, bool compare) {
 }
 
 void WindowBackend::present(long long ticks) {
-  const bool lit = blinkLitAt(ticks);
-  IndexedImage image = renderCurrentScreen(lit);
-  rememberScreen(shown_, lit);
-  // A steady cursor: a blinking one would keep an idle window presenting.
-  if (shown_.mode == ScreenMode::Text) drawTextCursor(image);
+  IndexedImage image = showCurrentScreen(shown_, ticks);
   presentWanted_ = false;
   presentDueMs_ = -1;
   lastPresentMs_ = ticks;

@@ -64,8 +64,12 @@ void stopKeyRepeat(KeyRepeat& repeat, int key) {
   repeat.codes.clear();
 }
 
+long long keyRepeatDueMs(const KeyRepeat& repeat) {
+  return repeat.key < 0 || repeat.codes.empty() ? -1 : repeat.nextMs;
+}
+
 std::string dueKeyRepeat(KeyRepeat& repeat, long long nowMs, int intervalMs) {
-  if (repeat.key < 0 || repeat.codes.empty() || nowMs < repeat.nextMs) return {};
+  if (keyRepeatDueMs(repeat) < 0 || nowMs < repeat.nextMs) return {};
   repeat.nextMs += intervalMs;
   if (repeat.nextMs <= nowMs) repeat.nextMs = nowMs + intervalMs;
   return repeat.codes;

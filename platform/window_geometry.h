@@ -44,6 +44,8 @@ void startKeyRepeat(KeyRepeat& repeat, int key, const std::string& codes, long l
 void stopKeyRepeat(KeyRepeat& repeat, int key);  // a release of another key changes nothing
 // The codes to deliver at nowMs: empty when nothing is held or not yet due.
 std::string dueKeyRepeat(KeyRepeat& repeat, long long nowMs, int intervalMs);
+// When the held key next repeats; -1 when none is held.
+long long keyRepeatDueMs(const KeyRepeat& repeat);
 
 // grafelio-YYYYMMDD-HHMMSS.png for the local time of a capture.
 std::string captureFileName(const std::tm& localTime);
