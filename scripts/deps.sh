@@ -30,7 +30,8 @@ fi
 # needs the desktop build's packages.
 if [[ "${1:-}" == "--web" ]]; then
   packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
-            libgtest-dev libx11-dev console-setup-linux hershey-fonts-data "${web[@]}")
+            libboost-dev libginac-dev libgtest-dev libx11-dev console-setup-linux
+            hershey-fonts-data "${web[@]}")
 fi
 
 missing=()
