@@ -3,7 +3,8 @@
 # http://127.0.0.1:8080/ (python3 -m http.server). With --build-only it
 # builds and assembles build-web/site/ (index.html, grafelio.js,
 # grafelio.wasm) without serving.
-#   build-web/host/     the desktop tree, only to make the fonts
+#   build-web/host/     the desktop tree, only to make the fonts (none when
+#                       GRAFELIO_FONT_DATA names a font_data.cpp already made)
 #   build-web/wasm/     the emscripten tree
 #   build-web/emcache/  emscripten's cache: its system libraries, built once
 set -euo pipefail
@@ -23,13 +24,20 @@ export EM_CACHE="$root/build-web/emcache"
 export EM_FROZEN_CACHE=""
 mkdir -p "$EM_CACHE"
 
-echo "== fonts (the desktop build's generator)"
-cmake -S . -B build-web/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRAFELIO_BENCH=OFF >/dev/null
-ninja -C build-web/host generated/font_data.cpp >/dev/null
+# The fonts are the desktop build's: a font_data.cpp its generator has made
+# already (GRAFELIO_FONT_DATA, which the web test passes), or one made here.
+font_data=${GRAFELIO_FONT_DATA:-}
+if [[ -z "$font_data" ]]; then
+  echo "== fonts (the desktop build's generator)"
+  cmake -S . -B build-web/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRAFELIO_BENCH=OFF >/dev/null
+  ninja -C build-web/host generated/font_data.cpp >/dev/null
+  font_data="$root/build-web/host/generated/font_data.cpp"
+fi
+[[ -f "$font_data" ]] || { echo "web.sh: no font data at $font_data" >&2; exit 1; }
 
 echo "== grafelio.wasm (emscripten)"
 emcmake cmake -S web -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DGRAFELIO_FONT_DATA="$root/build-web/host/generated/font_data.cpp" >/dev/null
+  -DGRAFELIO_FONT_DATA="$(realpath "$font_data")" >/dev/null
 cmake --build build-web/wasm -j 8
 
 site=build-web/site

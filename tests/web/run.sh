@@ -10,7 +10,8 @@ grafelio=$(realpath "${1:?usage: run.sh path/to/grafelio}")
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 cd "$root"
-bash scripts/web.sh --build-only
+# The desktop build that made grafelio has made the fonts too.
+GRAFELIO_FONT_DATA="$(dirname "$grafelio")/generated/font_data.cpp" bash scripts/web.sh --build-only
 
 test_dir=build-web/webtest
 work=$(mktemp -d "${TMPDIR:-/tmp}/grafelio-web.XXXXXX")
