@@ -48,8 +48,7 @@ const std::vector<double>& baseViewXs() {
 // Exactly as the plotter does: read once, then value and flags for each
 // point, computed in the plotter's blocks.
 void BM_Pipeline(benchmark::State& state) {
-  const CompiledExpression compiled =
-      compileExpression(kFunctions[state.range(0)].ours);
+  const CompiledExpression compiled = compileExpression(kFunctions[state.range(0)].ours);
   const std::vector<double>& xs = baseViewXs();
   std::vector<PointValue> points(kTraceBlock);
   for (auto _ : state) {
@@ -65,8 +64,7 @@ void BM_Pipeline(benchmark::State& state) {
 
 // One point at a time, as evaluateCompiled gives it.
 void BM_PipelineOnePoint(benchmark::State& state) {
-  const CompiledExpression compiled =
-      compileExpression(kFunctions[state.range(0)].ours);
+  const CompiledExpression compiled = compileExpression(kFunctions[state.range(0)].ours);
   for (auto _ : state) {
     for (double x : baseViewXs()) {
       bool syntaxError = false;
