@@ -10,6 +10,7 @@
 #include "expr/number_text.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
+#include "platform/platform.h"
 #include "tools/integral.h"
 
 namespace {
@@ -79,7 +80,7 @@ int integrateCommand(const Args& args) {
   HeadlessBackend screen;
   std::string message;
   if (!screen.loadScript("", message)) return refuse(message);
-  const int code = runHeadless(screen, computeOnScreen, message);
+  const int code = runOnBackend(screen, computeOnScreen, message);
   if (code != 0) return refuse(message.empty() ? "the computation did not finish" : message);
   std::puts(run.text.c_str());
   return 0;

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
+#include "platform/platform.h"
 #include "platform/render.h"
 #include "plot/plotter.h"
 #include "ui/menu.h"
@@ -138,7 +139,7 @@ int plotCommand(const Args& args) {
   if (!backend.loadScript(kPlotScript, scriptError)) return error(scriptError);
   resetGlobals();
   std::string exitMessage;
-  const int code = runHeadless(backend, plotProgram, exitMessage);
+  const int code = runOnBackend(backend, plotProgram, exitMessage);
   resetGlobals();
   if (code == 1 && !run.errorLine.empty()) {
     std::fprintf(stderr, "%s\n", run.errorLine.c_str());

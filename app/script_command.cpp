@@ -9,6 +9,7 @@
 #include "app/main_program.h"
 #include "app/startup.h"
 #include "platform/headless_backend.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int scriptCommand(const Args& args) {
   if (!loaded) return usageError(file + ": " + error);
 
   std::string message;
-  const int code = runHeadless(backend, runProgram, message);
+  const int code = runOnBackend(backend, runProgram, message);
   // As the window does: a start-up failure leaves its text on the screen.
   if (code == kStartupFailureCode) printTextScreen(stderr);
   if (!message.empty()) std::fprintf(stderr, "grafelio: %s\n", message.c_str());

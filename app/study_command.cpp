@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
+#include "platform/platform.h"
 #include "platform/render.h"
 #include "plot/plotter.h"
 #include "study/report.h"
@@ -109,7 +110,7 @@ bool drawGraph(const std::string& expr, const StudyResult& study, IndexedImage& 
   HeadlessBackend backend;
   if (!backend.loadScript("", error)) return false;
   resetGlobals();
-  const int code = runHeadless(
+  const int code = runOnBackend(
       backend, [&] { return graphProgram(expr, study, image); }, error);
   resetGlobals();
   if (code != 0) {

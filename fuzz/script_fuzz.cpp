@@ -7,6 +7,7 @@
 
 #include "platform/headless_backend.h"
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   if (!backend.loadScript(script, error)) return 0;
   std::string message;
-  const int code = runHeadless(backend, pollingProgram, message);
+  const int code = runOnBackend(backend, pollingProgram, message);
   if (code != 0 && code != 3) __builtin_trap();
   return 0;
 }

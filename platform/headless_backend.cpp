@@ -314,8 +314,3 @@ void HeadlessBackend::takeShot(const std::string& name) {
   }
   shots_[name] = std::move(shot);
 }
-
-int runHeadless(HeadlessBackend& backend, const std::function<int()>& program,
-                std::string& message) {
-  return runOnBackend(backend, program, message);
-}

@@ -107,8 +107,3 @@ class HeadlessBackend : public Backend {
   std::vector<ToneEvent> tones_;
   std::size_t pendingAt_ = 0, pendingEnd_ = 0;  // rest of a "type" line in texts_
 };
-
-// Runs program (normally the whole program) on backend, whose script is
-// already loaded, as runOnBackend (platform.h) does; answers the exit code.
-int runHeadless(HeadlessBackend& backend, const std::function<int()>& program,
-                std::string& message);

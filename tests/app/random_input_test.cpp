@@ -36,6 +36,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
+#include "platform/platform.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -798,7 +799,7 @@ constexpr int kChildBadScript = 41;
   } else {
     resetGlobals();
     std::string message;
-    report.exitCode = runHeadless(backend, runProgram, message);
+    report.exitCode = runOnBackend(backend, runProgram, message);
     std::strncpy(report.message, message.c_str(), sizeof report.message - 1);
     report.polls = backend.polls;
     report.visits = backend.visits;

@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
+#include "platform/platform.h"
 
 ScenarioResult runScenario(const std::string& script) {
   return runScenario(script, runProgram);
@@ -22,7 +23,7 @@ ScenarioResult runScenario(const std::string& script, int (*program)()) {
     return result;
   }
   resetGlobals();
-  result.exitCode = runHeadless(backend, program, result.message);
+  result.exitCode = runOnBackend(backend, program, result.message);
   result.shots = backend.shots();
   result.tones = backend.tones();
   result.graphicsStarts = backend.graphicsStarts();

@@ -31,7 +31,7 @@ ScriptRun runScript(const std::string& script, const std::function<int()>& progr
   std::string error;
   EXPECT_TRUE(backend.loadScript(script, error)) << error;
   ScriptRun run;
-  run.code = runHeadless(backend, program, run.message);
+  run.code = runOnBackend(backend, program, run.message);
   return run;
 }
 
@@ -359,7 +359,7 @@ TEST_F(InputTest, TheBackendSetBeforeARunIsSetAgainAfterIt) {
   EXPECT_EQ(&backend(), before);
   // Also when the program fails with something else than its end.
   std::string message;
-  EXPECT_THROW(runHeadless(
+  EXPECT_THROW(runOnBackend(
                    headless, []() -> int { throw std::runtime_error("broken"); }, message),
                std::runtime_error);
   EXPECT_EQ(&backend(), before);

@@ -321,7 +321,7 @@ TEST_F(RenderTest, ShotsHoldTheScreenTheTextRowsAndTheAttributes) {
   HeadlessBackend backend;
   std::string error, message;
   ASSERT_TRUE(backend.loadScript("shot graph\nkey Enter\nshot text\nkey Enter", error)) << error;
-  EXPECT_EQ(runHeadless(backend, twoScreens, message), 0);
+  EXPECT_EQ(runOnBackend(backend, twoScreens, message), 0);
   ASSERT_EQ(backend.shots().size(), 2u);
 
   const Shot& graph = backend.shots().at("graph");
@@ -364,7 +364,7 @@ TEST_F(RenderTest, ShotsAreWrittenToTheShotFolder) {
   backend.setShotFolder((folder_ / "made").string());
   std::string error, message;
   ASSERT_TRUE(backend.loadScript("shot graph\nkey Enter\nshot text\nkey Enter", error)) << error;
-  EXPECT_EQ(runHeadless(backend, twoScreens, message), 0);
+  EXPECT_EQ(runOnBackend(backend, twoScreens, message), 0);
   for (const char* name : {"graph", "text"}) {
     const Shot& shot = backend.shots().at(name);
     IndexedImage png;
@@ -384,7 +384,7 @@ TEST_F(RenderTest, AShotThatCannotBeWrittenEndsTheRun) {
   backend.setShotFolder((folder_ / "file").string());
   std::string error, message;
   ASSERT_TRUE(backend.loadScript("shot graph\nkey Enter", error));
-  EXPECT_EQ(runHeadless(backend, twoScreens, message), 2);
+  EXPECT_EQ(runOnBackend(backend, twoScreens, message), 2);
   EXPECT_EQ(message, "cannot write " + (folder_ / "file" / "graph.png").string());
 }
 
