@@ -116,12 +116,6 @@ std::vector<BarButton> menuButtons(const Menu& menu, std::uint8_t raisedAgain) {
   return buttons;
 }
 
-int menuEntryAt(const Menu& menu, int x) {
-  const std::vector<BarButton> buttons = menuButtons(menu, 0);
-  const BarButton* button = buttonAt(buttons, x, 0);
-  return button == nullptr ? 0 : button->choice;
-}
-
 const BarButton* buttonAt(const std::vector<BarButton>& buttons, int x, int y) {
   for (const BarButton& button : buttons) {
     if (x >= button.hitLeft && x <= button.hitRight && y >= button.hitTop &&

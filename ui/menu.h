@@ -69,10 +69,6 @@ std::vector<BarButton> menuButtons(const Menu& menu, std::uint8_t raisedAgain);
 // seen in the same pass as a key decides over the key.
 void readMainMenu();
 void readZoomMenu();
-// The top-row entry whose hit area holds the screen column x (the open
-// interval between a face's left edge and that edge plus the label width),
-// or 0 when there is none. Only meaningful on rows 0..8.
-int menuEntryAt(const Menu& menu, int x);
 // Left edge of a top-row entry's face (entries 1 on).
 int menuButtonLeft(const Menu& menu, int entry);
 // The status row, (0, 0)-(kStatusRight, kStatusBottom), where the menu bar

@@ -17,6 +17,9 @@ enum : std::uint16_t {
 
 constexpr std::uint16_t kLeftButton = 0;
 
+// Where a bar puts the mouse when it is drawn: the screen centre.
+constexpr int kMouseHomeX = 320, kMouseHomeY = 240;
+
 }  // namespace
 
 void mouseReset() {

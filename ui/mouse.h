@@ -13,7 +13,6 @@ void mouseHide();
 void mouseSetPos(int x, int y);
 void mouseReadPress(int& x, int& y);
 
-// Where a bar puts the mouse when it is drawn: the screen centre.
-inline constexpr int kMouseHomeX = 320, kMouseHomeY = 240;
-// mouseReset, mouseSetPos at home and mouseShow, as a bar starts its wait.
+// mouseReset, mouseSetPos at home (the screen centre) and mouseShow, as a bar
+// starts its wait.
 void mouseResetAtHome();

@@ -69,10 +69,7 @@ inline std::to_chars_result to_chars(char* first, char* last, double value, std:
       // The nearest decimal of count digits, then its two neighbours: one of
       // them may read back where it does not (next to a power of two).
       std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
-      if (c::readsBack(text, magnitude)) {
-        length = 0;
-        break;
-      }
+      if (c::readsBack(text, magnitude)) break;
       std::uint64_t digits = 0;
       const char* p = text;
       for (; *p != 'e'; ++p)

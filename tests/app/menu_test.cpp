@@ -129,6 +129,15 @@ struct HitRow {
   int entry;  // 0: no button
 };
 
+// The top-row entry whose hit area holds the screen column x (the open
+// interval between a face's left edge and that edge plus the label width),
+// or 0 when there is none.
+int menuEntryAt(const Menu& menu, int x) {
+  const std::vector<BarButton> buttons = menuButtons(menu, 0);
+  const BarButton* button = buttonAt(buttons, x, 0);
+  return button == nullptr ? 0 : button->choice;
+}
+
 TEST(MenuHitAreas, OpenIntervalAfterEachLeftEdge) {
   const HitRow mainRows[] = {{0, 0},   {1, 1},   {55, 1},  {56, 0},  {60, 0},  {72, 0},  {73, 2},
                              {175, 2}, {176, 0}, {180, 0}, {192, 0}, {193, 3}, {287, 3}, {288, 0},
