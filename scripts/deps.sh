@@ -15,7 +15,7 @@ command -v node >/dev/null || web+=(nodejs)
 command -v npm >/dev/null || web+=(npm)
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format git libclang-rt-14-dev
   libsdl2-dev libpng-dev zlib1g-dev libginac-dev
   libboost-dev libgtest-dev libbenchmark-dev libmuparser-dev
   console-setup-linux hershey-fonts-data

@@ -11,17 +11,7 @@ bash scripts/deps.sh
 jobs=$(nproc)
 fuzz_seconds=${GRAFELIO_FUZZ_SECONDS:-60}
 
-echo "== every source file is in a build list"
-unlisted=$(git ls-files '*.cpp' | while read -r file; do
-  grep -qF "$file" CMakeLists.txt cmake/sources.cmake web/CMakeLists.txt || echo "$file"
-done)
-if [[ -n "$unlisted" ]]; then
-  echo "not named in CMakeLists.txt, cmake/sources.cmake or web/CMakeLists.txt:"; echo "$unlisted"
-  exit 1
-fi
-
-echo "== format (clang-format)"
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+bash scripts/check-sources.sh
 
 echo "== build (warnings as errors)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAFELIO_WERROR=ON >/dev/null
