@@ -73,69 +73,50 @@ void fillTone(void* user, Uint8* stream, int length) {
 // The key a desktop key stands for when it delivers codes by itself (not
 // through text input); Key::None for every other key.
 Key sdlKey(SDL_Keycode key, Uint16 modifiers) {
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Key::Enter;
-    case SDLK_BACKSPACE:
-      return Key::Backspace;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_TAB:
-      return Key::Tab;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_HOME:
-      return Key::Home;
-    case SDLK_END:
-      return Key::End;
-    case SDLK_PAGEUP:
-      return Key::PageUp;
-    case SDLK_PAGEDOWN:
-      return Key::PageDown;
-    case SDLK_INSERT:
-      return Key::Insert;
-    case SDLK_DELETE:
-      return Key::Delete;
-    default:
-      break;
-  }
-  if (key >= SDLK_F1 && key <= SDLK_F10)
-    return static_cast<Key>(static_cast<int>(Key::F1) + (key - SDLK_F1));
+  struct Named {
+    SDL_Keycode key;
+    Key is;
+  };
+  static constexpr Named kKeys[] = {
+      {SDLK_RETURN, Key::Enter},
+      {SDLK_KP_ENTER, Key::Enter},
+      {SDLK_BACKSPACE, Key::Backspace},
+      {SDLK_ESCAPE, Key::Escape},
+      {SDLK_TAB, Key::Tab},
+      {SDLK_UP, Key::Up},
+      {SDLK_DOWN, Key::Down},
+      {SDLK_LEFT, Key::Left},
+      {SDLK_RIGHT, Key::Right},
+      {SDLK_HOME, Key::Home},
+      {SDLK_END, Key::End},
+      {SDLK_PAGEUP, Key::PageUp},
+      {SDLK_PAGEDOWN, Key::PageDown},
+      {SDLK_INSERT, Key::Insert},
+      {SDLK_DELETE, Key::Delete},
+      {SDLK_F1, Key::F1},
+      {SDLK_F2, Key::F2},
+      {SDLK_F3, Key::F3},
+      {SDLK_F4, Key::F4},
+      {SDLK_F5, Key::F5},
+      {SDLK_F6, Key::F6},
+      {SDLK_F7, Key::F7},
+      {SDLK_F8, Key::F8},
+      {SDLK_F9, Key::F9},
+      {SDLK_F10, Key::F10},
+  };
   // Without Num Lock the keypad is the second set of cursor keys; with it the
   // digits come as text.
-  if ((modifiers & KMOD_NUM) == 0) {
-    switch (key) {
-      case SDLK_KP_8:
-        return Key::Up;
-      case SDLK_KP_2:
-        return Key::Down;
-      case SDLK_KP_4:
-        return Key::Left;
-      case SDLK_KP_6:
-        return Key::Right;
-      case SDLK_KP_7:
-        return Key::Home;
-      case SDLK_KP_1:
-        return Key::End;
-      case SDLK_KP_9:
-        return Key::PageUp;
-      case SDLK_KP_3:
-        return Key::PageDown;
-      case SDLK_KP_0:
-        return Key::Insert;
-      case SDLK_KP_PERIOD:
-        return Key::Delete;
-      default:
-        break;
-    }
-  }
+  static constexpr Named kKeypad[] = {
+      {SDLK_KP_8, Key::Up},          {SDLK_KP_2, Key::Down},     {SDLK_KP_4, Key::Left},
+      {SDLK_KP_6, Key::Right},       {SDLK_KP_7, Key::Home},     {SDLK_KP_1, Key::End},
+      {SDLK_KP_9, Key::PageUp},      {SDLK_KP_3, Key::PageDown}, {SDLK_KP_0, Key::Insert},
+      {SDLK_KP_PERIOD, Key::Delete},
+  };
+  for (const Named& n : kKeys)
+    if (key == n.key) return n.is;
+  if ((modifiers & KMOD_NUM) == 0)
+    for (const Named& n : kKeypad)
+      if (key == n.key) return n.is;
   return Key::None;
 }
 
