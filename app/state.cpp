@@ -27,9 +27,6 @@ double getScaleY(const PlotState& state) {
 double getCenterX(const PlotState& state) {
   return state.centerX;
 }
-double getCenterY(const PlotState& state) {
-  return state.centerY;
-}
 double getPrecision(const PlotState& state) {
   return state.precision;
 }

@@ -42,7 +42,6 @@ void setPlotView(double minX, double maxX, double precision, double scaleX, doub
 double getScaleX(const PlotState& state);
 double getScaleY(const PlotState& state);
 double getCenterX(const PlotState& state);
-double getCenterY(const PlotState& state);
 double getPrecision(const PlotState& state);
 double getStepX(const PlotState& state);
 double getStepY(const PlotState& state);

@@ -60,9 +60,6 @@ void pushExtendedKey(std::uint8_t scanCode) {
 bool keyQueueEmpty() {
   return queue.empty();
 }
-void clearKeyQueue() {
-  queue.clear();
-}
 
 void resetKeyboard() {
   queue.clear();

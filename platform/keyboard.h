@@ -28,6 +28,5 @@ void pushKey(std::uint8_t code);
 void pushKeys(std::string_view codes);  // each byte as by pushKey
 void pushExtendedKey(std::uint8_t scanCode);
 bool keyQueueEmpty();
-void clearKeyQueue();
 // Empty queue and the default repeat, as at program start.
 void resetKeyboard();
