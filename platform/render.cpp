@@ -66,6 +66,17 @@ const std::array<Rgb, 16>& palette() {
   return colours;
 }
 
+void indexedToRgba(const std::uint8_t* indexed, std::size_t count, std::uint8_t* rgba) {
+  const auto& colours = palette();
+  for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+    const Rgb& rgb = colours[indexed[i] & 15];
+    rgba[0] = rgb.r;
+    rgba[1] = rgb.g;
+    rgba[2] = rgb.b;
+    rgba[3] = 255;
+  }
+}
+
 IndexedImage renderTextScreen(bool blinkLit) {
   IndexedImage image{kTextColumns * kCellWidth, kTextRows * kCellHeight, {}};
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);

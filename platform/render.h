@@ -15,6 +15,9 @@ struct Rgb {
   std::uint8_t r, g, b;
 };
 const std::array<Rgb, 16>& palette();
+// Each palette index of a run of pixels as four bytes: red, green, blue and
+// an opaque alpha, as a canvas takes them.
+void indexedToRgba(const std::uint8_t* indexed, std::size_t count, std::uint8_t* rgba);
 
 struct IndexedImage {
   int width = 0, height = 0;

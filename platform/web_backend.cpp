@@ -389,21 +389,13 @@ void WebBackend::refresh(long long ticks) {
 void WebBackend::present(long long ticks) {
   IndexedImage image = showCurrentScreen(shown_, ticks);
   lastPresentMs_ = ticks;
-  const auto& colours = palette();
   for (int y = 0; y < kScreenHeight; ++y) {
     // The text screen's 400 lines are stretched over the canvas's 480 by
     // nearest neighbour: canvas row y shows row floor((y + 0.5) * 400 / 480).
     const int from =
         image.height == kScreenHeight ? y : (2 * y + 1) * image.height / (2 * kScreenHeight);
-    const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(from) * kScreenWidth;
-    std::uint8_t* out = rgba_.data() + static_cast<std::size_t>(y) * kScreenWidth * 4;
-    for (int x = 0; x < kScreenWidth; ++x, out += 4) {
-      const Rgb& rgb = colours[in[x] & 15];
-      out[0] = rgb.r;
-      out[1] = rgb.g;
-      out[2] = rgb.b;
-      out[3] = 255;
-    }
+    indexedToRgba(image.pixels.data() + static_cast<std::size_t>(from) * kScreenWidth, kScreenWidth,
+                  rgba_.data() + static_cast<std::size_t>(y) * kScreenWidth * 4);
   }
   webPresent(rgba_.data());
 }
@@ -411,14 +403,7 @@ void WebBackend::present(long long ticks) {
 void WebBackend::saveCapture() {
   const IndexedImage image = renderCurrentScreen(true);
   std::vector<std::uint8_t> rgba(image.pixels.size() * 4);
-  const auto& colours = palette();
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const Rgb& rgb = colours[image.pixels[i] & 15];
-    rgba[4 * i] = rgb.r;
-    rgba[4 * i + 1] = rgb.g;
-    rgba[4 * i + 2] = rgb.b;
-    rgba[4 * i + 3] = 255;
-  }
+  indexedToRgba(image.pixels.data(), image.pixels.size(), rgba.data());
   const std::time_t seconds = std::time(nullptr);
   std::tm local{};
   localtime_r(&seconds, &local);

@@ -66,6 +66,18 @@ TEST_F(RenderTest, ThePaletteIsTheStandardSixteenColours) {
   }
 }
 
+TEST_F(RenderTest, IndexedPixelsBecomeOpaqueRgbaOfTheirColour) {
+  // Index 0x1C is not a colour: only its low four bits (12) count.
+  const std::uint8_t indexed[] = {0, 1, 14, 15, 0x1C};
+  std::uint8_t rgba[4 * 5 + 1];
+  std::fill(std::begin(rgba), std::end(rgba), std::uint8_t{7});
+  indexedToRgba(indexed, 5, rgba);
+  const std::uint8_t expected[4 * 5 + 1] = {0,    0,    0,    255,  0,    0,    0xAA,
+                                            255,  0xFF, 0xFF, 0x55, 255,  0xFF, 0xFF,
+                                            0xFF, 255,  0xFF, 0x55, 0x55, 255,  7};
+  for (std::size_t i = 0; i < sizeof rgba; ++i) EXPECT_EQ(rgba[i], expected[i]) << i;
+}
+
 TEST_F(RenderTest, TextCellsAreDrawnFromThe8x16GlyphsInTheirColours) {
   gotoXY(3, 2);
   textColor(14);
