@@ -54,6 +54,19 @@ void setViewport(int x1, int y1, int x2, int y2, bool clip);
 ViewportSettings getViewSettings();
 void clearViewport();  // the viewport to colour 0, clipping or not
 
+// Keeps the viewport it was made in and sets it again when it goes out of
+// scope, whatever the code between changed.
+class ViewportSaver {
+ public:
+  ViewportSaver() : saved_(getViewSettings()) {}
+  ~ViewportSaver() { setViewport(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip); }
+  ViewportSaver(const ViewportSaver&) = delete;
+  ViewportSaver& operator=(const ViewportSaver&) = delete;
+
+ private:
+  ViewportSettings saved_;
+};
+
 // Colours are taken modulo 16.
 void setColor(int color);
 int getColor();

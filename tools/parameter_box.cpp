@@ -87,7 +87,7 @@ std::string parameterBoxValue(int row, const PlotState& state) {
 
 void showParameterBox(PlotState state) {
   // The box's place is a screen position, whatever viewport the last tool left.
-  const ViewportSettings viewport = getViewSettings();
+  const ViewportSaver viewport;
   setViewport(0, 0, kScreenWidth - 1, kScreenHeight - 1, true);
 
   setColor(kTextColor);
@@ -103,7 +103,6 @@ void showParameterBox(PlotState state) {
   restoreLitPixels(saved);
   mouseReset();
   mouseShow();
-  setViewport(viewport.x1, viewport.y1, viewport.x2, viewport.y2, viewport.clip);
 }
 
 void saveLitPixels(int x1, int y1, int x2, int y2, BoxPixelList& list) {

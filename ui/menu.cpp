@@ -220,12 +220,11 @@ void readZoomMenu() {
 }
 
 void showStatus(const std::string& message) {
-  const ViewportSettings saved = getViewSettings();
+  const ViewportSaver saved;
   graphDefaults();
   setViewport(0, 0, kStatusRight, kStatusBottom, true);
   clearViewport();
   outTextXY(1, 0, message);
-  setViewport(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 
 std::string readStatusField(int echoOrigin, bool (*kept)(char)) {

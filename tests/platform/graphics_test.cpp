@@ -376,6 +376,25 @@ TEST_F(GraphicsTest, AViewportOffTheScreenIsRefusedAndReported) {
   EXPECT_FALSE(graphErrorMsg(kGraphError).empty());
 }
 
+TEST_F(GraphicsTest, AViewportSaverSetsItsViewportAgainOnEveryWayOut) {
+  setViewport(3, 20, 600, 470, false);
+  auto changeAndLeave = [](bool early) {
+    const ViewportSaver saved;
+    setViewport(0, 0, 100, 50, true);
+    if (early) return;
+    setViewport(10, 10, 20, 20, true);
+  };
+  for (bool early : {true, false}) {
+    changeAndLeave(early);
+    const ViewportSettings now = getViewSettings();
+    EXPECT_EQ(now.x1, 3) << early;
+    EXPECT_EQ(now.y1, 20) << early;
+    EXPECT_EQ(now.x2, 600) << early;
+    EXPECT_EQ(now.y2, 470) << early;
+    EXPECT_FALSE(now.clip) << early;
+  }
+}
+
 TEST_F(GraphicsTest, ClearViewportBlanksOnlyTheViewport) {
   setFillStyleSolid(2);
   bar(0, 0, 639, 479);
