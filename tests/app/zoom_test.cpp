@@ -320,6 +320,19 @@ TEST(AskSteps, RefusesStepsOfThreePixelsOrLessAndBadNumbers) {
   }
 }
 
+TEST(AskSteps, AStepOfExactlyThreePixelsIsRefused) {
+  // With scaleX 6 and scaleY 4, 0.5 and 0.75 are exactly 3 pixels.
+  const ScenarioResult result = runScenario(
+      "type 0.5\nkey Enter\ntype 0.75\nkey Enter\ntype 0.75\nkey Enter\ntype 1\nkey Enter\n", [] {
+        startToolScreen();
+        askSteps(enteredX, enteredY, 6, 4);
+        return 0;
+      });
+  ASSERT_EQ(result.exitCode, 0) << result.message;
+  EXPECT_DOUBLE_EQ(enteredX, 0.75);
+  EXPECT_DOUBLE_EQ(enteredY, 1);
+}
+
 TEST(AskPrecision, BetweenOneHundredThousandthAndOne) {
   const std::pair<std::string, double> rows[] = {
       {"type 1\nkey Enter\ntype 0.5\nkey Enter\n", 0.5},
