@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expr/grammar.h"
 #include "expr/number_text.h"
 #include "study/study_function.h"
 
@@ -219,6 +220,8 @@ struct Translator {
         return exactDecimal(n.value);
       case NodeKind::X:
         return symbolX();
+      case NodeKind::Pi:
+        return Pi;
       case NodeKind::Negate:
         return -node(n.left, exact);
       case NodeKind::Add:
@@ -464,7 +467,7 @@ std::string Printer::primary(const ex& e) {
     return "(" + sum(e) + ")";
   }
   if (is_a<constant>(e)) {
-    if (e.is_equal(Pi)) return "(4*ARCTAN(1))";
+    if (e.is_equal(Pi)) return std::string(kPiName);
     throw Unwritable();
   }
   if (is_a<function>(e)) {

@@ -43,9 +43,10 @@ int entryOnly() {
 }  // namespace
 
 TEST(FunctionEntry, BoxAndLineAsTypedWithBackspaceAndRefusedCharacters) {
-  // "w", "y", a blank and a comma are refused; Backspace takes the "x" back.
+  // "w", "y", a blank and a semicolon are refused; Backspace takes the "x"
+  // back.
   const ScenarioResult result = runScenario(
-      "type sin(xw\ntype y ,\nkey Backspace\nshot partial\ntype x)\nshot typed\nkey Enter\n",
+      "type sin(xw\ntype y ;\nkey Backspace\nshot partial\ntype x)\nshot typed\nkey Enter\n",
       entryOnly);
   EXPECT_EQ(result.exitCode, 0) << result.message;
   const Shot& typed = shotNamed(result, "typed");
@@ -139,7 +140,7 @@ TEST(FunctionEntry, HelpRequestLineTakesAtMost26AcceptedCharacters) {
 }
 
 TEST(FunctionEntry, AcceptedCharacters) {
-  const std::string accepted = "()*+-/^.0123456789ABCEILNOPQRSTXabceilnopqrstx";
+  const std::string accepted = "()*+-/^.,|0123456789ABCEGILNOPQRSTXabcegilnopqrstx";
   for (int code = 0; code < 256; ++code) {
     const char ch = static_cast<char>(code);
     const bool expected = code != 0 && accepted.find(ch) != std::string::npos;

@@ -42,6 +42,7 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
   const CommandOutcome out = study({"X^3-3*X", "--json", "--from", "-2", "--to", "3"});
   ASSERT_EQ(out.exitCode, 0) << out.err;
   const char* keys[] = {"function",
+                        "as_read",
                         "from",
                         "to",
                         "domain",
@@ -67,7 +68,9 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
     ASSERT_NE(found, std::string::npos) << key;
     at = found;
   }
-  EXPECT_EQ(out.out.rfind("{\"function\": \"X^3-3*X\", \"from\": -2, \"to\": 3, ", 0), 0u);
+  EXPECT_EQ(
+      out.out.rfind("{\"function\": \"X^3-3*X\", \"as_read\": null, \"from\": -2, \"to\": 3, ", 0),
+      0u);
   // f(3) = 18 is above the maximum; f(-2) = -2 equals the minimum.
   EXPECT_NE(out.out.find("\"extrema\": [{\"x\": -1, \"y\": 2, \"kind\": \"max\", \"absolute\": "
                          "false}, {\"x\": 1, \"y\": -2, \"kind\": \"min\", \"absolute\": true}]"),

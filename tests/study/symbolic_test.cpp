@@ -129,7 +129,7 @@ TEST(BoundedSymbolicTexts, TheSameTextsOrCutOff) {
   EXPECT_EQ(symbolicTexts(readExpressionTree("X^3-X").tree).symmetry, Symmetry::Odd);
   EXPECT_EQ(boundedSymbolicTexts(readExpressionTree("X^3-X").tree).symmetry, Symmetry::Odd);
 
-  const TreeReading huge = readExpressionTree("+11.501^X^((109+11/X)^29");
+  const TreeReading huge = readExpressionTree("+11.501^X^((109+11/X)^29)");
   ASSERT_FALSE(huge.syntaxError);
   EXPECT_TRUE(boundedSymbolicTexts(huge.tree).timedOut);
 }
