@@ -333,3 +333,27 @@ TEST(ExpressionTree, ReadsAsTheEvaluatorWhereNoGuardApplies) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parentheses the reading puts round a minus before a power's base.
+TEST(ExpressionTree, TextAsRead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"-X^2+4", "(-X)^2+4"},
+      {"-2^2", "(-2)^2"},
+      {"X*-X^3", "X*(-X)^3"},
+      {"1+-(X+1)^2", "1+(-(X+1))^2"},
+      {"-SIN(X)^2", "(-SIN(X))^2"},
+      {"-X^2^3", "(-X)^2^3"},
+      {"(-X^2)", "((-X)^2)"},
+      {"-(-X^2)^2", "(-((-X)^2))^2"},
+      {"2^-X^2", "2^-X^2"},  // the minus belongs to an exponent
+      {"0-X^2", "0-X^2"},
+      {"-X+X^2", "-X+X^2"},
+      {"-X", "-X"},
+      {"-X^", "-X^"},  // unreadable: as it stands
+  };
+  for (const auto& [text, asRead] : cases) EXPECT_EQ(textAsRead(text), asRead) << text;
+}
+
+}  // namespace
