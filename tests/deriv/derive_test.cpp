@@ -219,6 +219,7 @@ TEST(Derive, OtherReadableForms) {
       {"SIN(PI*X)", "COS(PI*X)*(((0)*X+((1))*PI))"},
       {"X^PI", "(1)*PI*(X)^(2.1415926536)"},
       {"PI-X", "0-(1)"},
+      {"PI-X^2", "0-(1)*2*(X)^(1.0)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(derived(c.input), c.expected) << c.input;

@@ -44,6 +44,8 @@ const std::vector<Case>& typedCases() {
       {"SIN|X|", "SINABS(X)", -kPiValue / 2, 1},
       {"|PI|-|-2|", "ABS(PI)-ABS(-2)", 0, kPiValue - 2},
       {"(|X|+1)", "(ABS(X)+1)", -3, 4},
+      {"|(X+1)|*2", "ABS((X+1))*2", -3, 4},
+      {"|2,5|", "ABS(2.5)", 0, 2.5},
       // The other spellings of the names; LOG is the natural logarithm.
       {"sen(x)", "SIN(X)", 1, std::sin(1.0)},
       {"tg(x)", "TAN(X)", 0.5, std::tan(0.5)},
