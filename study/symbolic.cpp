@@ -120,7 +120,8 @@ std::string decimalText(const numeric& n) {
 // the program's, and what the translation does about it:
 // - Numbers are doubles in the program; each becomes the exact rational of
 //   its shortest decimal (0.1 is 1/10), so that GiNaC works on them exactly
-//   and they print back as they were typed.
+//   and they print back as they were typed. PI is GiNaC's exact Pi, written
+//   back as PI.
 // - A part without X is folded to the program's own value, from the
 //   guard-free reading: for GiNaC a power of a negative number is the
 //   complex principal value ((-8)^(1/3) is 1+1.73i, for the program the real
