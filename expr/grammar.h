@@ -26,6 +26,13 @@ inline constexpr FunctionName kFunctionNames[] = {
     {"COTAN", Function::Cotan}, {"ARCTAN", Function::Arctan}, {"LN", Function::Ln},
     {"ESP", Function::Esp}};
 
+// The name of a function in kFunctionNames.
+constexpr std::string_view functionName(Function function) {
+  for (const FunctionName& name : kFunctionNames)
+    if (name.function == function) return name.text;
+  return {};
+}
+
 // The one named constant, read where an operand stands, as a number is: a
 // digit, a point or an X touching it ends the reading there ("2PI", "PIX").
 inline constexpr std::string_view kPiName = "PI";

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr std::string_view kAbsOpen = "ABS(";
+// A bar that opens an absolute value is stored as ABS and "(".
+constexpr std::string_view kAbs = functionName(Function::Abs);
 constexpr std::string_view kOtherChars = "()*+-/^.,|0123456789X";
 
 constexpr char capital(char ch) {
@@ -49,6 +50,11 @@ bool endsWith(const std::string& stored, std::size_t end, std::string_view name)
   return true;
 }
 
+// Whether the "(" at index open of stored is an ABS's.
+bool opensAbs(const std::string& stored, std::size_t open) {
+  return stored[open] == '(' && endsWith(stored, open, kAbs);
+}
+
 // Whether the innermost parenthesis still open is an ABS's, by a walk back
 // over the text: the entry's line is short.
 bool innermostOpenIsAbs(const std::string& stored) {
@@ -56,7 +62,7 @@ bool innermostOpenIsAbs(const std::string& stored) {
   for (std::size_t i = stored.size(); i-- > 0;) {
     if (stored[i] == ')') ++level;
     if (stored[i] != '(') continue;
-    if (level == 0) return endsWith(stored, i + 1, kAbsOpen);
+    if (level == 0) return opensAbs(stored, i);
     --level;
   }
   return false;
@@ -83,13 +89,14 @@ bool take(std::string& stored, char typed, OpenParentheses* open = nullptr) {
     stored += typed;
     rewriteSpelling(stored);
   } else if (!endsWithOperand(stored)) {
-    stored += kAbsOpen;
+    stored += kAbs;
+    stored += '(';
   } else if (open ? !open->empty() && open->back() : innermostOpenIsAbs(stored)) {
     stored += ')';
   } else {
     return false;
   }
-  if (open && stored.back() == '(') open->push_back(endsWith(stored, stored.size(), kAbsOpen));
+  if (open && stored.back() == '(') open->push_back(opensAbs(stored, stored.size() - 1));
   if (open && stored.back() == ')' && !open->empty()) open->pop_back();
   return true;
 }
