@@ -1,32 +1,31 @@
 #include "app/commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "entry/function_entry.h"
+#include "expr/typed_text.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error) {
-  expr.clear();
-  for (char ch : text) {
-    if (ch == ' ') continue;
-    if (!acceptedChar(ch)) {
-      error = std::string("character not accepted in a function: '") + ch + "'";
+  const StoredFunction stored =
+      storeFunctionText(text, static_cast<std::size_t>(kFunctionMaxLength));
+  expr = stored.text;
+  switch (stored.fault) {
+    case TypedFault::None:
+      return true;
+    case TypedFault::Refused:
+      error = std::string("character not accepted in a function: '") + stored.refused + "'";
       return false;
-    }
-    expr += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    case TypedFault::Empty:
+      error = "empty function";
+      return false;
+    case TypedFault::TooLong:
+      error = kFunctionTooLong;
+      return false;
   }
-  if (expr.empty()) {
-    error = "empty function";
-    return false;
-  }
-  if (expr.size() > static_cast<std::size_t>(kFunctionMaxLength)) {
-    error = kFunctionTooLong;
-    return false;
-  }
-  return true;
+  return false;
 }
 
 void printTextScreen(std::FILE* out) {

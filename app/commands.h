@@ -18,9 +18,11 @@ int integrateCommand(const Args& args);  // integrate EXPR A B
 int studyCommand(const Args& args);      // study [EXPR] [--from A] [--to B] [--json] [--png FILE]
 int windowCommand(const Args& args);     // no arguments: the window
 
-// The function text as the function entry would store it: blanks removed,
-// upper case. False with a message when a character is refused or the text
-// is longer than the entry takes (kFunctionTooLong).
+// The function text as the function entry would store it (storeFunctionText
+// of expr/typed_text.h): blanks removed, upper case, the comma, the bars and
+// the other spellings of the names rewritten. False with a message when a
+// character is refused or the stored text is longer than the entry takes
+// (kFunctionTooLong).
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error);
 inline constexpr const char* kFunctionTooLong = "function longer than 40 characters";
 

@@ -60,9 +60,11 @@ int deriveCommand(const Args& args) {
   if (expressions.size() > 1) return refuse(kUsage);
   if (!expressions.empty()) return answer(expressions.front(), raw);
   int status = 0;
-  // A line is held up to a function and two more characters, blanks left
-  // out: normaliseExpression names the fault of any line held whole.
-  BoundedLineReader reader(stdin, kFunctionMaxLength + 2, Blanks::Drop);
+  // A line is held up to twice a function's length, blanks left out: the
+  // stored text is at least two thirds of what was typed (LOG is LN), so a
+  // longer line is too long, and normaliseExpression names the fault of any
+  // line held whole.
+  BoundedLineReader reader(stdin, 2 * kFunctionMaxLength, Blanks::Drop);
   std::string line;
   bool tooLong = false;
   while (reader.next(line, tooLong)) {

@@ -4,7 +4,9 @@
 // of X, and an X glued to a number is a syntax error ("0 1 1 0"), as the
 // plotter takes it; with no EXPR, each line of standard input is one
 // expression (a line longer than 64 KiB is refused on standard error, exit
-// code 2). The evaluator reads lower-case letters as capitals.
+// code 2). EXPR is read as typed text is (rewrittenFunctionText: "0,5" is
+// 0.5, "|X|" ABS(X), "LOG" LN), nothing else of it changed: the evaluator
+// reads lower-case letters as capitals and blanks as the errors they are.
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "expr/evaluator.h"
 #include "expr/grammar.h"
 #include "expr/number_text.h"
+#include "expr/typed_text.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ void printAnswer(const std::string& text) {
   bool syntaxError = false;
   bool defined = true;
   bool divisionByZero = false;
-  const double value = evaluate(text, syntaxError, defined, divisionByZero);
+  const double value = evaluate(rewrittenFunctionText(text), syntaxError, defined, divisionByZero);
   std::printf("%.17g %d %d %d\n", value, syntaxError ? 1 : 0, defined ? 1 : 0,
               divisionByZero ? 1 : 0);
 }
@@ -62,11 +65,11 @@ int evalCommand(const Args& args) {
   }
   double x = 0;
   if (!textToReal(args[1], x)) return refuse("X '" + args[1] + "' is not a number");
-  if (firstGluedX(args[0]) != std::string::npos) {
+  std::string expr = rewrittenFunctionText(args[0]);
+  if (firstGluedX(expr) != std::string::npos) {
     std::puts(kGluedXAnswer);
     return 0;
   }
-  std::string expr = args[0];
   for (char& ch : expr)
     if (ch == 'x') ch = 'X';
   printAnswer(substituteX(expr, formatReal(x, 17)));

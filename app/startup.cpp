@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
+#include "ui/mouse.h"
 
 namespace {
 
@@ -118,10 +119,12 @@ void showTitle() {
   setTextStyle(TextFont::Triplex, TextDirection::Horizontal, 4);
   outTextXY(10, 50, kTitle);
   outTextXY(10, 100, toCp437(kCredit));
-  // A key typed before the title showed must not end it, and the key that
-  // ends it must not reach the function entry.
+  // A key typed or a click made before the title showed must not end it,
+  // and the key that ends it must not reach the function entry. A left
+  // click ends it as a key does.
   flushKeys();
-  while (!keyPressed()) {
+  mouseReset();
+  while (!keyPressed() && !mousePressedSinceLastLook()) {
   }
   flushKeys();
 }

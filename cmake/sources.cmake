@@ -8,7 +8,8 @@ set(GRAFELIO_EXPR_SOURCES
   expr/evaluator.cpp
   expr/expression_tree.cpp
   expr/grammar.cpp
-  expr/number_text.cpp)
+  expr/number_text.cpp
+  expr/typed_text.cpp)
 
 set(GRAFELIO_DERIV_SOURCES
   deriv/derive.cpp

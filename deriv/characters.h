@@ -14,7 +14,8 @@ inline bool opens(char ch) {
 inline bool closes(char ch) {
   return ch == ')' || ch == ']' || ch == '}';
 }
-// A character that can end an operand, so that a minus after it subtracts.
+// A character that can end an operand, so that a minus after it subtracts;
+// an I ends one only as the last letter of PI (no function name ends so).
 inline bool endsOperand(char ch) {
-  return isDigitOrPoint(ch) || ch == 'X' || closes(ch);
+  return isDigitOrPoint(ch) || ch == 'X' || ch == 'I' || closes(ch);
 }

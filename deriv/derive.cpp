@@ -115,7 +115,7 @@ bool nameAt(std::string_view w, int i, std::string_view name) {
 // Operands. The engine reads operands as the evaluator does:
 //   power   -> signed {"^" signed}
 //   signed  -> ["-"] primary
-//   primary -> number | "X" | "(" ... ")" | "[" ... "]" | name primary
+//   primary -> number | "X" | "PI" | "(" ... ")" | "[" ... "]" | name primary
 // where "[ ]" are the markers of finished products. Each function answers 0
 // when no such operand stands at the place.
 
@@ -163,7 +163,7 @@ int primaryEnd(std::string_view w, int first) {
   int k = first;
   // A run of names applies to the primary after it ("SINSINX"); the loop
   // takes one name per turn, so the run costs no recursion.
-  while (isLetter(atOneBased(w, k)) && atOneBased(w, k) != 'X') {
+  while (isLetter(atOneBased(w, k)) && atOneBased(w, k) != 'X' && !nameAt(w, k, kPiName)) {
     const auto name = std::find_if(std::begin(kFunctionNames), std::end(kFunctionNames),
                                    [&](const FunctionName& n) { return nameAt(w, k, n.text); });
     if (name == std::end(kFunctionNames)) return 0;
@@ -172,6 +172,7 @@ int primaryEnd(std::string_view w, int first) {
   const char ch = atOneBased(w, k);
   if (ch == 'X') return k;
   if (isDigitOrPoint(ch)) return numberEnd(w, k);
+  if (nameAt(w, k, kPiName)) return k + length(kPiName) - 1;
   if (opens(ch)) return matchingBracket(w, k, 1);
   return 0;
 }
@@ -198,6 +199,7 @@ int primaryStart(std::string_view w, int last) {
   int first = 0;
   if (ch == 'X') first = last;
   if (isDigitOrPoint(ch)) first = numberStart(w, last);
+  if (nameAt(w, last - length(kPiName) + 1, kPiName)) first = last - length(kPiName) + 1;
   if (closes(ch)) first = matchingBracket(w, last, -1);
   if (first == 0) return 0;
   while (isLetter(atOneBased(w, first - 1)) && atOneBased(w, first - 1) != 'X') --first;
@@ -459,19 +461,6 @@ void productStep(std::string& w, int& i, Output& out, bool quotient) {
   insertInto(w, i + 1, ']');
 }
 
-// Missing closing parentheses at the end are read by the evaluator as if
-// they were there; the engine writes them.
-std::string closedGroups(std::string_view text) {
-  std::string closed(text);
-  int level = 0;
-  for (char ch : text) {
-    if (ch == '(') ++level;
-    if (ch == ')') --level;
-  }
-  if (level > 0) closed.append(static_cast<std::size_t>(level), ')');
-  return closed;
-}
-
 // A number with an exponent that is not a sign and digits ("2E", "2E-",
 // "2EP") reads the character after the "E" whatever it is, so a copy of it
 // in the derivative would read what follows it there.
@@ -598,6 +587,11 @@ std::string deriveAt(std::string_view text, Place place) {
       i = numberEnd(w, i) + 1;
       out.append("0");
     }
+    // PI is a constant, as a number is.
+    if (nameAt(w, i, kPiName)) {
+      i += length(kPiName);
+      out.append("0");
+    }
     if (atOneBased(w, i) == '+') out.append("+");
     if (atOneBased(w, i) == '-') out.append("-");
     if (atOneBased(w, i) == '^') {
@@ -648,15 +642,14 @@ std::string argumentText(std::string_view text, int p) {
 }
 
 std::string derive(std::string_view text) {
-  const std::string closed = closedGroups(text);
-  std::string result = deriveAt(closed, Place::Alone);
-  if (!readableFunction(closed)) derivationFailed = true;
+  std::string result = deriveAt(text, Place::Alone);
+  if (!readableFunction(text)) derivationFailed = true;
   if (derivationFailed) return result;
   // The templates' own text, without the groups' parentheses, where it has
   // the same values: it differs where a group's parentheses only keep apart
   // terms that cancel ("-(X+0*X)").
   groupParentheses = GroupParentheses::Never;
-  const std::string literal = deriveAt(closed, Place::Alone);
+  const std::string literal = deriveAt(text, Place::Alone);
   groupParentheses = GroupParentheses::WhereNeeded;
   if (derivationFailed) {
     derivationFailed = false;

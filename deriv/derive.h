@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// Set by derive when the text is not one the evaluator reads ("2X", "2+"),
+// Set by derive when the text is not one the evaluator reads ("2X", "2+",
+// "(X" without its ")"),
 // holds a division by zero the evaluator would skip, a variable power of a
 // constant base of 0 or less, "ABS", nests deeper than the engine follows, or
 // when an output reaches 255 characters. Nothing in derive clears it: clear
@@ -16,8 +17,7 @@ extern bool derivationFailed;
 
 // The raw derivative of text, in the expression language with two markers:
 // "[ ]" around products and quotients taken as one operand, "{ }" around the
-// factor of the variable-exponent rule. Closing parentheses missing at the
-// end are read as there, as the evaluator reads them. A group's parentheses
+// factor of the variable-exponent rule. A group's parentheses
 // are left out, as the templates have it, wherever that text has the same
 // values; they are kept where the group's derivative would mix with what
 // stands around it ("-(X+X)" gives "-((1)+(1))", not "-(1)+(1)").

@@ -5,6 +5,7 @@
 
 #include "deriv/characters.h"
 #include "deriv/derive.h"
+#include "expr/grammar.h"
 
 namespace {
 
@@ -16,12 +17,15 @@ char before(const std::string& text, std::size_t k) {
   return k >= 1 ? text[k - 1] : '\0';
 }
 
-// Index just past the primary (names, then a number, X or a bracketed
+// Index just past the primary (names, then a number, X, PI or a bracketed
 // group) that begins at k; npos when none begins there.
 std::size_t pastPrimary(const std::string& text, std::size_t k) {
-  while (isLetter(at(text, k)) && at(text, k) != 'X') ++k;
+  while (isLetter(at(text, k)) && at(text, k) != 'X' &&
+         text.compare(k, kPiName.size(), kPiName) != 0)
+    ++k;
   const char ch = at(text, k);
   if (ch == 'X') return k + 1;
+  if (ch == kPiName.front()) return k + kPiName.size();
   if (isDigitOrPoint(ch)) {
     while (isDigitOrPoint(at(text, k))) ++k;
     if (at(text, k) == 'E') {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "expr/typed_text.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -42,19 +43,24 @@ constexpr int kHelpRow = 8;
 constexpr int kRequestMaxLength = 26;
 constexpr int kRequestOffset = 27;  // from the help box's left edge
 
-// The characters of the names, of the numbers and of the operators, and X.
-constexpr std::string_view kAcceptedChars = "()*+-/^.0123456789ABCEILNOPQRSTX";
-
 struct HelpEntry {
   std::string_view request;
   const char* explanation;
 };
-constexpr std::array<HelpEntry, 17> kHelpTable = {{
+constexpr std::array<HelpEntry, 25> kHelpTable = {{
     {"ESP", "ESP(..) :indica che \"e\" è elevato all'esponente (..)"},
     {"TAN", "TAN(..) :indica la tangente di argomento (..)"},
     {"SIN", "SIN(..) :indica il seno di argomento (..)"},
     {"ARCTAN", "ARCTAN(..) :indica l'arcotangente di argomento (..)"},
     {"LN", "LN(..) :indica il logaritmo naturale di argomento (..)"},
+    {"COTAN", "COTAN(..) :indica la cotangente di argomento (..)"},
+    {"PI", "PI :indica la costante pi greco, 3.14159..."},
+    {"SEN", "SEN(..) :come SIN(..), indica il seno di argomento (..)"},
+    {"TG", "TG(..) :come TAN(..), indica la tangente di argomento (..)"},
+    {"LOG", "LOG(..) :come LN(..), il logaritmo naturale (base e) di (..)"},
+    {"EXP", "EXP(..) :come ESP(..), indica che \"e\" è elevato a (..)"},
+    {"|", "|..| :indica il valore assoluto, come ABS(..)"},
+    {",", ", :come il punto, per indicare numeri decimali"},
     {"COS", "COS(..) :indica il coseno di argomento (..)"},
     {"SQRT", "SQRT(..) :indica la radice quadrata di (..)"},
     {"SQR", "SQR(..) :indica il quadrato di (..)"},
@@ -95,7 +101,7 @@ void enterFunction(std::string& expr) {
   restoreCrtMode();
   clrScr();
   drawFunctionBox();
-  editLine(expr, kFunctionMaxLength, kFunctionColumn, kFunctionRow, true);
+  editLine(expr, kFunctionMaxLength, kFunctionColumn, kFunctionRow, LineKind::Function);
   std::erase(expr, ' ');
   expr = upperCase(expr);
 }
@@ -109,8 +115,31 @@ void drawFunctionBox() {
   }
 }
 
+// Takes a typed character into the line, and shows the line again where
+// taking it rewrote more than its own place. False when it is not taken.
+bool takeTyped(std::string& line, char ch, int maxLength, int column, int row, LineKind kind) {
+  const auto limit = static_cast<std::size_t>(maxLength);
+  if (kind == LineKind::Request) {
+    if (line.size() >= limit || !acceptedChar(ch)) return false;
+    line += ch;
+    writeChar(ch);
+    return true;
+  }
+  const std::string before = line;
+  if (!appendTyped(line, ch, limit)) return false;
+  const std::size_t same =
+      std::mismatch(before.begin(), before.end(), line.begin(), line.end()).first - before.begin();
+  gotoXY(column + static_cast<int>(same), row);
+  std::string shown = line.substr(same);
+  // A rewrite may leave the line shorter ("LOG" is "LN").
+  if (line.size() < before.size()) shown.append(before.size() - line.size(), ' ');
+  writeText(shown);
+  gotoXY(column + static_cast<int>(line.size()), row);
+  return true;
+}
+
 // line -> { accepted character | Backspace | F1 } Enter, not empty
-void editLine(std::string& text, int maxLength, int column, int row, bool helpAllowed) {
+void editLine(std::string& text, int maxLength, int column, int row, LineKind kind) {
   gotoXY(column, row);
   flushKeys();
   std::string line;
@@ -121,7 +150,7 @@ void editLine(std::string& text, int maxLength, int column, int row, bool helpAl
       // Only F1 means something here; other extended keys are dropped whole,
       // so that their scan codes never type letters.
       const std::uint8_t scanCode = readKey();
-      if (scanCode == kScanF1 && helpAllowed) showSymbolHelp(kHelpColumn, kHelpRow);
+      if (scanCode == kScanF1 && kind == LineKind::Function) showSymbolHelp(kHelpColumn, kHelpRow);
       gotoXY(column + count, row);
     } else if (ch == kKeyBackspace) {
       if (count > 0) {
@@ -132,9 +161,8 @@ void editLine(std::string& text, int maxLength, int column, int row, bool helpAl
       }
     } else if (ch == kKeyEnter) {
       if (count > 0) break;
-    } else if (count < maxLength && acceptedChar(static_cast<char>(ch))) {
-      line += static_cast<char>(ch);
-      writeChar(static_cast<char>(ch));
+    } else {
+      takeTyped(line, static_cast<char>(ch), maxLength, column, row, kind);
     }
   }
   text = line;
@@ -145,7 +173,7 @@ void showSymbolHelp(int column, int row) {
     writeAt(column, row + static_cast<int>(i), toCp437(kHelpBox[i]));
   }
   std::string request;
-  editLine(request, kRequestMaxLength, column + kRequestOffset, row + 1, false);
+  editLine(request, kRequestMaxLength, column + kRequestOffset, row + 1, LineKind::Request);
   const std::string explanation = toCp437(helpText(request));
   writeAt(column, row + 1, blankBoxLine());
   writeAt(column, row + 1, toCp437("║ ") + explanation);
@@ -160,7 +188,7 @@ void showSymbolHelp(int column, int row) {
 }
 
 bool acceptedChar(char ch) {
-  return ch != '\0' && kAcceptedChars.find(upper(ch)) != std::string_view::npos;
+  return typedCharAccepted(ch);
 }
 
 std::string helpText(const std::string& request) {

@@ -12,9 +12,13 @@ inline constexpr int kFunctionMaxLength = 40;
 // blanks and in upper case.
 void enterFunction(std::string& expr);
 void drawFunctionBox();
+// What a line holds: a function, whose characters go through appendTyped
+// (expr/typed_text.h: the line shows the text as stored) and where F1 opens
+// the help box; or a help request, whose characters are kept as typed.
+enum class LineKind { Function, Request };
 // Reads a non-empty line of accepted characters, at most maxLength, echoed
-// from (column, row). With helpAllowed, F1 opens the help box.
-void editLine(std::string& text, int maxLength, int column, int row, bool helpAllowed);
+// from (column, row).
+void editLine(std::string& text, int maxLength, int column, int row, LineKind kind);
 void showSymbolHelp(int column, int row);
 // Whether the line editor takes ch (tested in upper case).
 bool acceptedChar(char ch);

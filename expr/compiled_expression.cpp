@@ -216,6 +216,7 @@ Opcode nodeOpcode(const ExpressionNode& node) {
       return functionOpcode(node.function);
     case NodeKind::Number:
     case NodeKind::X:
+    case NodeKind::Pi:
       break;
   }
   return Opcode::Negate;
@@ -383,7 +384,7 @@ CompiledExpression compileExpression(std::string_view text) {
     const ExpressionNode& node = nodes[i];
     if (!constant[i]) continue;
     const auto operand = [&](int index) { return index == kNoOperand ? 0.0 : value[index]; };
-    if (node.kind == NodeKind::Number) {
+    if (node.kind == NodeKind::Number || node.kind == NodeKind::Pi) {
       value[i] = node.value;
     } else {
       const Instruction instruction{

@@ -184,7 +184,7 @@ double missingOperand(Reader& reader) {
   return 0;
 }
 
-// group -> "(" expression [")"]
+// group -> "(" expression ")"
 [[gnu::noinline]] double group(Reader& reader) {
   const NestingGuard guard(reader);
   if (reader.current == kStopped) return 0;
@@ -192,11 +192,16 @@ double missingOperand(Reader& reader) {
   if (groupOfOneNumber(reader, single)) return single;
   reader.next();
   const double value = expression(reader);
-  if (reader.current == ')') reader.next();
+  // A group that ends without its ")" is a syntax error where it ends.
+  if (reader.current == ')') {
+    reader.next();
+  } else {
+    reader.unreadable = true;
+  }
   return value;
 }
 
-// function -> name primary
+// function -> name primary, or the constant "PI"
 [[gnu::noinline]] double function(Reader& reader) {
   for (unsigned names = kNamesByFirstLetter[reader.current - 'A']; names != 0; names &= names - 1) {
     const FunctionName& name = kFunctionNames[std::countr_zero(names)];
@@ -208,10 +213,14 @@ double missingOperand(Reader& reader) {
     const double argument = primary(reader);
     return functionStep(reader.flags, name.function, argument);
   }
+  if (reader.current == kPiName.front() && reader.holdsName(kPiName)) {
+    reader.moveTo(reader.position + kPiName.size());
+    return kPi;
+  }
   return missingOperand(reader);
 }
 
-// primary -> number | group | function
+// primary -> number | group | function | "PI"
 // Only dispatches, so that each kind pays for its own registers.
 double primary(Reader& reader) {
   const int ch = reader.current;

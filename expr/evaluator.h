@@ -6,18 +6,18 @@
 //
 // Language: numbers (no sign; "1.5", ".5", "5.", "2E5", "1.0000000000E+00"),
 // + - * / ^, one minus in front of an operand ("-2^2" is 4, "2^-1" is 0.5),
-// groups in parentheses (a missing ")" is accepted), and the functions ABS,
-// SQRT, SQR, SIN, COS, TAN, COTAN, ARCTAN, LN, ESP, each followed directly by
-// one operand ("SIN1", "SIN(1)"). Letters may be lower case; nothing else,
+// groups in parentheses, the constant PI, and the functions ABS, SQRT, SQR,
+// SIN, COS, TAN, COTAN, ARCTAN, LN, ESP, each followed directly by one
+// operand ("SIN1", "SIN(1)"). Letters may be lower case; nothing else,
 // not even a blank, is skipped, and a carriage return is no end of the text.
 // Only the first character may be a "+". Texts of any length are read whole.
 //
 // syntaxError is true when reading stops before the end of the text, when an
 // operand is missing or unreadable ("2+", "2**3", "SIN-1", "", "(+3)"; that
-// operand counts as 0), when a number token is no number (of the wrong form,
-// "1.2.3", "2E", "4E2.5", with an exponent outside -63..63, "1E64", or a
-// value outside the real type's range, "1E39"; it counts as 0), or when
-// groups and functions nest deeper than kMaxNestingDepth.
+// operand counts as 0), when a group lacks its ")" ("(1+2" is 3), when a number token is no number
+// (of the wrong form, "1.2.3", "2E", "4E2.5", with an exponent outside -63..63, "1E64", or a value
+// outside the real type's range, "1E39"; it counts as 0), or when groups and functions nest deeper
+// than kMaxNestingDepth.
 //
 // Powers: 0^e is 0 for e >= 0 ("0^0" too); a negative base takes the sign that
 // negativeBaseSign (expr/grammar.h) reads from the exponent as a fraction:

@@ -1,6 +1,8 @@
 #include "expr/expression_tree.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "expr/characters.h"
 #include "expr/evaluator.h"
@@ -21,6 +23,7 @@ struct TreeReader {
   bool failed = false;
   std::size_t failedAt = 0;  // index of the fault
   ExpressionTree tree{};
+  std::vector<TreeReading::SignedBase> signedBases;
 
   static int capital(char ch) {
     const auto byte = static_cast<unsigned char>(ch);
@@ -73,13 +76,15 @@ struct NestingGuard {
   ~NestingGuard() { --reader.depth; }
 };
 
-// group -> "(" expression [")"]
+// group -> "(" expression ")"
 int group(TreeReader& reader) {
   const NestingGuard guard(reader);
   if (reader.failed) return kNoOperand;
   reader.next();
   const int inside = expression(reader);
-  if (!reader.failed && reader.current == ')') reader.next();
+  if (reader.failed) return kNoOperand;
+  if (reader.current != ')') return reader.fail(reader.position);
+  reader.next();
   return inside;
 }
 
@@ -94,10 +99,14 @@ int function(TreeReader& reader) {
     if (reader.failed) return kNoOperand;
     return reader.add({.kind = NodeKind::Function, .function = name.function, .left = argument});
   }
+  if (reader.holdsName(kPiName)) {
+    reader.moveTo(reader.position + kPiName.size());
+    return reader.add({.kind = NodeKind::Pi, .value = kPi});
+  }
   return reader.fail(reader.position);
 }
 
-// primary -> number | group | "X" | function
+// primary -> number | group | "X" | function | "PI"
 int primary(TreeReader& reader) {
   const int ch = reader.current;
   if (isDigit(ch) || ch == '.') return number(reader);
@@ -126,7 +135,11 @@ int binary(TreeReader& reader, NodeKind kind, int left, int right) {
 
 // power -> signed {"^" signed}
 int powerLevel(TreeReader& reader) {
+  const std::size_t first = reader.position;
+  const bool signedBase = reader.current == '-';
   int value = signedPrimary(reader);
+  if (signedBase && !reader.failed && reader.current == '^')
+    reader.signedBases.push_back({first, reader.position});
   while (!reader.failed && reader.current == '^') {
     reader.next();
     value = binary(reader, NodeKind::Power, value, signedPrimary(reader));
@@ -226,6 +239,8 @@ Step apply(const ExpressionNode& node, const double* values, double x) {
       return defined(node.value);
     case NodeKind::X:
       return defined(x);
+    case NodeKind::Pi:
+      return defined(node.value);
     case NodeKind::Negate:
       return defined(-values[node.left]);
     case NodeKind::Add:
@@ -251,24 +266,41 @@ constexpr std::size_t kSmallTree = 128;
 
 TreeReading readExpressionTree(std::string_view text) {
   TreeReading reading;
-  // An X glued to a number is refused before anything is read.
-  if (const std::size_t glued = firstGluedX(text); glued != std::string_view::npos) {
-    reading.syntaxError = true;
-    reading.errorPosition = glued + 1;
-    return reading;
-  }
-  TreeReader reader{.text = text};
+  TreeReader reader{.text = text, .tree = {}, .signedBases = {}};
   // Only the very first character may be a "+", and only one.
   reader.moveTo(!text.empty() && text.front() == '+' ? 1 : 0);
   expression(reader);
   if (!reader.failed && reader.current != kEnd) reader.fail(reader.position);
+  // An X glued to a number is a fault wherever it stands, since the number
+  // text put in its place would join its neighbour: the reading above takes
+  // X as the variable and may stop only after it ("X2" stops at the 2).
+  const std::size_t glued = firstGluedX(text);
+  if (glued != std::string_view::npos && (!reader.failed || glued < reader.failedAt))
+    reader.failedAt = glued, reader.failed = true;
   if (reader.failed) {
     reading.syntaxError = true;
     reading.errorPosition = reader.failedAt + 1;
     return reading;
   }
   reading.tree = std::move(reader.tree);
+  reading.signedBases = std::move(reader.signedBases);
   return reading;
+}
+
+std::string textAsRead(std::string_view text) {
+  const TreeReading reading = readExpressionTree(text);
+  std::string shown(text);
+  // From the last place backwards, so that the earlier indices still hold.
+  std::vector<std::pair<std::size_t, char>> inserts;
+  for (const TreeReading::SignedBase& base : reading.signedBases) {
+    inserts.push_back({base.minus, '('});
+    inserts.push_back({base.end, ')'});
+  }
+  std::sort(inserts.begin(), inserts.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [index, ch] : inserts)
+    shown.insert(shown.begin() + static_cast<long>(index), ch);
+  return shown;
 }
 
 std::vector<bool> nodesWithX(const ExpressionTree& tree) {

@@ -6,15 +6,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "expr/grammar.h"
 
 // Node kinds, one for each form of the grammar. Number holds value; X is the
-// variable; Negate has an operand (left); the operators have left and right;
-// Function has its argument in left.
-enum class NodeKind { Number, X, Negate, Add, Subtract, Multiply, Divide, Power, Function };
+// variable; Pi the constant (value holds kPi); Negate has an operand (left); the operators have
+// left and right; Function has its argument in left.
+enum class NodeKind { Number, X, Pi, Negate, Add, Subtract, Multiply, Divide, Power, Function };
 
 inline constexpr int kNoOperand = -1;
 
@@ -39,19 +40,33 @@ struct TreeReading {
   bool syntaxError = false;
   // From 1: the character at which reading stopped, the first character of
   // a number token that is no number, or the first X glued to a number or
-  // another X; one past the end when the text ends where an operand is due.
+  // another X, whichever comes first; one past the end when the text ends
+  // where an operand or a ")" is due.
   std::size_t errorPosition = 0;
+  // Where a minus stands directly before the base of a power («-X^2» is
+  // (-X)^2): the index of the minus and the index just past the base.
+  struct SignedBase {
+    std::size_t minus;
+    std::size_t end;
+  };
+  std::vector<SignedBase> signedBases;
 };
 
 // Reads text with exactly the evaluator's grammar, X (or x) being the
 // variable: a leading minus belongs to its primary and binds more tightly
 // than ^ («-X^2» is (-X)^2), ^ goes left to right, a function takes one
-// primary («SINX»), a missing ")" is accepted, only the first character may
-// be "+", groups and functions nest at most kMaxNestingDepth deep. It
+// primary («SINX»), PI is the constant, a missing ")" is an error, only the
+// first character may be "+", groups and functions nest at most
+// kMaxNestingDepth deep. It
 // refuses what the evaluator refuses: an unreadable or missing operand,
 // reading stopping before the end, a number token of the wrong form or out
 // of range, an X that touches a digit, a point, an E or another X.
 TreeReading readExpressionTree(std::string_view text);
+
+// The text with parentheses round each minus that stands directly before
+// the base of a power, and that base: «-X^2+4» gives «(-X)^2+4», as the
+// reading takes it. The text itself where there is none or it is unreadable.
+std::string textAsRead(std::string_view text);
 
 // For each node of tree, whether its part of the function holds X.
 std::vector<bool> nodesWithX(const ExpressionTree& tree);

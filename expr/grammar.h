@@ -1,13 +1,15 @@
 // What every reader of a function text must agree on: the function names of
 // the language, the rule that gives a negative base's power its sign, and the
 // X that touches a number (a syntax error wherever a function is read).
-// The evaluator, the derivative engine and the guard-free reading all use
-// these definitions, so that a text means the same to each of them.
+// The evaluator, the derivative engine, the guard-free reading and the
+// reading of typed text (expr/typed_text.h) all use these definitions, so
+// that a text means the same to each of them.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 #include <string_view>
 
 enum class Function { Abs, Sqrt, Sqr, Sin, Cos, Tan, Cotan, Arctan, Ln, Esp };
@@ -23,6 +25,27 @@ inline constexpr FunctionName kFunctionNames[] = {
     {"SIN", Function::Sin},     {"COS", Function::Cos},       {"TAN", Function::Tan},
     {"COTAN", Function::Cotan}, {"ARCTAN", Function::Arctan}, {"LN", Function::Ln},
     {"ESP", Function::Esp}};
+
+// The name of a function in kFunctionNames.
+constexpr std::string_view functionName(Function function) {
+  for (const FunctionName& name : kFunctionNames)
+    if (name.function == function) return name.text;
+  return {};
+}
+
+// The one named constant, read where an operand stands, as a number is: a
+// digit, a point or an X touching it ends the reading there ("2PI", "PIX").
+inline constexpr std::string_view kPiName = "PI";
+inline constexpr double kPi = std::numbers::pi;
+
+// Other spellings of the names, as Italian schools and calculators write
+// them: stored as the program's own name (LOG is the natural logarithm).
+struct NameSpelling {
+  std::string_view typed;
+  std::string_view stored;
+};
+inline constexpr NameSpelling kNameSpellings[] = {
+    {"SEN", "SIN"}, {"TG", "TAN"}, {"LOG", "LN"}, {"EXP", "ESP"}};
 
 // The sign of b^e for a negative base b, read from the exponent as a
 // fraction. A whole exponent (any sign, zero included; from 2^53 on every

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "expr/characters.h"
 #include "expr/compiled_expression.h"
+#include "expr/expression_tree.h"
 #include "expr/grammar.h"
 #include "expr/number_text.h"
 #include "platform/backend.h"
@@ -25,11 +25,6 @@ const char* const kPressKey = "Premere un tasto...";
 
 constexpr int kErrorColor = 12 + kBlink;
 constexpr int kPointColor = 15;
-
-// The error scan knows these single characters, "SQRT", "LN", and any three
-// letters found in the list of names.
-constexpr std::string_view kKnownCharacters = "()*+-./0123456789X^";
-constexpr std::string_view kKnownNames = "ESP,TAN,ARCTAN,COS,SIN,SQR,SQRT,ABS";
 
 // Screen positions are 16-bit values; anything outside that range (or not a
 // number at all) lies far outside the plot area and is left out rather than
@@ -173,40 +168,8 @@ void reportExpressionError(const std::string& expr) {
   readKey();
 }
 
-// scan -> { number | known character | "SQRT" | "LN" | three letters of a name }
-// number -> digits and points of a token that is a number
-// It also stops at the first X glued to a number, which no point can be read
-// with, and at the first character of a number token that is no number.
 int expressionErrorPosition(const std::string& expr) {
-  const std::string_view text = expr;
-  const std::size_t glued = firstGluedX(text);
-  std::size_t i = 0;
-  while (i < text.size() && i < glued) {
-    const std::string_view rest = text.substr(i);
-    if (isDigitOrPoint(rest.front())) {
-      std::size_t end = i;
-      double value = 0;
-      const bool number = readNumberToken(text, i, end, value);
-      // A token that runs over the glued X ("2EX"), or a number it touches
-      // ("2E5X"), is that X's fault: the scan stops at the X.
-      if (glued < end || (number && glued == end)) {
-        i = glued;
-        break;
-      }
-      if (!number) break;
-      // An "E" in the token stops the scan, as any E does.
-      while (i < end && isDigitOrPoint(text[i])) ++i;
-    } else if (kKnownCharacters.find(rest.front()) != std::string_view::npos) {
-      i += 1;
-    } else if (rest.starts_with("SQRT")) {
-      i += 4;
-    } else if (rest.starts_with("LN")) {
-      i += 2;
-    } else if (rest.size() >= 3 && kKnownNames.find(rest.substr(0, 3)) != std::string_view::npos) {
-      i += 3;
-    } else {
-      break;
-    }
-  }
-  return static_cast<int>(i) + 1;
+  const TreeReading reading = readExpressionTree(expr);
+  if (reading.syntaxError) return static_cast<int>(reading.errorPosition);
+  return static_cast<int>(expr.size()) + 1;
 }

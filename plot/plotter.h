@@ -46,7 +46,8 @@ void drawAxes(double scaleX, double scaleY, double stepX, double stepY, double c
               double centerY);
 // On the text screen (graphics closed first); waits for one key.
 void reportExpressionError(const std::string& expr);
-// The position (from 1) of the first character the scan does not know or of
-// the first X glued to a number, whichever comes first; one past the end when
-// it knows them all.
+// The position (from 1) where the reading of the function stops
+// (readExpressionTree: the first character that cannot continue it, or the
+// first X glued to a number, whichever comes first); one past the end when
+// the text ends where more is due, or when it reads whole.
 int expressionErrorPosition(const std::string& expr);

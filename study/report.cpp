@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "expr/expression_tree.h"
+
 namespace {
 
 // Texts of the report.
 const char* const kTitle = "Studio di funzione: f(X) = ";
+const char* const kAsReadNote = "-X^2 si legge (-X)^2: per -(X^2) scrivi 0-X^2";
 const char* const kDomain = "Dominio";
 const char* const kParity = "Simmetria";
 const char* const kIntersections = "Intersezioni";
@@ -176,7 +179,12 @@ std::string jsonLine(const std::optional<Asymptote>& a) {
 
 std::string studyReport(const StudyResult& s) {
   Report r;
-  r.text = kTitle + s.function + "\n\n";
+  // Where a minus stands before the base of a power, the title shows the
+  // parentheses the reading puts there, and says why.
+  const std::string asRead = textAsRead(s.function);
+  r.text = kTitle + asRead + "\n";
+  if (asRead != s.function) r.text += std::string(kAsReadNote) + "\n";
+  r.text += "\n";
   r.line(kDomain, s.domain.empty() ? kEmptyDomain : intervals(s.domain));
   r.line(kParity, s.parity == Parity::Even ? kEven : s.parity == Parity::Odd ? kOdd : kNeither);
   r.line(kIntersections, kYAxis + (s.yIntercept ? "f(0) = " + number(*s.yIntercept)
@@ -233,6 +241,8 @@ std::string studyReport(const StudyResult& s) {
 
 std::string studyJson(const StudyResult& s) {
   std::string j = "{\"function\": " + jsonString(s.function);
+  const std::string asRead = textAsRead(s.function);
+  j += ", \"as_read\": " + (asRead != s.function ? jsonString(asRead) : "null");
   j += ", \"from\": " + jsonNumber(s.from) + ", \"to\": " + jsonNumber(s.to);
   j += ", \"domain\": " + jsonIntervals(s.domain);
   j += ", \"parity\": ";

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expr/grammar.h"
 #include "expr/number_text.h"
 #include "study/study_function.h"
 
@@ -119,7 +120,8 @@ std::string decimalText(const numeric& n) {
 // the program's, and what the translation does about it:
 // - Numbers are doubles in the program; each becomes the exact rational of
 //   its shortest decimal (0.1 is 1/10), so that GiNaC works on them exactly
-//   and they print back as they were typed.
+//   and they print back as they were typed. PI is GiNaC's exact Pi, written
+//   back as PI.
 // - A part without X is folded to the program's own value, from the
 //   guard-free reading: for GiNaC a power of a negative number is the
 //   complex principal value ((-8)^(1/3) is 1+1.73i, for the program the real
@@ -219,6 +221,8 @@ struct Translator {
         return exactDecimal(n.value);
       case NodeKind::X:
         return symbolX();
+      case NodeKind::Pi:
+        return Pi;
       case NodeKind::Negate:
         return -node(n.left, exact);
       case NodeKind::Add:
@@ -464,7 +468,7 @@ std::string Printer::primary(const ex& e) {
     return "(" + sum(e) + ")";
   }
   if (is_a<constant>(e)) {
-    if (e.is_equal(Pi)) return "(4*ARCTAN(1))";
+    if (e.is_equal(Pi)) return std::string(kPiName);
     throw Unwritable();
   }
   if (is_a<function>(e)) {

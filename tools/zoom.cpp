@@ -52,8 +52,8 @@ bool isEchoed(char ch) {
 }
 
 // Reads one number on the status row after prompt: only digits and "." are
-// kept (other keys are overwritten by the next one); Enter or the seventh
-// character ends the text. A text that is not a number is asked again.
+// kept, at most seven (other keys are dropped); Enter ends the text. A text that is not a number is
+// asked again.
 double readStatusNumber(const std::string& prompt) {
   for (;;) {
     showStatus(prompt);

@@ -228,19 +228,23 @@ void showStatus(const std::string& message) {
 }
 
 std::string readStatusField(int echoOrigin, bool (*kept)(char)) {
-  // Places 1..8 as the echo counts them; the 8th only ever receives the key
-  // that ends the entry.
-  constexpr int kFieldCapacity = 8;
-  std::string field(kFieldCapacity + 1, ' ');
-  int i = 1;
-  do {
+  // A full field takes nothing more: the Enter typed after its last
+  // character must end this entry, not land on what comes next.
+  constexpr std::size_t kFieldLength = 7;
+  std::string field;
+  for (;;) {
     const char key = static_cast<char>(readKey());
-    field[static_cast<std::size_t>(i)] = key;
-    if (kept(key)) {
-      outTextXY(8 * i + echoOrigin, 0, std::string(1, key));
-      ++i;
+    if (key == static_cast<char>(kKeyEnter)) return field;
+    if (key == static_cast<char>(kKeyBackspace) && !field.empty()) {
+      const int x = 8 * static_cast<int>(field.size()) + echoOrigin;
+      // The callers draw with the defaults (solid fill 15), which stay.
+      setFillStyleSolid(0);
+      bar(x, 0, x + 7, 7);
+      setFillStyleSolid(15);
+      field.pop_back();
+    } else if (kept(key) && field.size() < kFieldLength) {
+      field += key;
+      outTextXY(8 * static_cast<int>(field.size()) + echoOrigin, 0, std::string(1, key));
     }
-  } while (field[static_cast<std::size_t>(i)] != static_cast<char>(kKeyEnter) &&
-           i < kFieldCapacity);
-  return field.substr(1, static_cast<std::size_t>(i - 1));
+  }
 }

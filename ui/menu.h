@@ -79,9 +79,9 @@ inline constexpr int kStatusRight = 630, kStatusBottom = 9;
 // graphics settings at their defaults, the viewport as it was.
 void showStatus(const std::string& message);
 
-// A number typed on the status row, after the prompt that showStatus wrote:
-// a key that kept() accepts is echoed at (8 * i + echoOrigin, 0) for the ith
-// place and kept; any other key is stored in the current place and
-// overwritten by the next. Enter or the seventh kept character ends the
-// entry. Answers the kept characters (possibly none).
+// A number typed on the status row, after the prompt that showStatus wrote,
+// with the graphics defaults: a key that kept() accepts is echoed at (8 * i +
+// echoOrigin, 0) for the ith place and kept, up to seven; Backspace takes the
+// last one away; any other key, and a kept one at a full field, is dropped.
+// Only Enter ends the entry. Answers the kept characters (possibly none).
 std::string readStatusField(int echoOrigin, bool (*kept)(char));

@@ -59,3 +59,10 @@ void mouseResetAtHome() {
   mouseSetPos(kMouseHomeX, kMouseHomeY);
   mouseShow();
 }
+
+bool mousePressedSinceLastLook() {
+  mouseRegs.ax = kDriverPressInfo;
+  mouseRegs.bx = kLeftButton;
+  callMouseDriver(mouseRegs);
+  return mouseRegs.bx != 0;
+}

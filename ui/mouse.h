@@ -12,6 +12,9 @@ void mouseShow();
 void mouseHide();
 void mouseSetPos(int x, int y);
 void mouseReadPress(int& x, int& y);
+// Whether the left button was pressed since the last look (a mouseReset or
+// a mouseReadPress counts as one), wherever it was.
+bool mousePressedSinceLastLook();
 
 // mouseReset, mouseSetPos at home (the screen centre) and mouseShow, as a bar
 // starts its wait.

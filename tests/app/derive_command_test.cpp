@@ -41,6 +41,17 @@ TEST(DeriveCommand, PrintsTheStatusRow) {
       {{"SIN(X)*COS(X)*TAN(X)"}, kNotShown},
       {{"--raw", "X^2"}, "(1)*2*(X)^(1.0)\n"},
       {{"x*ln(x)", "--raw"}, "(((1))*LN(X)+(1/(X)*((1)))*X)\n"},
+      // Typed forms, read as the function entry stores them; PI is a
+      // constant, the derivative prints the program's own names.
+      {{"sen(x)"}, "Derivata: COS(X)\n"},
+      {{"log(x)"}, "Derivata: 1/(X)\n"},
+      {{"exp(x)"}, "Derivata: ESP(X)\n"},
+      {{"tg(x)", "--raw"}, "(1+(TAN(X))^2)*((1))\n"},
+      {{"pi*x^2"}, "Derivata: ((0)*X+PI)*2*(X)\n"},
+      {{"sin(pi)"}, "Derivata: COS(PI)*(0)\n"},
+      {{"|x|"}, "Derivata: Non posso derivare\n"},
+      {{"(x+1"}, "Derivata: Non posso derivare\n"},
+      {{"2pi*x"}, "Derivata: Non posso derivare\n"},
   };
   for (const Case& c : cases) {
     const CommandOutcome outcome = derive(c.args);

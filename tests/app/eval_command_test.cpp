@@ -58,6 +58,20 @@ TEST(EvalCommand, PrintsValueAndFlags) {
       {{"X2", "1"}, "0 1 1 0\n"},
       {{"xx", "1"}, "0 1 1 0\n"},
       {{"2*X+X*2", "1"}, "4 0 1 0\n"},
+      // Read as typed text is: the decimal comma, bars, the other spellings
+      // of the names and PI; a group without its ")" is a syntax error.
+      {{"0,5*2"}, "1 0 1 0\n"},
+      {{"|x|", "-3"}, "3 0 1 0\n"},
+      {{"||X|-5|", "2"}, "3 0 1 0\n"},
+      {{"log(x)", "1"}, "0 0 1 0\n"},
+      {{"exp(x)", "0"}, "1 0 1 0\n"},
+      {{"sen(x)", "0"}, "0 0 1 0\n"},
+      {{"tg(x)", "0"}, "0 0 1 0\n"},
+      {{"pi"}, line(3.141592653589793, 0, 1, 0)},
+      {{"2*PI*X", "0.5"}, line(3.141592653589793, 0, 1, 0)},
+      {{"(1+2"}, "3 1 1 0\n"},
+      {{"2PI"}, "2 1 1 0\n"},
+      {{"1 , 5"}, "1 1 1 0\n"},
       // A number token that is no number is 0 and a syntax error.
       {{"1E39/1E38"}, "0 1 1 0\n"},
       {{"X+1E39", "1"}, "1 1 1 0\n"},

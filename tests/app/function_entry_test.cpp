@@ -43,9 +43,10 @@ int entryOnly() {
 }  // namespace
 
 TEST(FunctionEntry, BoxAndLineAsTypedWithBackspaceAndRefusedCharacters) {
-  // "w", "y", a blank and a comma are refused; Backspace takes the "x" back.
+  // "w", "y", a blank and a semicolon are refused; Backspace takes the "x"
+  // back.
   const ScenarioResult result = runScenario(
-      "type sin(xw\ntype y ,\nkey Backspace\nshot partial\ntype x)\nshot typed\nkey Enter\n",
+      "type sin(xw\ntype y ;\nkey Backspace\nshot partial\ntype x)\nshot typed\nkey Enter\n",
       entryOnly);
   EXPECT_EQ(result.exitCode, 0) << result.message;
   const Shot& typed = shotNamed(result, "typed");
@@ -78,6 +79,41 @@ TEST(FunctionEntry, FortyFirstCharacterIsIgnored) {
   EXPECT_EQ(plotState.expr, expected);
 }
 
+// The line shows what is stored as it is typed: a comma as a point, a bar
+// as "ABS(" or ")", SEN, TG, LOG and EXP as SIN, TAN, LN and ESP; Backspace
+// takes back the last stored character, and a bar with nothing to close is
+// refused like any other character.
+TEST(FunctionEntry, TheLineShowsTheTextAsStored) {
+  const ScenarioResult result = runScenario(
+      "type 0,5*|x\nshot open\ntype |\nshot closed\nkey Backspace\nshot back\ntype |\n"
+      "type |+log\nshot log\ntype (x)-sen(x)+tg(x)+exp(x)\nshot all\nkey Enter\n",
+      entryOnly);
+  EXPECT_EQ(result.exitCode, 0) << result.message;
+  EXPECT_EQ(shotRow(shotNamed(result, "open"), 6), functionRow("0.5*ABS(x"));
+  EXPECT_EQ(shotRow(shotNamed(result, "closed"), 6), functionRow("0.5*ABS(x)"));
+  EXPECT_EQ(shotRow(shotNamed(result, "back"), 6), functionRow("0.5*ABS(x"));
+  // The second bar after ")" has no absolute value left to close.
+  EXPECT_EQ(shotRow(shotNamed(result, "log"), 6), functionRow("0.5*ABS(x)+LN"));
+  const std::string all = "0.5*ABS(x)+LN(x)-SIN(x)+TAN(x)+ESP(x)";
+  const Shot& shot = shotNamed(result, "all");
+  EXPECT_EQ(shotRow(shot, 6), functionRow(all));
+  EXPECT_EQ(plotState.expr, "0.5*ABS(X)+LN(X)-SIN(X)+TAN(X)+ESP(X)");
+}
+
+// The limit counts the stored text: 43 characters typed are 37 stored, and
+// a bar that would pass the limit is refused where a digit is still taken.
+TEST(FunctionEntry, TheLimitCountsTheStoredText) {
+  const std::string typed = "log(x)+log(x)+log(x)+log(x)+log(x)+log(x)+x";
+  const std::string stored = "LN(x)+LN(x)+LN(x)+LN(x)+LN(x)+LN(x)+x";
+  ASSERT_EQ(typed.size(), 43u);
+  ASSERT_EQ(stored.size(), 37u);
+  const ScenarioResult result =
+      runScenario("type " + typed + "*|1\nshot full\nkey Enter\n", entryOnly);
+  EXPECT_EQ(result.exitCode, 0) << result.message;
+  EXPECT_EQ(shotRow(shotNamed(result, "full"), 6), functionRow(stored + "*1"));
+  EXPECT_EQ(plotState.expr, "LN(X)+LN(X)+LN(X)+LN(X)+LN(X)+LN(X)+X*1");
+}
+
 TEST(FunctionEntry, ExtendedKeysOtherThanF1TypeNothing) {
   // Down arrow (scan code 50h, "P"), Delete (53h, "S") and F7 (41h, "A").
   const ScenarioResult result =
@@ -97,6 +133,11 @@ TEST(FunctionEntry, HelpBoxExplainsARequestAndClosesOnAnyKey) {
       {"SQR", "SQR(..) :indica il quadrato di (..)"},
       {"X", "Non conosco"},
       {"(", "( o ) :indica la priorità di calcolo"},
+      // The other spellings, PI, COTAN and the bar, typed as they are.
+      {"log", "LOG(..) :come LN(..), il logaritmo naturale (base e) di (..)"},
+      {"|", "|..| :indica il valore assoluto, come ABS(..)"},
+      {"cotan", "COTAN(..) :indica la cotangente di argomento (..)"},
+      {"Pi", "PI :indica la costante pi greco, 3.14159..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -139,7 +180,7 @@ TEST(FunctionEntry, HelpRequestLineTakesAtMost26AcceptedCharacters) {
 }
 
 TEST(FunctionEntry, AcceptedCharacters) {
-  const std::string accepted = "()*+-/^.0123456789ABCEILNOPQRSTXabceilnopqrstx";
+  const std::string accepted = "()*+-/^.,|0123456789ABCEGILNOPQRSTXabcegilnopqrstx";
   for (int code = 0; code < 256; ++code) {
     const char ch = static_cast<char>(code);
     const bool expected = code != 0 && accepted.find(ch) != std::string::npos;
@@ -169,6 +210,14 @@ TEST(FunctionEntry, HelpTable) {
       {".", ". :per indicare numeri decimali"},
       {"(", "( o ) :indica la priorità di calcolo"},
       {")", "( o ) :indica la priorità di calcolo"},
+      {"cotan", "COTAN(..) :indica la cotangente di argomento (..)"},
+      {"pi", "PI :indica la costante pi greco, 3.14159..."},
+      {"sen", "SEN(..) :come SIN(..), indica il seno di argomento (..)"},
+      {"TG", "TG(..) :come TAN(..), indica la tangente di argomento (..)"},
+      {"log", "LOG(..) :come LN(..), il logaritmo naturale (base e) di (..)"},
+      {"Exp", "EXP(..) :come ESP(..), indica che \"e\" è elevato a (..)"},
+      {"|", "|..| :indica il valore assoluto, come ABS(..)"},
+      {",", ", :come il punto, per indicare numeri decimali"},
       {"2", "Non conosco"},
       {"SQ", "Non conosco"},
       {"SINX", "Non conosco"},

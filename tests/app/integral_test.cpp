@@ -55,10 +55,15 @@ TEST(Integral, BoundEntryOfXFromZeroToOne) {
   const Case cases[] = {
       {"in order", "type 0\nkey Enter\ntype 1\nkey Enter\n", kXFromZeroToOne},
       {"typed the other way round", "type 1\nkey Enter\ntype 0\nkey Enter\n", kXFromZeroToOne},
-      // "0.00000" is seven characters: the "1" after it is the second bound.
-      {"seventh character ends the entry", "type 0.000001\nkey Enter\n", kXFromZeroToOne},
+      // "0.00000" is seven characters: a full field takes no more, the "1"
+      // is dropped and the field waits for Enter.
+      {"a full field waits for Enter", "type 0.000001\nkey Enter\ntype 1\nkey Enter\n",
+       kXFromZeroToOne},
       {"other keys are neither echoed nor kept",
-       "type a0 \nkey Backspace\nkey F3\nkey Enter\ntype x1y\nkey Left\nkey Enter\n",
+       "type a0 \nkey F3\nkey Enter\ntype x1y\nkey Left\nkey Enter\n", kXFromZeroToOne},
+      {"Backspace takes the last character back",
+       "type 05\nkey Backspace\nkey Enter\ntype 12\nkey Backspace\nkey Backspace\nkey "
+       "Backspace\ntype 1\nkey Enter\n",
        kXFromZeroToOne},
       {"empty, a sign alone and bad numbers are asked again",
        "key Enter\ntype -\nkey Enter\ntype 1.2.3\nkey Enter\ntype 1-2\nkey Enter\n"
@@ -72,6 +77,10 @@ TEST(Integral, BoundEntryOfXFromZeroToOne) {
       {"minus zero is zero", "type -0\nkey Enter\ntype 1\nkey Enter\n", kXFromZeroToOne},
       {"bounds just inside the view", "type -15.99\nkey Enter\ntype 15.99\nkey Enter\n",
        "L'integrale tra -16.0 e  16.0 vale: "},
+      // The Enter after a seven-character bound ends the entry and leaves the
+      // answer on the row, waiting for the next key.
+      {"the answer after a full bound waits", "type 0\nkey Enter\ntype 3.14159\nkey Enter\n",
+       "L'integrale tra   0.0 e   3.1 vale:  4.93  Premere un tasto..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,7 +99,8 @@ TEST(Integral, PromptsAndEcho) {
   const ScenarioResult result =
       runIntegral("1",
                   "shot first\ntype -1.5\nshot echo\nkey Enter\nshot second\n"
-                  "type 1234567\nshot refused\ntype 2\nkey Enter\nshot result\nkey Enter\n");
+                  "type 12345678\nshot full\nkey Enter\nshot refused\ntype 2\nkey Enter\n"
+                  "shot result\nkey Enter\n");
   ASSERT_EQ(result.exitCode, 0) << result.message;
   EXPECT_TRUE(statusRowShows(shotNamed(result, "first"), kFirstPrompt));
   // The n-th typed character stands at x = 8 n + 370.
@@ -100,7 +110,11 @@ TEST(Integral, PromptsAndEcho) {
   EXPECT_TRUE(textDrawn(echo, 410, 0, std::string(27, ' '), 15, 0));
   for (int y = 0; y < 10; ++y) EXPECT_EQ(shotPixel(echo, 377, y), 0);
   EXPECT_TRUE(statusRowShows(shotNamed(result, "second"), kSecondPrompt));
-  // Seven characters end the entry; the bound lies far outside the view.
+  // A full field takes no eighth character and waits for Enter; the bound
+  // lies far outside the view and is asked again.
+  const Shot& full = shotNamed(result, "full");
+  EXPECT_TRUE(textDrawn(full, 378, 0, "1234567", 15, 0));
+  EXPECT_TRUE(textDrawn(full, 434, 0, " ", 15, 0));
   EXPECT_TRUE(statusRowShows(shotNamed(result, "refused"), kSecondPrompt));
   // 3500 or 3501 points of value 1, whichever way the last addition rounds.
   EXPECT_TRUE(statusRowShows(shotNamed(result, "result"),

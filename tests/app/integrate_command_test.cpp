@@ -37,6 +37,13 @@ TEST(IntegrateCommand, PrintsTheStatusText) {
       {{"1/sqr(x)", "1", "-1"}, kIndeterminate},
       // -0.00095 by the closed form: a small negative value keeps its sign.
       {{"X", "-0.1", "0.09"}, "L'integrale tra  -0.1 e   0.1 vale: -0.00  Premere un tasto...\n"},
+      // Typed forms: 2 pi x over [0, 1] is pi, |x| over [-1, 1] is 1, sin
+      // over [0, 3.14159] is 2 (to the digits shown), 0.5 over [0, 1] is 0.5.
+      {{"2*pi*x", "0", "1"}, "L'integrale tra   0.0 e   1.0 vale:  3.14  Premere un tasto...\n"},
+      {{"|x|", "-1", "1"}, "L'integrale tra  -1.0 e   1.0 vale:  1.00  Premere un tasto...\n"},
+      {{"sen(x)", "0", "3.14159"},
+       "L'integrale tra   0.0 e   3.1 vale:  2.00  Premere un tasto...\n"},
+      {{"0,5", "0", "1"}, "L'integrale tra   0.0 e   1.0 vale:  0.50  Premere un tasto...\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);

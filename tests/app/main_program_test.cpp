@@ -66,7 +66,7 @@ TEST(MainProgram, RepeatedPlotFailuresReturnToTheEntryUntilOnePlots) {
     int position;
   };
   const std::vector<Failure> failures = {
-      {"SIN(X)+B", 8}, {"sine(x)", 4}, {"COTAN(X)+B", 1}, {"2SIN(X)", 8}, {"(", 2}};
+      {"SIN(X)+B", 8}, {"sine(x)", 4}, {"COTAN(X)+B", 10}, {"2SIN(X)", 2}, {"(", 2}};
   std::string script = kPastTitle;
   for (std::size_t i = 0; i < failures.size(); ++i) {
     script += function(failures[i].typed) + "type n\nshot report" + std::to_string(i) +

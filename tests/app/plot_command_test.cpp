@@ -87,7 +87,7 @@ TEST(PlotCommand, Refusals) {
   };
   const std::vector<Case> cases = {
       {{"SIN(X)+B", "--png", png}, 1, "Errore nel determinare l'espressione nella posizione 8:\n"},
-      {{"2SIN(X)", "--png", png}, 1, "Errore nel determinare l'espressione nella posizione 8:\n"},
+      {{"2SIN(X)", "--png", png}, 1, "Errore nel determinare l'espressione nella posizione 2:\n"},
       {{"sin(x)", "--png", png, "--scale", "2"}, 2, "--scale must be greater than 2"},
       {{"sin(x)", "--png", png, "--scale", "2,5"}, 2, "--scale"},
       {{"sin(x)", "--png", png, "--min", "-15.5"}, 2, "--min"},

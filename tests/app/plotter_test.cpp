@@ -404,9 +404,10 @@ TEST(Plotter, ErrorReportShowsThePositionInBlinkingRed) {
   const std::vector<Case> cases = {
       {"SIN(X)+B", 8},
       {"SINE(X)", 4},
-      {"COTAN(X)+B", 1},
-      {"2SIN(X)", 8},
-      {"SIN(X))", 8},
+      {"COTAN(X)+B", 10},
+      {"2SIN(X)", 2},
+      {"SIN(X))", 7},
+      {"(X^2-1/(X-2)", 13},
       // An X glued to a number: refused in every view, red from that X.
       {"2X+1", 2},
       {"X2", 1},
@@ -437,7 +438,9 @@ TEST(Plotter, ErrorReportShowsThePositionInBlinkingRed) {
   }
 }
 
-TEST(Plotter, ErrorPositionScan) {
+// The position is where the reading of the function stops: the first
+// character that cannot continue it, one past the end where more is due.
+TEST(Plotter, ErrorPositionIsWhereReadingStops) {
   struct Case {
     std::string expr;
     int position;
@@ -445,10 +448,18 @@ TEST(Plotter, ErrorPositionScan) {
   const std::vector<Case> cases = {
       {"", 1},
       {"X", 2},
+      {"^3-3*X", 1},
+      {"X+*2", 3},
+      {"SIN()", 5},
+      {"X^2-1)/(X-2)", 6},
+      {"2SIN(X)", 2},
+      {"SIN(X))", 7},
+      {"COTAN(X)+B", 10},
+      {"2X", 2},
+      {"(X^2-1/(X-2)", 13},  // a missing ")" at the end
+      {"SIN(X", 6},
       {"SIN(X)+B", 8},
       {"SINE(X)", 4},
-      {"COTAN(X)+B", 1},
-      {"2SIN(X)", 8},
       {"ARCTAN(X)", 10},
       {"LN(X)+SQRT(X)*ABS(X)", 21},
       {"ESP(X)^2-COS(.5)", 17},
@@ -457,7 +468,11 @@ TEST(Plotter, ErrorPositionScan) {
       {"XQ", 2},
       {"TANX", 5},
       {"X,5", 2},
-      // The scan stops at the first X glued to a number as well.
+      {"2*PI*X", 7},
+      {"2PI", 2},
+      {"PIX", 3},
+      {"X*PI2", 5},
+      // An X glued to a number where reading would only stop after it.
       {"2X+1", 2},
       {"X.5", 1},
       {"3X^2", 2},
@@ -465,12 +480,12 @@ TEST(Plotter, ErrorPositionScan) {
       {"XE2", 1},
       {"SIN(X)+XX", 8},
       {"X*2+X2", 5},
-      {"2EX", 3},
       {"2E5X", 4},
-      {"1EX2", 3},
-      {"2E5+B", 2},  // the scan knows no E
       {"B+2X", 1},
-      // and at the first character of a number token that is no number.
+      // The first character of a number token that is no number.
+      {"2EX", 1},
+      {"1EX2", 1},
+      {"2E5+B", 5},
       {"X+1E39", 3},
       {"1.2.3*X", 1},
       {"X*(1..2)", 4},
@@ -479,10 +494,11 @@ TEST(Plotter, ErrorPositionScan) {
       {"4E2.5", 1},
       {"2*1E-39+X", 3},
       {"1.2.3X", 1},
-      {".", 2},
-      {".E5+X", 2},
       {"X+.", 3},
-      {"1E38+X", 2},
+      // Texts that read whole: one past the end.
+      {".", 2},
+      {".E5+X", 6},
+      {"1E38+X", 7},
   };
   for (const Case& c : cases) EXPECT_EQ(expressionErrorPosition(c.expr), c.position) << c.expr;
 }

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "app/state.h"
+#include "entry/function_entry.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
 #include "platform/program_exit.h"
 #include "tests/app/scenario.h"
 
@@ -48,6 +50,22 @@ int titleWithKeyTypedBefore() {
   startGraphics();
   pushKey('q');
   showTitle();
+  return 0;
+}
+
+int titleWithClickBefore() {
+  startGraphics();
+  recordLeftPress(300, 200);
+  showTitle();
+  return 0;
+}
+
+// The title, then the function entry: what the first key after the title
+// becomes.
+int titleThenEntry() {
+  startGraphics();
+  showTitle();
+  enterFunction(plotState.expr);
   return 0;
 }
 
@@ -121,6 +139,25 @@ TEST(Title, KeyTypedBeforeTheTitleDoesNotEndIt) {
   const ScenarioResult result = runScenario("shot title\ntype z\n", titleWithKeyTypedBefore);
   EXPECT_EQ(result.exitCode, 0) << result.message;
   // The shot is only taken when the title waits for input.
+  EXPECT_EQ(result.shots.count("title"), 1u);
+}
+
+// A left click goes on to the function entry as a key does, and the key
+// typed next is the entry's first character.
+TEST(Title, AClickGoesOnToTheEntry) {
+  for (const char* click : {"click 320 240", "click 0 0", "click 639 479"}) {
+    SCOPED_TRACE(click);
+    const ScenarioResult result = runScenario(
+        std::string("shot title\n") + click + "\ntype x\nshot entry\nkey Enter\n", titleThenEntry);
+    EXPECT_EQ(result.exitCode, 0) << result.message;
+    EXPECT_EQ(shotRow(shotNamed(result, "entry"), 6).rfind("║ x ", 0), 0u);
+    EXPECT_EQ(plotState.expr, "X");
+  }
+}
+
+TEST(Title, AClickMadeBeforeTheTitleDoesNotEndIt) {
+  const ScenarioResult result = runScenario("shot title\ntype z\n", titleWithClickBefore);
+  EXPECT_EQ(result.exitCode, 0) << result.message;
   EXPECT_EQ(result.shots.count("title"), 1u);
 }
 

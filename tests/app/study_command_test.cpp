@@ -42,6 +42,7 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
   const CommandOutcome out = study({"X^3-3*X", "--json", "--from", "-2", "--to", "3"});
   ASSERT_EQ(out.exitCode, 0) << out.err;
   const char* keys[] = {"function",
+                        "as_read",
                         "from",
                         "to",
                         "domain",
@@ -67,7 +68,9 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
     ASSERT_NE(found, std::string::npos) << key;
     at = found;
   }
-  EXPECT_EQ(out.out.rfind("{\"function\": \"X^3-3*X\", \"from\": -2, \"to\": 3, ", 0), 0u);
+  EXPECT_EQ(
+      out.out.rfind("{\"function\": \"X^3-3*X\", \"as_read\": null, \"from\": -2, \"to\": 3, ", 0),
+      0u);
   // f(3) = 18 is above the maximum; f(-2) = -2 equals the minimum.
   EXPECT_NE(out.out.find("\"extrema\": [{\"x\": -1, \"y\": 2, \"kind\": \"max\", \"absolute\": "
                          "false}, {\"x\": 1, \"y\": -2, \"kind\": \"min\", \"absolute\": true}]"),
@@ -75,6 +78,73 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
       << out.out;
   EXPECT_EQ(out.out.back(), '\n');
   EXPECT_EQ(std::count(out.out.begin(), out.out.end(), '\n'), 1);
+}
+
+// A minus directly before the base of a power: the title shows the function
+// as read, with the note; JSON says it in as_read (null where the function
+// reads as it stands).
+TEST(StudyCommand, SaysHowItReadsAMinusBeforeAPower) {
+  const std::string note = "-X^2 si legge (-X)^2: per -(X^2) scrivi 0-X^2\n";
+  struct Case {
+    const char* typed;
+    const char* title;
+    const char* json;  // the opening of the JSON line
+  };
+  const Case cases[] = {
+      {"-x^2+4", "Studio di funzione: f(X) = (-X)^2+4\n",
+       "{\"function\": \"-X^2+4\", \"as_read\": \"(-X)^2+4\", "},
+      {"X*-X^3", "Studio di funzione: f(X) = X*(-X)^3\n",
+       "{\"function\": \"X*-X^3\", \"as_read\": \"X*(-X)^3\", "},
+      {"1+-(X+1)^2", "Studio di funzione: f(X) = 1+(-(X+1))^2\n",
+       "{\"function\": \"1+-(X+1)^2\", \"as_read\": \"1+(-(X+1))^2\", "},
+      {"0-X^2+4", "Studio di funzione: f(X) = 0-X^2+4\n\n",
+       "{\"function\": \"0-X^2+4\", \"as_read\": null, "},
+      {"-X+X^2", "Studio di funzione: f(X) = -X+X^2\n\n",
+       "{\"function\": \"-X+X^2\", \"as_read\": null, "},
+      {"2^-X", "Studio di funzione: f(X) = 2^-X\n\n",
+       "{\"function\": \"2^-X\", \"as_read\": null, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const CommandOutcome text = study({c.typed});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.out.rfind(c.title, 0), 0u) << text.out;
+    const bool asRead = std::string(c.json).find("null") == std::string::npos;
+    EXPECT_EQ(text.out.find(note) == std::string(c.title).size(), asRead) << text.out;
+    if (!asRead) {
+      EXPECT_EQ(text.out.find("si legge"), std::string::npos);
+    }
+    const CommandOutcome json = study({c.typed, "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out.rfind(c.json, 0), 0u) << json.out;
+  }
+}
+
+// The typed forms are read as the entry reads them, and the study prints the
+// program's own names: the derivative of sin(pi x) is pi cos(pi x), |x| - 1
+// has its zeros at -1 and 1, ln has its zero at 1.
+TEST(StudyCommand, ReadsTheTypedForms) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{"sen(pi*x)", "--from", "-2", "--to", "2"},
+       {"f(X) = SIN(PI*X)\n", "f'(X) = COS(X*PI)*PI\n", "zeri: X = -1, X = 0, X = 1\n"}},
+      {{"|x|-1", "--from", "-2", "--to", "2"}, {"f(X) = ABS(X)-1\n", "zeri: X = -1, X = 1\n"}},
+      {{"log(x)"}, {"f(X) = LN(X)\n", "zeri: X = 1\n"}},
+      {{"0,5*x^2-2"}, {"f(X) = 0.5*X^2-2\n", "zeri: X = -2, X = 2\n", "f'(X) = X\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const CommandOutcome out = study(c.args);
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    for (const std::string& line : c.lines)
+      EXPECT_NE(out.out.find(line), std::string::npos) << line << "\n" << out.out;
+  }
+  const CommandOutcome open = study({"(x^2-1/(x-2)"});
+  EXPECT_EQ(open.exitCode, 2);
+  EXPECT_NE(open.err.find("(position 13)"), std::string::npos) << open.err;
 }
 
 TEST(StudyCommand, StandardInputGoesOnPastALineThatCannotBeStudied) {

@@ -303,10 +303,10 @@ TEST(AskSteps, RefusesStepsOfThreePixelsOrLessAndBadNumbers) {
       {"type 0\nkey Enter\nkey Enter\ntype 1.2.3\nkey Enter\ntype -2\nkey Enter\n"
        "type a1b\nkey Enter\n",
        2, 1},
-      // The seventh character ends the entry without Enter.
-      {"type 0.50000\ntype 2.25\nkey Enter\n", 0.5, 2.25},
-      // Backspace is not an edit: it is overwritten like any other key.
-      {"type 12\nkey Backspace\ntype 3\nkey Enter\ntype 4\nkey Enter\n", 123, 4},
+      // A full field (seven characters) takes no more and waits for Enter.
+      {"type 0.500001\nkey Enter\ntype 2.25\nkey Enter\n", 0.5, 2.25},
+      // Backspace takes the last character back.
+      {"type 12\nkey Backspace\ntype 3\nkey Enter\ntype 4\nkey Enter\n", 13, 4},
   };
   for (const StepRow& row : rows) {
     const ScenarioResult result = runScenario(row.script, [] {
@@ -336,7 +336,7 @@ TEST(AskSteps, AStepOfExactlyThreePixelsIsRefused) {
 TEST(AskPrecision, BetweenOneHundredThousandthAndOne) {
   const std::pair<std::string, double> rows[] = {
       {"type 1\nkey Enter\ntype 0.5\nkey Enter\n", 0.5},
-      {"type 0.00001\ntype 0.00002\n", 0.00002},
+      {"type 0.00001\nkey Enter\ntype 0.000025\nkey Enter\n", 0.00002},
       {"type 0\nkey Enter\ntype 2\nkey Enter\ntype .25\nkey Enter\n", 0.25},
   };
   for (const auto& [script, precision] : rows) {
@@ -357,7 +357,7 @@ TEST(AskPrecision, PromptAndEcho) {
     return 0;
   });
   ASSERT_EQ(result.exitCode, 0) << result.message;
-  // The minus sign is overwritten by the point: the text is "0.5".
+  // The minus sign is not kept: the text is "0.5".
   EXPECT_DOUBLE_EQ(enteredPrecision, 0.5);
   const Shot& typed = shotNamed(result, "typed");
   EXPECT_TRUE(textDrawn(typed, 1, 0, "Quale precisione vuoi: "));
@@ -472,7 +472,8 @@ TEST(ZoomView, YesWithRefusedThenAcceptedValues) {
   const ScenarioResult result = runScenario(
       kTextbookCorners +
           "key F2\ntype 0.04\nkey Enter\ntype 0.05\nkey Enter\ntype 0.06\nkey Enter\n"
-          "type 0.07\nkey Enter\ntype 1\nkey Enter\ntype 0.00001\ntype 0.5\nkey Enter\n",
+          "type 0.07\nkey Enter\ntype 1\nkey Enter\ntype 0.00001\nkey Enter\ntype 0.5\nkey "
+          "Enter\n",
       zoomOnGraph);
   ASSERT_EQ(result.exitCode, 1) << result.message;
   EXPECT_DOUBLE_EQ(plotState.stepX, 0.05);

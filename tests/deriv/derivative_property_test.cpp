@@ -31,8 +31,8 @@ constexpr double kStep = 1e-4;
 
 const char* const kFunctions[] = {"SIN", "COS", "TAN", "COTAN", "ARCTAN",
                                   "LN",  "ESP", "SQR", "SQRT"};
-const char* const kNumbers[] = {"2",   "3",   "1", "0.5", "10",   ".5",
-                                "2.5", "1E1", "4", "0",   "2E-1", "3."};
+const char* const kNumbers[] = {"2",   "3", "1", "0.5",  "10", ".5", "2.5",
+                                "1E1", "4", "0", "2E-1", "3.", "PI"};
 const char kAlphabet[] = "()*+-./^0123456789ABCEILNOPQRSTX";
 
 // A small grammar shaped like what a student types.
@@ -104,7 +104,7 @@ class Generator {
       case 2:
         return "X";
       case 3:
-        return kNumbers[pick(12)];
+        return kNumbers[pick(13)];
       case 4:
         return "(" + expression(depth + 1) + ")";
       case 5:

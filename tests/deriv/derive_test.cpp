@@ -205,18 +205,34 @@ TEST(Derive, NegativeBasesAgreeWithClosedForms) {
 }
 
 // What else the evaluator reads: a function of an operand without
-// parentheses, closing parentheses left out at the end, one leading "+",
-// numbers with an exponent.
+// parentheses, one leading "+", numbers with an exponent, the constant PI
+// (a number to the engine: its derivative is 0).
 TEST(Derive, OtherReadableForms) {
   const Case cases[] = {
-      {"SINX", "COSX*((1))"},           {"LNSINX", "1/SINX*(COSX*((1)))"},
-      {"SIN(X", "COS(X)*((1))"},        {"(X+1", "(1)+0"},
-      {"+X*X", "+(((1))*X+((1))*X)"},   {"2E1*X", "((0)*X+((1))*2E1)"},
+      {"SINX", "COSX*((1))"},
+      {"LNSINX", "1/SINX*(COSX*((1)))"},
+      {"+X*X", "+(((1))*X+((1))*X)"},
+      {"2E1*X", "((0)*X+((1))*2E1)"},
       {"2E-1*X", "((0)*X+((1))*2E-1)"},
+      {"PI", "0"},
+      {"PI*X", "((0)*X+((1))*PI)"},
+      {"SIN(PI*X)", "COS(PI*X)*(((0)*X+((1))*PI))"},
+      {"X^PI", "(1)*PI*(X)^(2.1415926536)"},
+      {"PI-X", "0-(1)"},
+      {"PI-X^2", "0-(1)*2*(X)^(1.0)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(derived(c.input), c.expected) << c.input;
     EXPECT_FALSE(derivationFailed) << c.input;
+  }
+}
+
+// A group without its ")" is no function, nor is a PI glued to a number or
+// an X.
+TEST(Derive, UnclosedGroupsAndGluedPiAreRefused) {
+  for (const char* text : {"SIN(X", "(X+1", "((X)", "2PI*X", "PIX", "XPI", "PI.5"}) {
+    derived(text);
+    EXPECT_TRUE(derivationFailed) << text;
   }
 }
 

@@ -69,6 +69,9 @@ TEST(Simplify, Deletions) {
       {"-(1)*-2", "-(1)*-2"},
       {"X*(1)^2", "X*(1)^2"},
       {"X*((1))^(2.0)", "X*((1))^(2.0)"},
+      // PI is one operand: the factor goes before it, not before its power.
+      {"(-(1)*PI)", "(-PI)"},
+      {"(-(1)*PI^2)", "(-(1)*PI^2)"},
   };
   for (const Case& c : cases) EXPECT_EQ(simplified(c.input), c.expected) << c.input;
 }

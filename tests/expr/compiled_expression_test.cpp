@@ -72,7 +72,7 @@ TEST(CompiledExpression, WhichTextsGetAProgram) {
   const Case cases[] = {
       {"X", true},        {"SIN(X)*LN(X)", true},
       {"-X^2", true},     {"SINX", true},
-      {"(X+1", true},     {"+X", true},
+      {"(X+1)", true},    {"+X", true},
       {"2^3", true},      {"1/0", true},
       {"2X+1", false},    {"X2", false},
       {"XX", false},      {"x+1", false},
@@ -80,15 +80,19 @@ TEST(CompiledExpression, WhichTextsGetAProgram) {
       {"2**X", false},    {"SIN(X))", false},
       {"1.2.3+X", false}, {"X B", false},
       {"SINE(X)", false}, {"(+X)", false},
+      {"(X+1", false},    {"PI*X", true},
+      {"2PI*X", false},   {"PIX", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(compileExpression(c.text).usable, c.usable) << c.text;
   }
   // A text as long as the nesting limit goes by the text: the parentheses
   // round a negative number could pass the limit.
-  std::string deep(static_cast<std::size_t>(kMaxNestingDepth) - 2, '(');
-  EXPECT_TRUE(compileExpression(deep + "X").usable);
-  EXPECT_FALSE(compileExpression(deep + "(X").usable);
+  const auto pairs = static_cast<std::size_t>(kMaxNestingDepth - 2) / 2;
+  const std::string deep = std::string(pairs, '(') + "X" + std::string(pairs, ')');
+  ASSERT_EQ(deep.size() + 1, static_cast<std::size_t>(kMaxNestingDepth));
+  EXPECT_TRUE(compileExpression(deep).usable);
+  EXPECT_FALSE(compileExpression("(" + deep + ")").usable);
 }
 
 // Texts the program is not used for still answer as the text does.

@@ -48,7 +48,7 @@ TEST(ExpressionTree, ValuesAndStatuses) {
       {"1+2*X", 3, kDefined, 7},
       {"X/2/2", 8, kDefined, 2},
       {"+X", 4, kDefined, 4},
-      {"(1+X", 2, kDefined, 3},
+      {"(1+X)", 2, kDefined, 3},
       {"SINX", 0.5, kDefined, std::sin(0.5)},
       {"sin(x)+x", 1, kDefined, std::sin(1.0) + 1},
       {"SQRX+SQRTX", 4, kDefined, 18},
@@ -151,8 +151,11 @@ TEST(ExpressionTree, GluedXIsRefusedAtTheFirstSuchX) {
     const char* text;
     std::size_t position;
   };
-  const Case cases[] = {{"2X+1", 2}, {"X2", 1},  {"XX", 1},  {"X.5", 1},    {"3X^2", 2},
-                        {"2.5X", 4}, {"XE2", 1}, {"2EX", 3}, {"Q+X*2X", 6}, {"x2", 1}};
+  // Where reading stops earlier, that place is the fault: "2EX" is a number
+  // token that is no number, the Q of "Q+X*2X" no operand.
+  const Case cases[] = {{"2X+1", 2},   {"X2", 1},   {"XX", 1},    {"X.5", 1},
+                        {"3X^2", 2},   {"2.5X", 4}, {"XE2", 1},   {"2EX", 1},
+                        {"Q+X*2X", 1}, {"x2", 1},   {"1+X*2X", 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const TreeReading reading = readExpressionTree(c.text);
@@ -163,7 +166,8 @@ TEST(ExpressionTree, GluedXIsRefusedAtTheFirstSuchX) {
 
 TEST(ExpressionTree, NestingDepthLimit) {
   const auto nested = [](int depth) {
-    return std::string(static_cast<std::size_t>(depth), '(') + "X";
+    const auto count = static_cast<std::size_t>(depth);
+    return std::string(count, '(') + "X" + std::string(count, ')');
   };
   EXPECT_FALSE(readExpressionTree(nested(kMaxNestingDepth)).syntaxError);
   EXPECT_TRUE(readExpressionTree(nested(kMaxNestingDepth + 1)).syntaxError);
@@ -326,6 +330,30 @@ TEST(ExpressionTree, ReadsAsTheEvaluatorWhereNoGuardApplies) {
   // The mix holds refused texts and many compared values.
   EXPECT_GT(refused, 2000);
   EXPECT_GT(compared, 100000);
+}
+
+}  // namespace
+
+namespace {
+
+// The parentheses the reading puts round a minus before a power's base.
+TEST(ExpressionTree, TextAsRead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"-X^2+4", "(-X)^2+4"},
+      {"-2^2", "(-2)^2"},
+      {"X*-X^3", "X*(-X)^3"},
+      {"1+-(X+1)^2", "1+(-(X+1))^2"},
+      {"-SIN(X)^2", "(-SIN(X))^2"},
+      {"-X^2^3", "(-X)^2^3"},
+      {"(-X^2)", "((-X)^2)"},
+      {"-(-X^2)^2", "(-((-X)^2))^2"},
+      {"2^-X^2", "2^-X^2"},  // the minus belongs to an exponent
+      {"0-X^2", "0-X^2"},
+      {"-X+X^2", "-X+X^2"},
+      {"-X", "-X"},
+      {"-X^", "-X^"},  // unreadable: as it stands
+  };
+  for (const auto& [text, asRead] : cases) EXPECT_EQ(textAsRead(text), asRead) << text;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr double kPoints[] = {-2.4375, -1.3125, -0.6875, -0.1875, 0.3125, 0.8125
 
 const char* const kFunctionNames[] = {"SIN", "COS", "TAN",  "ARCTAN", "LN",
                                       "ESP", "SQR", "SQRT", "ABS",    "COTAN"};
-const char* const kNumbers[] = {"2", "3", "0.5", "1.5", "4"};
+const char* const kNumbers[] = {"2", "3", "0.5", "1.5", "4", "PI"};
 const char* const kExponents[] = {"2", "3", "(1/3)", "(2/3)", "0.5", "-1", "X", "X^X"};
 
 class Generator {

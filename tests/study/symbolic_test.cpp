@@ -88,6 +88,9 @@ TEST(DerivativeText, PolynomialsAndQuotientsInTheirSimplestForm) {
       {"ARCTAN(X)", "1/(X^2+1)", "-2*X/(X^2+1)^2"},
       {"SINX*COSX", "COS(X)^2-SIN(X)^2", "-4*COS(X)*SIN(X)"},
       {"(-8)^(1/3)*X", "-2", "0"},  // the real cube root, not GiNaC's
+      // PI is GiNaC's Pi and is written PI: pi^2 x stays exact.
+      {"PI*X^2", "2*X*PI", "2*PI"},
+      {"SIN(PI*X)", "COS(X*PI)*PI", "-(PI^2)*SIN(X*PI)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.function);
@@ -129,7 +132,7 @@ TEST(BoundedSymbolicTexts, TheSameTextsOrCutOff) {
   EXPECT_EQ(symbolicTexts(readExpressionTree("X^3-X").tree).symmetry, Symmetry::Odd);
   EXPECT_EQ(boundedSymbolicTexts(readExpressionTree("X^3-X").tree).symmetry, Symmetry::Odd);
 
-  const TreeReading huge = readExpressionTree("+11.501^X^((109+11/X)^29");
+  const TreeReading huge = readExpressionTree("+11.501^X^((109+11/X)^29)");
   ASSERT_FALSE(huge.syntaxError);
   EXPECT_TRUE(boundedSymbolicTexts(huge.tree).timedOut);
 }
