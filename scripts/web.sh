@@ -16,7 +16,10 @@ bash scripts/deps.sh --web
 
 # Debian's emcc runs its JavaScript tools with the node on PATH; a node of
 # another origin does not look in Debian's module folder for acorn.
-acorn_dir=$(dpkg -L node-acorn | grep -m1 '/acorn$')
+# The listing is read whole before it is searched: grep -m1 on a pipe would
+# end early and dpkg, writing into the closed pipe, would fail the script.
+acorn_files=$(dpkg -L node-acorn)
+acorn_dir=$(grep -m1 '/acorn$' <<<"$acorn_files")
 export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"
 # Debian ships emscripten with a frozen cache in /usr; ours is in the build
 # folder, where the system libraries are built at first use.
