@@ -11,10 +11,17 @@
 
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error) {
   expr.clear();
-  for (char ch : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     if (ch == ' ') continue;
     if (!acceptedChar(ch)) {
-      error = std::string("character not accepted in a function: '") + ch + "'";
+      // The whole UTF-8 character: its first byte and the continuation
+      // bytes after it, at most three.
+      std::size_t end = i + 1;
+      while (end < text.size() && end - i < 4 &&
+             (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+      error = "character not accepted in a function: '" + text.substr(i, end - i) + "'";
       return false;
     }
     expr += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
