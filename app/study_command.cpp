@@ -2,7 +2,8 @@
 // study of EXPR on [A, B] (default -10 to 10) as a report in Italian, or as
 // one JSON object; with --png also the graph screen with its zeros, extrema,
 // inflections and vertical asymptotes marked. With no EXPR each line of
-// standard input is one function. Bad arguments, a function that cannot be
+// standard input is one function (a line longer than 64 KiB is refused
+// without being held). Bad arguments, a function that cannot be
 // read and a PNG that cannot be written give a one-line message on standard
 // error and exit code 2, with nothing written.
 #include <cmath>
