@@ -196,7 +196,9 @@ TEST_F(ScriptCommandTest, AnOverlongLineIsRefusedWithoutReadingOn) {
   const MeasuredRun run = runMeasured(zeros, err);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, "grafelio: " + zeros.string() + ": line 1: longer than 16 MiB");
-  EXPECT_LT(run.peakKiB, 64 * 1024);
+  // A few times the line's bound (the sanitizers keep freed blocks a while),
+  // where reading on would take all there is.
+  EXPECT_LT(run.peakKiB, 256 * 1024);
 }
 
 TEST_F(ScriptCommandTest, AnUntypableCharacterIsRefused) {
