@@ -198,6 +198,22 @@ TEST_F(WholeFileTest, ATargetIsSavedByWhatItsPathFinallyNames) {
   }
 }
 
+// A file of another owner keeps its owner and group where the process may
+// set them (as root); skipped elsewhere.
+TEST_F(WholeFileTest, AReplacedFileKeepsItsOwner) {
+  constexpr uid_t kOtherUser = 65534;
+  const fs::path path = folder_ / "theirs.png";
+  std::ofstream(path) << kOld;
+  if (::chown(path.c_str(), kOtherUser, kOtherUser) != 0)
+    GTEST_SKIP() << "cannot give a file to another user here";
+  ASSERT_TRUE(writeWholeFile(path.string(), kNew));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kOtherUser);
+  EXPECT_EQ(st.st_gid, kOtherUser);
+  EXPECT_EQ(fileText(path), kNew);
+}
+
 // A FIFO is written as a stream: the reader gets the bytes, the FIFO stays.
 TEST_F(WholeFileTest, AFifoIsWrittenDirectly) {
   const fs::path fifo = folder_ / "fifo";
