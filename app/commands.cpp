@@ -1,12 +1,31 @@
 #include "app/commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "entry/function_entry.h"
 #include "expr/typed_text.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+
+namespace {
+
+// The refused character as it was typed: a byte of a UTF-8 sequence (never
+// accepted) stands with the continuation bytes after it, at most three, so
+// that the message names the whole character.
+std::string refusedCharacter(const std::string& text, char refused) {
+  if ((static_cast<unsigned char>(refused) & 0x80) == 0) return std::string(1, refused);
+  const std::size_t at = text.find(refused);
+  if (at == std::string::npos) return std::string(1, refused);
+  std::size_t end = at + 1;
+  while (end < text.size() && end - at < 4 &&
+         (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    ++end;
+  return text.substr(at, end - at);
+}
+
+}  // namespace
 
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error) {
   const StoredFunction stored =
@@ -16,7 +35,8 @@ bool normaliseExpression(const std::string& text, std::string& expr, std::string
     case TypedFault::None:
       return true;
     case TypedFault::Refused:
-      error = std::string("character not accepted in a function: '") + stored.refused + "'";
+      error =
+          "character not accepted in a function: '" + refusedCharacter(text, stored.refused) + "'";
       return false;
     case TypedFault::Empty:
       error = "empty function";
@@ -40,6 +60,17 @@ void printTextScreen(std::FILE* out) {
   }
 }
 
+int checkedOutput(int code) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (flushed && !std::ferror(stdout)) return code;
+  // The reason of an earlier failed write is no longer known.
+  const int reason = flushed ? 0 : errno;
+  std::fprintf(stderr, "%s%s%s\n", kOutputFailed, reason ? ": " : "",
+               reason ? std::strerror(reason) : "");
+  return code == 0 ? kOutputFailedCode : code;
+}
+
 namespace {
 constexpr std::size_t kReadBlock = 1 << 16;
 }  // namespace
@@ -51,6 +82,10 @@ bool BoundedLineReader::fill() {
   size_ = std::fread(buffer_.data(), 1, buffer_.size(), in_);
   next_ = 0;
   return size_ > 0;
+}
+
+bool BoundedLineReader::failed() const {
+  return std::ferror(in_) != 0;
 }
 
 bool BoundedLineReader::next(std::string& line, bool& tooLong) {

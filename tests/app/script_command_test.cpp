@@ -1,5 +1,11 @@
 // grafelio script FILE [--shots DIR], run as the built program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +123,90 @@ TEST_F(ScriptCommandTest, ShotsGoToTheFolderAndAnEndedScriptEndsTheProgram) {
   EXPECT_EQ(title.width, 640);
   EXPECT_TRUE(std::filesystem::exists(folder_ / "shots" / "title.txt"));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "shots" / "title.attr"));
+}
+
+// A script of `wait 1` lines (and a comment to fill it) exactly size bytes
+// long.
+void writeWaits(const std::filesystem::path& path, std::size_t size) {
+  const std::string line = "wait 1\n";
+  std::string block;
+  for (int i = 0; i < 4096; ++i) block += line;
+  std::ofstream out(path, std::ios::binary);
+  std::size_t written = 0;
+  while (written + block.size() <= size - 2) {
+    out << block;
+    written += block.size();
+  }
+  out << "#" << std::string(size - written - 2, ' ') << "\n";
+}
+
+struct MeasuredRun {
+  int exitCode = -1;
+  long peakKiB = 0;
+  std::string err;
+};
+
+// grafelio script FILE with its standard error in a file, and the peak
+// memory the kernel counted for it.
+MeasuredRun runMeasured(const std::filesystem::path& script, const std::filesystem::path& err) {
+  MeasuredRun run;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || dup2(fd, 2) < 0) _exit(127);
+    execl(GRAFELIO_BINARY, GRAFELIO_BINARY, "script", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
+    run.exitCode = WEXITSTATUS(status);
+  run.peakKiB = usage.ru_maxrss;
+  std::ifstream in(err);
+  std::getline(in, run.err);
+  return run;
+}
+
+// A script is read up to 64 MiB: that size of one-line waits is parsed in
+// well under 4 times its size (16 bytes a line), one byte more is refused.
+TEST_F(ScriptCommandTest, AScriptIsReadUpTo64MiB) {
+  constexpr std::size_t kBound = std::size_t{64} << 20;
+  const std::filesystem::path script = folder_ / "waits.txt", err = folder_ / "err.txt";
+  writeWaits(script, kBound);
+  ASSERT_EQ(std::filesystem::file_size(script), kBound);
+  const MeasuredRun whole = runMeasured(script, err);
+  EXPECT_EQ(whole.exitCode, 3) << whole.err;
+  EXPECT_EQ(whole.err, "grafelio: script ended while waiting for input");
+  EXPECT_LT(whole.peakKiB, static_cast<long>(4 * kBound / 1024));
+  std::ofstream(script, std::ios::app) << "\n";
+  const MeasuredRun over = runMeasured(script, err);
+  EXPECT_EQ(over.exitCode, 2);
+  EXPECT_EQ(over.err, "grafelio: " + script.string() + ": script longer than 64 MiB");
+  EXPECT_LT(over.peakKiB, static_cast<long>(4 * kBound / 1024));
+}
+
+// A line is read up to 16 MiB: an endless one (a device of zeros, made with
+// mknod where that is allowed; a file otherwise) is refused at that point.
+TEST_F(ScriptCommandTest, AnOverlongLineIsRefusedWithoutReadingOn) {
+  const std::filesystem::path zeros = folder_ / "zeros", err = folder_ / "err.txt";
+  if (mknod(zeros.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0) {
+    std::ofstream out(zeros, std::ios::binary);
+    out << std::string((std::size_t{16} << 20) + 1, '\0');
+  }
+  const MeasuredRun run = runMeasured(zeros, err);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "grafelio: " + zeros.string() + ": line 1: longer than 16 MiB");
+  // A few times the line's bound (the sanitizers keep freed blocks a while),
+  // where reading on would take all there is.
+  EXPECT_LT(run.peakKiB, 256 * 1024);
+}
+
+TEST_F(ScriptCommandTest, AnUntypableCharacterIsRefused) {
+  const std::string file = write("nul.txt", std::string("type x\0^2\nkey Enter\n", 17));
+  const CommandOutcome outcome = runGrafelio({"script", file});
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_EQ(outcome.err,
+            "grafelio: " + file + ": line 1: a character of 'x^@^2' cannot be typed\n");
 }
 
 }  // namespace

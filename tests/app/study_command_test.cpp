@@ -2,9 +2,12 @@
 // manual shows, the JSON keys, the batch from standard input, the graph and
 // the refusals (exit 2, one line on standard error, nothing written).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -240,6 +243,106 @@ TEST(StudyCommand, RefusesBadInputWithNothingWritten) {
     EXPECT_EQ(out.out, "");
     EXPECT_NE(access(png.c_str(), F_OK), 0) << c.message;
   }
+}
+
+// Every line of a JSON output read by Python's own JSON parser, after a
+// strict UTF-8 decoding: for each line, its "function" and "error" again as
+// JSON (ASCII only), or the parser's complaint.
+std::string parsedJson(const std::string& output) {
+  const char* const kParse =
+      "import json, sys\n"
+      "for line in sys.stdin.buffer.read().decode('utf-8').splitlines():\n"
+      "    value = json.loads(line)\n"
+      "    print(json.dumps([value['function'], value.get('error')]))\n";
+  const CommandOutcome parsed = runCommand({"/usr/bin/python3", "-c", kParse}, output);
+  return parsed.exitCode == 0 ? parsed.out : "not JSON: " + parsed.err;
+}
+
+TEST(StudyCommand, EveryJsonLineIsValidJson) {
+  struct Case {
+    std::string line;
+    std::string parsed;  // function and error, ASCII JSON
+  };
+  std::string eightyEscapes;
+  for (int i = 0; i < 80; ++i) eightyEscapes += "\\u00e9";
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += "\u00e9";
+  const std::string kNotAccepted = "character not accepted in a function: '";
+  const Case cases[] = {
+      // Bytes that are no UTF-8 stand for their Latin-1 characters.
+      {"\xff\xfeX", R"j(["\u00ff\u00feX", ")j" + kNotAccepted + R"j(\u00ff'"])j"},
+      {"X\xe2\x82", R"j(["X\u00e2\u0082", ")j" + kNotAccepted + R"j(\u00e2\u0082'"])j"},
+      {"\xed\xa0\x80X",
+       R"j(["\u00ed\u00a0\u0080X", ")j" + kNotAccepted + R"j(\u00ed\u00a0\u0080'"])j"},
+      {"\xc0\xafX", R"j(["\u00c0\u00afX", ")j" + kNotAccepted + R"j(\u00c0\u00af'"])j"},
+      // Control characters, quotes and backslashes are escaped.
+      {"\x01X", R"j(["\u0001X", ")j" + kNotAccepted + R"j(\u0001'"])j"},
+      {"\"\\", R"j(["\"\\", ")j" + kNotAccepted + R"j(\"'"])j"},
+      {"X+", R"j(["X+", "the function 'X+' cannot be read (position 3)"])j"},
+      {"", R"j(["", "empty function"])j"},
+      {std::string(41, 'X'),
+       "[\"" + std::string(41, 'X') + R"j(", "function longer than 40 characters"])j"},
+      // A long line is repeated to its first 80 characters, whole ones.
+      {accents, "[\"" + eightyEscapes + "\", \"" + kNotAccepted + "\\u00e9'\"]"},
+      {std::string(70000, 'X'),
+       "[\"" + std::string(80, 'X') + R"j(", "line longer than 65536 characters"])j"},
+      {"X^2", R"j(["X^2", null])j"},
+      {"LN(X)", R"j(["LN(X)", null])j"},
+      {"SIN(X)/X", R"j(["SIN(X)/X", null])j"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 40));
+    const CommandOutcome out = study({"--json"}, c.line + "\n");
+    EXPECT_EQ(out.exitCode, c.parsed.find("null]") == std::string::npos ? 2 : 0) << out.err;
+    EXPECT_EQ(parsedJson(out.out), c.parsed + "\n") << out.out.substr(0, 200);
+  }
+}
+
+// A line of standard input longer than the bound is refused without being
+// held: a line of 1 GiB passes through a pipe while the program stays far
+// below that size, its JSON error repeats 80 characters, and the line after
+// it is still studied.
+TEST(StudyCommand, AVeryLongLineIsRefusedWithoutBeingHeld) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe(in), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    execl(GRAFELIO_BINARY, GRAFELIO_BINARY, "study", "--json", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  // The answers are two short lines, far less than a pipe holds.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string chunk(1 << 16, 'X');
+  for (std::size_t k = 1; k < chunk.size(); k += 2) chunk[k] = '+';
+  constexpr std::size_t kLine = std::size_t{1} << 30;
+  bool written = true;
+  for (std::size_t sent = 0; sent < kLine && written; sent += chunk.size())
+    written = write(in[1], chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
+  const std::string tail = "\nX\n";
+  written = written && write(in[1], tail.data(), tail.size()) == static_cast<ssize_t>(tail.size());
+  close(in[1]);
+  std::string outText;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) outText.append(buffer, n);
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  EXPECT_TRUE(written);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(parsedJson(outText), "[\"" + chunk.substr(0, 80) +
+                                     "\", \"line longer than 65536 characters\"]\n"
+                                     "[\"X\", null]\n");
+  // ru_maxrss is in KiB: the program stays under a tenth of the line.
+  EXPECT_LT(usage.ru_maxrss, 100 * 1024);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(InputTest, TypedTextArrivesInCodePage437) {
 
 TEST_F(InputTest, BadScriptLinesAreRefusedWithTheirLineNumber) {
   struct Case {
-    const char* script;
+    std::string script;
     const char* error;
   };
   const Case cases[] = {
@@ -96,6 +96,13 @@ TEST_F(InputTest, BadScriptLinesAreRefusedWithTheirLineNumber) {
       {"type", "line 1: type needs a text"},
       {"ahead", "line 1: ahead needs a text"},
       {"type ✓", "line 1: a character of '✓' cannot be typed"},
+      // No key types a control character or DEL; 0 would start an extended
+      // key and take the next character as its scan code.
+      {std::string("type x\0^2", 9), "line 1: a character of 'x^@^2' cannot be typed"},
+      {"type a\tb", "line 1: a character of 'a^Ib' cannot be typed"},
+      {"ahead \x1b", "line 1: a character of '^[' cannot be typed"},
+      {"type x\x7f", "line 1: a character of 'x^?' cannot be typed"},
+      {"type ☺", "line 1: a character of '☺' cannot be typed"},
       {"click 640 0", "line 1: click needs X Y within 0..639 and 0..479"},
       {"rclick 1", "line 1: rclick needs X Y within 0..639 and 0..479"},
       {"click 1 2 3", "line 1: click needs X Y within 0..639 and 0..479"},
