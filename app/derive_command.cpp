@@ -5,7 +5,9 @@
 // refused expression gives a one-line message on standard error and exit
 // code 2 (the other lines are still answered).
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands.h"
@@ -32,9 +34,9 @@ void printLine(const std::string& line) {
 // otherwise. The engine never cuts a text it answers: one that would not
 // fit its 255 characters is a refusal.
 std::string rawLine(const std::string& expr) {
-  std::string raw;
-  if (!rawDerivative(expr, raw)) return std::string(kDerivativePrefix) + std::string(kCannotDerive);
-  return raw;
+  std::optional<std::string> raw = rawDerivative(expr);
+  if (!raw) return std::string(kDerivativePrefix) + std::string(kCannotDerive);
+  return std::move(*raw);
 }
 
 int answer(const std::string& typed, bool raw) {

@@ -25,9 +25,11 @@
 // place, so that the tail of O is always the derivative of the operand the
 // rule is about; what the engine cannot follow that way fails instead.
 
-bool derivationFailed = false;
-
 namespace {
+
+// Set by any step that cannot derive its text correctly; each derive starts
+// with it clear, and once set the steps stop early.
+bool refused = false;
 
 constexpr std::size_t kCapacity = 255;
 // Levels of derive below the top call; each nested function, product or
@@ -79,7 +81,7 @@ struct Output {
 
   void noteCapacity() {
     if (text.size() > kCapacity) text.resize(kCapacity);
-    if (text.size() == kCapacity) derivationFailed = true;
+    if (text.size() == kCapacity) refused = true;
   }
   void append(std::string_view part) {
     text.append(part.substr(0, kCapacity - std::min(kCapacity, text.size())));
@@ -102,7 +104,7 @@ void insertInto(std::string& w, int p, char marker) {
   w.insert(static_cast<std::size_t>(p < 1 ? 0 : (p > size ? size : p - 1)), 1, marker);
   if (w.size() > kCapacity) {
     w.resize(kCapacity);
-    derivationFailed = true;
+    refused = true;
   }
 }
 
@@ -314,7 +316,7 @@ void constantPowerRule(std::string_view base, std::string_view exponent, double 
 void variablePowerRule(std::string_view base, std::string_view exponent, Output& out) {
   double b = 0;
   if (base.find('X') == std::string_view::npos && constantValue(base, b) && b <= 0) {
-    derivationFailed = true;
+    refused = true;
     return;
   }
   const std::string baseDerivative = deriveAt(base, Place::Factor);
@@ -350,7 +352,7 @@ void powerStep(std::string& w, int& i, Output& out) {
   const int exponentEnd = signedEnd(w, i + 1);
   const int baseStart = powerStart(w, i - 1);
   if (exponentEnd == 0 || baseStart == 0) {
-    derivationFailed = true;
+    refused = true;
     i = length(w);
     return;
   }
@@ -438,7 +440,7 @@ void productStep(std::string& w, int& i, Output& out, bool quotient) {
       !quotient && left.find('X') == std::string::npos && constantPowersOfX(w, i + 1);
   const std::string right = constantFactor ? std::string("X") : rightOperand(w, i);
   if (left.empty() || right.empty() || (quotient && zeroDivisor(right))) {
-    derivationFailed = true;
+    refused = true;
     i = length(w);
     return;
   }
@@ -575,13 +577,13 @@ void closeGroup(std::string_view w, int i, const OpenGroup& group, Place place, 
 // Groups nest without nested calls: the open ones wait on a stack.
 std::string deriveAt(std::string_view text, Place place) {
   const DepthGuard guard;
-  if (depth > kMaxDepth || text.size() > kCapacity) derivationFailed = true;
-  if (derivationFailed) return {};
+  if (depth > kMaxDepth || text.size() > kCapacity) refused = true;
+  if (refused) return {};
   std::string w(text);
   Output out;
   std::vector<OpenGroup> groups;
   int i = 0;
-  while (i < length(w) && !derivationFailed) {
+  while (i < length(w) && !refused) {
     ++i;
     if (isDigitOrPoint(atOneBased(w, i))) {
       i = numberEnd(w, i) + 1;
@@ -604,14 +606,14 @@ std::string deriveAt(std::string_view text, Place place) {
       closeGroup(w, i, groups.back(), place, out);
       groups.pop_back();
     }
-    if (nameAt(w, i, "ABS")) derivationFailed = true;
+    if (nameAt(w, i, "ABS")) refused = true;
     for (const FunctionRule& rule : kRules) {
       if (!nameAt(w, i, rule.name)) continue;
       if (rule.name == "SQR" && nameAt(w, i, "SQRT")) continue;
       const int nameEnd = i + length(rule.name) - 1;
       const std::string argument = argumentText(w, nameEnd);
       if (argument.empty()) {
-        derivationFailed = true;
+        refused = true;
         break;
       }
       out.append(functionRule(rule, argument));
@@ -641,20 +643,18 @@ std::string argumentText(std::string_view text, int p) {
   return last == 0 ? std::string() : piece(text, p + 1, last);
 }
 
-std::string derive(std::string_view text) {
+Derivation derive(std::string_view text) {
+  refused = false;
   std::string result = deriveAt(text, Place::Alone);
-  if (!readableFunction(text)) derivationFailed = true;
-  if (derivationFailed) return result;
+  if (!readableFunction(text)) refused = true;
+  if (refused) return {result, true};
   // The templates' own text, without the groups' parentheses, where it has
   // the same values: it differs where a group's parentheses only keep apart
   // terms that cancel ("-(X+0*X)").
   groupParentheses = GroupParentheses::Never;
   const std::string literal = deriveAt(text, Place::Alone);
   groupParentheses = GroupParentheses::WhereNeeded;
-  if (derivationFailed) {
-    derivationFailed = false;
-    return result;
-  }
-  if (literal != result && sameValues(literal, result)) return literal;
-  return result;
+  if (refused) return {result, false};
+  if (literal != result && sameValues(literal, result)) return {literal, false};
+  return {result, false};
 }

@@ -1,19 +1,11 @@
 // The derivative of a function text as text, built by template rules while
-// the text is scanned once from left to right. Never fails outright: a text
-// the engine cannot derive correctly sets derivationFailed, and the text it
-// returns then is not a derivative.
+// the text is scanned once from left to right. A text the engine cannot
+// derive correctly is answered as refused, and the text that comes with the
+// refusal is not a derivative.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-// Set by derive when the text is not one the evaluator reads ("2X", "2+",
-// "(X" without its ")"),
-// holds a division by zero the evaluator would skip, a variable power of a
-// constant base of 0 or less, "ABS", nests deeper than the engine follows, or
-// when an output reaches 255 characters. Nothing in derive clears it: clear
-// it before the call (derive stops early while it is set).
-extern bool derivationFailed;
 
 // The raw derivative of text, in the expression language with two markers:
 // "[ ]" around products and quotients taken as one operand, "{ }" around the
@@ -21,7 +13,15 @@ extern bool derivationFailed;
 // are left out, as the templates have it, wherever that text has the same
 // values; they are kept where the group's derivative would mix with what
 // stands around it ("-(X+X)" gives "-((1)+(1))", not "-(1)+(1)").
-std::string derive(std::string_view text);
+// Refused where the text is not one the evaluator reads ("2X", "2+", "(X"
+// without its ")"), holds a division by zero the evaluator would skip, a
+// variable power of a constant base of 0 or less, "ABS", nests deeper than
+// the engine follows, or where an output reaches 255 characters.
+struct Derivation {
+  std::string text;
+  bool refused = false;
+};
+Derivation derive(std::string_view text);
 
 // The operands of the operator at position p (counted from 1), read as the
 // evaluator reads them: the power that ends at p - 1 (with the sign of its

@@ -1,7 +1,9 @@
 #include "deriv/simplify.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "deriv/characters.h"
 #include "deriv/derive.h"
@@ -149,16 +151,16 @@ void simplify(std::string& text) {
   replaceAll(text, "(X*X)", "(X^2)");
 }
 
-bool rawDerivative(const std::string& expr, std::string& raw) {
-  derivationFailed = false;
-  if (expr.find("ABS") != std::string::npos) return false;
-  raw = derive(expr);
-  return !derivationFailed;
+std::optional<std::string> rawDerivative(const std::string& expr) {
+  if (expr.find("ABS") != std::string::npos) return std::nullopt;
+  Derivation derivation = derive(expr);
+  if (derivation.refused) return std::nullopt;
+  return std::move(derivation.text);
 }
 
 std::string derivativeText(const std::string& expr) {
-  std::string text;
-  if (!rawDerivative(expr, text)) return std::string(kCannotDerive);
-  simplify(text);
-  return text;
+  std::optional<std::string> text = rawDerivative(expr);
+  if (!text) return std::string(kCannotDerive);
+  simplify(*text);
+  return std::move(*text);
 }

@@ -3,6 +3,7 @@
 // "Non posso derivare".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,9 @@ inline constexpr std::string_view kCannotDerive = "Non posso derivare";
 // change the value: a function's argument ("SIN(1)*..."), an exponent or a
 // divisor, a factor next to a sign that would then bind to a power base.
 void simplify(std::string& text);
-// The engine's derivative of expr before the clean-up, in raw; false, where
-// the text shown is kCannotDerive, when expr holds "ABS" or the engine
-// refused it.
-bool rawDerivative(const std::string& expr, std::string& raw);
+// The engine's derivative of expr before the clean-up; none, where the text
+// shown is kCannotDerive, when expr holds "ABS" or the engine refused it.
+std::optional<std::string> rawDerivative(const std::string& expr);
 // The simplified derivative of expr, or kCannotDerive where rawDerivative
 // is false.
 std::string derivativeText(const std::string& expr);

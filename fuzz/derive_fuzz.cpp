@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 300) return 0;
   const std::string text(reinterpret_cast<const char*>(data), size);
 
-  derivationFailed = false;
-  std::string raw = derive(text);
-  const bool failed = derivationFailed;
+  const Derivation derivation = derive(text);
+  std::string raw = derivation.text;
+  const bool failed = derivation.refused;
   if (raw.size() > 255) __builtin_trap();
   simplify(raw);
   if (raw.size() > 255) __builtin_trap();

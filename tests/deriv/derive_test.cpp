@@ -19,9 +19,12 @@ struct Case {
   const char* expected;
 };
 
+// The last derivation's answer, for the checks that follow a derived call.
+Derivation last;
+
 std::string derived(const std::string& text) {
-  derivationFailed = false;
-  return derive(text);
+  last = derive(text);
+  return last.text;
 }
 
 std::string repeated(const std::string& piece, int count) {
@@ -55,7 +58,7 @@ TEST(Derive, TemplateTable) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(derived(c.input), c.expected) << c.input;
-    EXPECT_FALSE(derivationFailed) << c.input;
+    EXPECT_FALSE(last.refused) << c.input;
   }
 }
 
@@ -101,7 +104,7 @@ TEST(Derive, WholeOperands) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(derived(c.input), c.expected) << c.input;
-    EXPECT_FALSE(derivationFailed) << c.input;
+    EXPECT_FALSE(last.refused) << c.input;
   }
 }
 
@@ -138,7 +141,7 @@ TEST(Derive, GroupParentheses) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(derived(c.input), c.expected) << c.input;
-    EXPECT_FALSE(derivationFailed) << c.input;
+    EXPECT_FALSE(last.refused) << c.input;
   }
 }
 
@@ -223,7 +226,7 @@ TEST(Derive, OtherReadableForms) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(derived(c.input), c.expected) << c.input;
-    EXPECT_FALSE(derivationFailed) << c.input;
+    EXPECT_FALSE(last.refused) << c.input;
   }
 }
 
@@ -232,7 +235,7 @@ TEST(Derive, OtherReadableForms) {
 TEST(Derive, UnclosedGroupsAndGluedPiAreRefused) {
   for (const char* text : {"SIN(X", "(X+1", "((X)", "2PI*X", "PIX", "XPI", "PI.5"}) {
     derived(text);
-    EXPECT_TRUE(derivationFailed) << text;
+    EXPECT_TRUE(last.refused) << text;
   }
 }
 
@@ -247,7 +250,7 @@ TEST(Derive, Refusals) {
         // An X glued to a number, a point, an E or an X.
         "2X+1", "3X^2", "2.5X", "XE2", "2EX", "X*2X", "SIN(X)XX"}) {
     derived(text);
-    EXPECT_TRUE(derivationFailed) << text;
+    EXPECT_TRUE(last.refused) << text;
   }
 }
 
@@ -257,19 +260,19 @@ TEST(Derive, LongOutputIsWhole) {
   EXPECT_EQ(text,
             "((((COS(X)*((1)))*COS(X)+((-SIN(X))*((1)))*SIN(X)))*TAN(X)+((1+(TAN(X))^2)*((1)))*"
             "[SIN(X)*COS(X)])+(1)+(1)");
-  EXPECT_FALSE(derivationFailed);
+  EXPECT_FALSE(last.refused);
 }
 
 // An output that reaches 255 characters fails the derivation.
 TEST(Derive, CapacityFails) {
   const std::string text = derived("SIN(X)*COS(X)*TAN(X)*LN(X)*ESP(X)*SQR(X)");
-  EXPECT_TRUE(derivationFailed);
+  EXPECT_TRUE(last.refused);
   EXPECT_LE(text.size(), 255u);
   // n terms X give 4n - 1 characters: "(1)" each and the n - 1 signs.
   derived(repeated("X+", 63) + "X");
-  EXPECT_TRUE(derivationFailed);
+  EXPECT_TRUE(last.refused);
   EXPECT_EQ(derived(repeated("X+", 62) + "X").size(), 251u);
-  EXPECT_FALSE(derivationFailed);
+  EXPECT_FALSE(last.refused);
 }
 
 // Nine nested functions in 37 characters: each level is 1/A*(A').
@@ -281,7 +284,7 @@ TEST(Derive, NineNestedFunctions) {
   }
   ASSERT_EQ(text.size(), 37u);
   EXPECT_EQ(derived(text), expected);
-  EXPECT_FALSE(derivationFailed);
+  EXPECT_FALSE(last.refused);
 }
 
 // Deep nesting through the engine directly ends in a refusal, never in an
@@ -289,13 +292,13 @@ TEST(Derive, NineNestedFunctions) {
 // add nothing around a lone X).
 TEST(Derive, DeepNestingIsRefused) {
   derived(repeated("LN", 120) + "X");
-  EXPECT_TRUE(derivationFailed);
+  EXPECT_TRUE(last.refused);
   derived(repeated("SIN(", 60) + "X" + repeated(")", 60));
-  EXPECT_TRUE(derivationFailed);
+  EXPECT_TRUE(last.refused);
   derived(repeated("SIN(", 2000) + "X");
-  EXPECT_TRUE(derivationFailed);
+  EXPECT_TRUE(last.refused);
   EXPECT_EQ(derived(repeated("(", 120) + "X" + repeated(")", 120)), "(1)");
-  EXPECT_FALSE(derivationFailed);
+  EXPECT_FALSE(last.refused);
 }
 
 // The operand texts, positions counted from 1 (p is the operator's).

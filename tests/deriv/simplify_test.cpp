@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "deriv/derive.h"
@@ -131,14 +132,13 @@ TEST(DerivativeText, CorrectedShapes) {
 // "ABS" is refused wherever it stands, before the engine runs; so is a
 // derivation that failed.
 TEST(DerivativeText, Refusals) {
-  for (const char* expr : {"ABS(X)", "X+ABS(X)", "SINABS(X)", "XABSX", "2X", "X/0", "sin(x)"}) {
-    derivationFailed = true;
+  for (const char* expr : {"ABS(X)", "X+ABS(X)", "SINABS(X)", "XABSX", "2X", "X/0", "sin(x)"})
     EXPECT_EQ(derivativeText(expr), "Non posso derivare") << expr;
-  }
-  // The flag is cleared first: a success after a failure is shown.
-  derivationFailed = true;
+  // A refusal stays with its own text: the next one is derived afresh.
+  EXPECT_EQ(derivativeText("X/0"), "Non posso derivare");
   EXPECT_EQ(derivativeText("X"), "(1)");
-  EXPECT_FALSE(derivationFailed);
+  EXPECT_EQ(rawDerivative("X^2"), std::optional<std::string>("(1)*2*(X)^(1.0)"));
+  EXPECT_EQ(rawDerivative("ABS(X)"), std::nullopt);
 }
 
 }  // namespace
