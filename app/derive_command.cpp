@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "deriv/derivative_display.h"
 #include "deriv/simplify.h"
 #include "entry/function_entry.h"
+#include "tools/derivative_display.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "app/startup.h"
 #include "app/state.h"
-#include "deriv/derivative_display.h"
 #include "entry/function_entry.h"
 #include "entry/parameter_entry.h"
 #include "platform/console.h"
@@ -11,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "plot/plotter.h"
 #include "tools/coordinates.h"
+#include "tools/derivative_display.h"
 #include "tools/integral.h"
 #include "tools/parameter_box.h"
 #include "tools/zoom.h"

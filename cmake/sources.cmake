@@ -15,8 +15,9 @@ set(GRAFELIO_DERIV_SOURCES
   deriv/derive.cpp
   deriv/simplify.cpp)
 
+# The F6 screen, which the derive command shows as text too.
 set(GRAFELIO_DERIV_DISPLAY_SOURCES
-  deriv/derivative_display.cpp)
+  tools/derivative_display.cpp)
 
 set(GRAFELIO_STUDY_SOURCES
   study/report.cpp

@@ -1,6 +1,6 @@
 // "F6 Derivata": the status row for an expression, the limits on X, "/" and
 // the width, and the wait for a key on the graph screen.
-#include "deriv/derivative_display.h"
+#include "tools/derivative_display.h"
 
 #include <gtest/gtest.h>
 

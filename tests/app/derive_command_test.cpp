@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "deriv/derivative_display.h"
 #include "tests/common/run_command.h"
+#include "tools/derivative_display.h"
 
 namespace {
 

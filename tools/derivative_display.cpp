@@ -1,4 +1,4 @@
-#include "deriv/derivative_display.h"
+#include "tools/derivative_display.h"
 
 #include <algorithm>
 
