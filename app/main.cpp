@@ -2,9 +2,11 @@
 // run headless or print one result.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/commands.h"
+#include "platform/bounded_work.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ const char* const kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The study's symbolic work runs in a fresh process of this executable.
+  if (const std::optional<int> code = serveBoundedWork(argc, argv)) return *code;
   Args args(argv + 1, argv + argc);
   if (args.empty()) return windowCommand(args);
   const std::string command = args.front();

@@ -24,6 +24,13 @@ set(GRAFELIO_STUDY_SOURCES
   study/study_function.cpp
   study/symbolic.cpp)
 
+# Work run apart and stopped when its time is up: the registry of works,
+# then the desktop's process.
+set(GRAFELIO_BOUNDED_SOURCES
+  platform/bounded_work.cpp)
+set(GRAFELIO_DESKTOP_BOUNDED_SOURCES
+  platform/bounded_process.cpp)
+
 # The platform as every backend has it; each build adds its own backends.
 set(GRAFELIO_PLATFORM_SOURCES
   platform/backend.cpp

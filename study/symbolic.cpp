@@ -1,15 +1,8 @@
 #include "study/symbolic.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cstdlib>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -19,6 +12,7 @@
 #include <vector>
 
 #include "expr/number_text.h"
+#include "platform/bounded_work.h"
 #include "study/study_function.h"
 
 namespace study_cotan {
@@ -679,68 +673,73 @@ SymbolicTexts symbolicTexts(const ExpressionTree& tree) {
   return texts;
 }
 
+namespace {
+
+constexpr std::string_view kSymbolicWork = "symbolic";
+
+// A tree as text for the work's own process: one node a line, its kind,
+// function, value (exact, in hexadecimal) and operands.
+std::string treeText(const ExpressionTree& tree) {
+  std::string out;
+  for (const ExpressionNode& node : tree.nodes) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%d %d %a %d %d\n", static_cast<int>(node.kind),
+                  static_cast<int>(node.function), node.value, node.left, node.right);
+    out += line;
+  }
+  return out;
+}
+
+// The tree of treeText; an empty tree for a text that is not one.
+ExpressionTree treeOfText(std::string_view text) {
+  ExpressionTree tree;
+  const std::string copy(text);
+  const char* at = copy.c_str();
+  for (;;) {
+    int kind = 0, function = 0, left = 0, right = 0, used = 0;
+    char value[64];
+    if (std::sscanf(at, "%d %d %63s %d %d\n%n", &kind, &function, value, &left, &right, &used) != 5)
+      break;
+    const int index = static_cast<int>(tree.nodes.size());
+    if (kind < 0 || kind > static_cast<int>(NodeKind::Function) || left >= index || right >= index)
+      return {};
+    tree.nodes.push_back({static_cast<NodeKind>(kind), static_cast<Function>(function),
+                          std::strtod(value, nullptr), left, right});
+    at += used;
+  }
+  return tree;
+}
+
+// The work in its own process: each part written as soon as it is known.
+void symbolicChildWork(std::string_view input, const BoundedEmit& emit) {
+  const ExpressionTree tree = treeOfText(input);
+  if (tree.nodes.empty()) return;
+  SymbolicTexts found;
+  int part = 0;
+  symbolicWork(tree, found, [&] {
+    std::string out;
+    if (part == 0) writeText(out, found.first);
+    if (part == 1) writeText(out, found.second);
+    if (part == 2) out = std::to_string(static_cast<int>(found.symmetry)) + "\n";
+    ++part;
+    emit(out);
+  });
+}
+
+const bool kSymbolicWorkRegistered = registerBoundedWork(kSymbolicWork, symbolicChildWork);
+
+}  // namespace
+
 SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree) {
   SymbolicTexts texts;
   texts.timedOut = true;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return texts;
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return texts;
-  }
-  if (child == 0) {
-    close(fds[0]);
-    SymbolicTexts found;
-    int part = 0;
-    symbolicWork(tree, found, [&] {
-      std::string out;
-      if (part == 0) writeText(out, found.first);
-      if (part == 1) writeText(out, found.second);
-      if (part == 2) out = std::to_string(static_cast<int>(found.symmetry)) + "\n";
-      ++part;
-      for (std::size_t done = 0; done < out.size();) {
-        const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
-        if (n <= 0) _exit(1);
-        done += static_cast<std::size_t>(n);
-      }
-    });
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string answer;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kSymbolicTimeMs);
-  bool ended = false;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd ready{.fd = fds[0], .events = POLLIN, .revents = 0};
-    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
-    if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) break;
-    char buffer[4096];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ended = n == 0;
-      break;
-    }
-    answer.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fds[0]);
-  if (!ended) kill(child, SIGKILL);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  if (!kSymbolicWorkRegistered) return texts;
+  const BoundedOutcome outcome = runBoundedWork(kSymbolicWork, treeText(tree), kSymbolicTimeMs);
   // Whatever parts arrived whole are kept.
-  std::string_view in = answer;
+  std::string_view in = outcome.output;
   if (!readText(in, texts.first) || !readText(in, texts.second)) return texts;
   const int symmetry = in.empty() ? 0 : in[0] - '0';
   if (symmetry >= 0 && symmetry <= 2) texts.symmetry = static_cast<Symmetry>(symmetry);
-  texts.timedOut = !ended || in.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  texts.timedOut = !outcome.finished || in.empty();
   return texts;
 }
