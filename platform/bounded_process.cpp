@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/bounded_work.h"
@@ -94,6 +95,10 @@ std::optional<pid_t> spawnChild(std::string_view name, int childEnd) {
 }
 
 }  // namespace
+
+bool boundedWorkRuns() {
+  return std::getenv(kNoBoundedWorkVariable) == nullptr;
+}
 
 BoundedOutcome runBoundedWork(std::string_view name, std::string_view input, int timeMs) {
   BoundedOutcome outcome;

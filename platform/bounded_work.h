@@ -27,6 +27,13 @@ struct BoundedOutcome {
   bool finished = false;  // the work ended, without failure, within its time
 };
 
+// Whether this build can run bounded work at all: a web page built without
+// its worker cannot; the desktop can, unless kNoBoundedWorkVariable is set
+// in the environment, which makes it show what such a page shows (the web
+// test's reference shots).
+inline constexpr const char* kNoBoundedWorkVariable = "GRAFELIO_NO_BOUNDED_WORK";
+bool boundedWorkRuns();
+
 // Runs the work registered as name on input and ends it timeMs after it has
 // received the input; starting it (loading a process or a module) is not
 // counted, within kBoundedStartMs.

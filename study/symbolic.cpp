@@ -1,10 +1,10 @@
 #include "study/symbolic.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -635,19 +635,6 @@ Symmetry symmetryOf(const GiNaC::ex& f) {
   return Symmetry::Unknown;
 }
 
-// One text a line: a presence mark and the text, which holds no line break.
-void writeText(std::string& out, const std::optional<std::string>& text) {
-  out += text ? "1" + *text + "\n" : "0\n";
-}
-
-bool readText(std::string_view& in, std::optional<std::string>& text) {
-  const std::size_t end = in.find('\n');
-  if (end == std::string_view::npos || end == 0) return false;
-  if (in[0] == '1') text = std::string(in.substr(1, end - 1));
-  in.remove_prefix(end + 1);
-  return true;
-}
-
 }  // namespace
 
 // The work in the order its parts are wanted, each part handed to done as
@@ -675,71 +662,25 @@ SymbolicTexts symbolicTexts(const ExpressionTree& tree) {
 
 namespace {
 
-constexpr std::string_view kSymbolicWork = "symbolic";
-
-// A tree as text for the work's own process: one node a line, its kind,
-// function, value (exact, in hexadecimal) and operands.
-std::string treeText(const ExpressionTree& tree) {
-  std::string out;
-  for (const ExpressionNode& node : tree.nodes) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%d %d %a %d %d\n", static_cast<int>(node.kind),
-                  static_cast<int>(node.function), node.value, node.left, node.right);
-    out += line;
-  }
-  return out;
-}
-
-// The tree of treeText; an empty tree for a text that is not one.
-ExpressionTree treeOfText(std::string_view text) {
-  ExpressionTree tree;
-  const std::string copy(text);
-  const char* at = copy.c_str();
-  for (;;) {
-    int kind = 0, function = 0, left = 0, right = 0, used = 0;
-    char value[64];
-    if (std::sscanf(at, "%d %d %63s %d %d\n%n", &kind, &function, value, &left, &right, &used) != 5)
-      break;
-    const int index = static_cast<int>(tree.nodes.size());
-    if (kind < 0 || kind > static_cast<int>(NodeKind::Function) || left >= index || right >= index)
-      return {};
-    tree.nodes.push_back({static_cast<NodeKind>(kind), static_cast<Function>(function),
-                          std::strtod(value, nullptr), left, right});
-    at += used;
-  }
-  return tree;
-}
-
 // The work in its own process: each part written as soon as it is known.
 void symbolicChildWork(std::string_view input, const BoundedEmit& emit) {
-  const ExpressionTree tree = treeOfText(input);
+  const ExpressionTree tree = symbolicWorkTree(input);
   if (tree.nodes.empty()) return;
   SymbolicTexts found;
   int part = 0;
   symbolicWork(tree, found, [&] {
     std::string out;
-    if (part == 0) writeText(out, found.first);
-    if (part == 1) writeText(out, found.second);
+    if (part == 0) out = symbolicPartLine(found.first);
+    if (part == 1) out = symbolicPartLine(found.second);
     if (part == 2) out = std::to_string(static_cast<int>(found.symmetry)) + "\n";
     ++part;
     emit(out);
   });
 }
 
-const bool kSymbolicWorkRegistered = registerBoundedWork(kSymbolicWork, symbolicChildWork);
+// Linked into every executable that runs the study (CMakeLists.txt), so the
+// hidden form of each finds the work.
+[[maybe_unused]] const bool kSymbolicWorkRegistered =
+    registerBoundedWork(kSymbolicWork, symbolicChildWork);
 
 }  // namespace
-
-SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree) {
-  SymbolicTexts texts;
-  texts.timedOut = true;
-  if (!kSymbolicWorkRegistered) return texts;
-  const BoundedOutcome outcome = runBoundedWork(kSymbolicWork, treeText(tree), kSymbolicTimeMs);
-  // Whatever parts arrived whole are kept.
-  std::string_view in = outcome.output;
-  if (!readText(in, texts.first) || !readText(in, texts.second)) return texts;
-  const int symmetry = in.empty() ? 0 : in[0] - '0';
-  if (symmetry >= 0 && symmetry <= 2) texts.symmetry = static_cast<Symmetry>(symmetry);
-  texts.timedOut = !outcome.finished || in.empty();
-  return texts;
-}
