@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "platform/console.h"
@@ -17,6 +18,9 @@
 namespace {
 
 const char* const kWaitMessage = "Attendere calcolo...";
+// A view whose x range has no finite width (the zoom and the parameters
+// allow ranges up to the largest doubles) cannot be studied.
+const char* const kNoRange = "Intervallo di X troppo ampio per lo studio";
 const char* const kPageHint = "PgDn/PgUp: pagine   F8: grafico   altro tasto: menu";
 
 // The box of the entry screens around the page: its top and bottom rows,
@@ -184,7 +188,10 @@ void showStudy(const PlotState& state, void (*startGraphics)()) {
   delayMs(1);
   StudyResult study;
   std::string error;
-  const bool studied = studyText(state.expr, state.minX, state.maxX, study, error);
+  const double width = state.maxX - state.minX;
+  const bool studiable = std::isfinite(width) && width > 0;
+  if (!studiable) error = kNoRange;
+  const bool studied = studiable && studyText(state.expr, state.minX, state.maxX, study, error);
   const std::vector<std::string> lines =
       reportPageLines(studied ? studyReport(study) : error, kPageWidth);
   const std::size_t pages = std::max<std::size_t>(1, (lines.size() + kPageLines - 1) / kPageLines);

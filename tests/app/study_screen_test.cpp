@@ -95,6 +95,21 @@ TEST(StudyScreen, TheReportOnTheViewsRangeThenTheMainGraph) {
   EXPECT_TRUE(textDrawn(after, 1, 472, "Funzione: X^2"));
 }
 
+// A view as wide as the doubles allow: its width is no finite number.
+int studyOfAHugeRange() {
+  startToolScreen();
+  plotState.expr = "X";
+  setPlotView(-1e308, 1e308, 1e306, 1e-306, 1e-306, 0, 0, 1e307, 1e307, plotState);
+  showStudy(plotState, startGraphics);
+  return 0;
+}
+
+TEST(StudyScreen, AViewWithoutAFiniteWidthIsNotStudied) {
+  const ScenarioResult result = runScenario("shot report\nkey Esc", studyOfAHugeRange);
+  EXPECT_EQ(shotRow(shotNamed(result, "report"), 2),
+            "║ Intervallo di X troppo ampio per lo studio" + std::string(35, ' ') + "║");
+}
+
 // TAN(X) on [-10, 10] takes more than one page.
 int studyOfATangent() {
   startToolScreen();
