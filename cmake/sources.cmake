@@ -24,7 +24,8 @@ set(GRAFELIO_STUDY_SOURCES
   study/report.cpp
   study/roots.cpp
   study/study.cpp
-  study/study_function.cpp)
+  study/study_function.cpp
+  study/symbolic_protocol.cpp)
 set(GRAFELIO_SYMBOLIC_SOURCES
   study/symbolic.cpp)
 

@@ -16,6 +16,9 @@ packages=(gmp cln ginac)
 # the libraries it links.
 flags="-O2 -fwasm-exceptions"
 mkdir -p "$cache"
+# One build at a time: a second run waits, then finds the first one's.
+exec 9>"$cache/lock"
+flock 9
 
 # A private apt: the system's own entries turned into deb-src ones, lists
 # and downloads in the cache, so the system's apt state is not touched.
@@ -113,9 +116,10 @@ echo "== CLN" >&2
 echo "== GiNaC" >&2
 (
   cd "$ginac_src"
-  export PKG_CONFIG_PATH="$prefix/lib/pkgconfig" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+  # emconfigure points pkg-config at emscripten's own folder: CLN is named
+  # directly.
   emconfigure ./configure "${config[@]}" --host=wasm32-unknown-emscripten \
-    --disable-excompiler >&2
+    --disable-excompiler CLN_CFLAGS="-I$prefix/include" CLN_LIBS="-L$prefix/lib -lcln -lgmp" >&2
   emmake make -j"$jobs" -C ginac >&2
   emmake make -C ginac install >&2
 )
