@@ -26,13 +26,9 @@ using Clock = std::chrono::steady_clock;
 // The child writes this byte once it has read its whole input.
 constexpr char kStarted = '+';
 
-// The executable of this process.
-std::string ownExecutable() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  return std::string(path, static_cast<std::size_t>(n));
-}
+// The executable of this process, by a name that reaches it even when its
+// file has been replaced or removed since it started (a package upgrade).
+constexpr const char* kOwnExecutable = "/proc/self/exe";
 
 bool sendAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -79,16 +75,14 @@ ReadEnd readUntil(int fd, Clock::time_point deadline, std::string& out) {
 // Starts the hidden form on the child's end of the socket; no pid when it
 // cannot be started.
 std::optional<pid_t> spawnChild(std::string_view name, int childEnd) {
-  std::string executable = ownExecutable();
-  if (executable.empty()) return std::nullopt;
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
   posix_spawn_file_actions_adddup2(&actions, childEnd, STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, childEnd, STDOUT_FILENO);
-  std::string flag(kBoundedWorkArgument), work(name);
-  char* argv[] = {executable.data(), flag.data(), work.data(), nullptr};
+  std::string program(kOwnExecutable), flag(kBoundedWorkArgument), work(name);
+  char* argv[] = {program.data(), flag.data(), work.data(), nullptr};
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, kOwnExecutable, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return std::nullopt;
   return pid;
