@@ -70,6 +70,9 @@ std::string substituted(std::string_view utf8) {
   return out;
 }
 
+// The first characters of the items of the report's lists.
+constexpr std::string_view kItemStarts = "X([";
+
 // Where a cut line goes on: under the text after the line's heading (the
 // first run of two blanks), or two columns in.
 std::size_t continuationIndent(const std::string& line, std::size_t width) {
@@ -81,15 +84,27 @@ std::size_t continuationIndent(const std::string& line, std::size_t width) {
   return 2;
 }
 
+// Where a line of at most width columns ends: after the last ", " that
+// opens the next item of a list ("X = ", an interval or a point), else at
+// the last blank, else at width; never within the first least columns.
+std::size_t cutAt(const std::string& line, std::size_t width, std::size_t least) {
+  for (std::size_t comma = line.rfind(", ", width - 1);
+       comma != std::string::npos && comma >= least;
+       comma = comma == 0 ? std::string::npos : line.rfind(", ", comma - 1)) {
+    if (comma + 2 < line.size() && kItemStarts.find(line[comma + 2]) != std::string_view::npos)
+      return comma + 1;
+  }
+  const std::size_t blank = line.rfind(' ', width);
+  if (blank != std::string::npos && blank >= least) return blank;
+  return width;
+}
+
 void cutLine(const std::string& line, std::size_t width, std::vector<std::string>& out) {
   const std::size_t indent = std::min(continuationIndent(line, width), width / 2);
   std::string rest = line;
   bool first = true;
   while (rest.size() > width) {
-    // The last blank at or before the width, after the indent.
-    std::size_t cut = rest.rfind(' ', width);
-    const std::size_t least = first ? 1 : indent + 1;
-    if (cut == std::string::npos || cut < least) cut = width;
+    const std::size_t cut = cutAt(rest, width, first ? 1 : indent + 1);
     out.push_back(rest.substr(0, cut));
     const std::size_t next = rest.find_first_not_of(' ', cut);
     rest = std::string(indent, ' ') + (next == std::string::npos ? "" : rest.substr(next));

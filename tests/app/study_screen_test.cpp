@@ -41,6 +41,23 @@ TEST(ReportPageLines, SignsCodePage437LacksAreWrittenWithOnesItHas) {
   }
 }
 
+TEST(ReportPageLines, ListsAreCutBetweenTheirItems) {
+  const std::string heading = "                  zeri: ";
+  std::string items;
+  for (int i = 0; i < 9; ++i) items += (i ? ", " : "") + std::string("X = -9.99") + char('1' + i);
+  const std::vector<std::string> lines = reportPageLines(heading + items, 76);
+  ASSERT_EQ(lines.size(), 2u);
+  // Each line ends with a whole item and its comma; no "X =" is parted
+  // from its number, and no interval "(1, 2)" from its end.
+  EXPECT_EQ(lines[0].back(), ',');
+  EXPECT_EQ(lines[1].substr(18, 4), "X = ");
+  const std::vector<std::string> intervals = reportPageLines(
+      "Segno             f > 0 in (1.5, 3.14159), (6.28319, 9.42478), (12.5664, 15.708)", 66);
+  ASSERT_EQ(intervals.size(), 2u);
+  EXPECT_EQ(intervals[0], "Segno             f > 0 in (1.5, 3.14159), (6.28319, 9.42478),");
+  EXPECT_EQ(intervals[1], "                  (12.5664, 15.708)");
+}
+
 TEST(ReportPageLines, LongLinesGoOnUnderTheirText) {
   const std::string heading = "Dominio           ";
   std::string items;
