@@ -2,9 +2,11 @@
 // run headless or print one result.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/commands.h"
+#include "platform/bounded_work.h"
 
 namespace {
 
@@ -49,5 +51,7 @@ int runCommand(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The study's symbolic work runs in a fresh process of this executable.
+  if (const std::optional<int> code = serveBoundedWork(argc, argv)) return *code;
   return checkedOutput(runCommand(Args(argv + 1, argv + argc)));
 }

@@ -13,6 +13,7 @@
 #include "tools/derivative_display.h"
 #include "tools/integral.h"
 #include "tools/parameter_box.h"
+#include "tools/study_screen.h"
 #include "tools/zoom.h"
 #include "ui/menu.h"
 
@@ -32,6 +33,7 @@ constexpr std::uint8_t kMainNewFunction = 3;
 constexpr std::uint8_t kMainParameters = 4;
 constexpr std::uint8_t kMainDerivative = 5;
 constexpr std::uint8_t kMainIntegral = 6;
+constexpr std::uint8_t kMainStudy = kBottomEntry;
 
 // Zoom menu choices.
 constexpr std::uint8_t kZoomCoordinates = 1;
@@ -127,6 +129,9 @@ int runProgram() {
       case kMainIntegral:
         integrate();
         resetView();
+        break;
+      case kMainStudy:
+        showStudy(plotState, startGraphics);
         break;
       default:
         break;

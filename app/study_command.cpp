@@ -1,9 +1,9 @@
 // grafelio study [EXPR] [--from A] [--to B] [--json] [--png FILE]: the
 // study of EXPR on [A, B] (default -10 to 10) as a report in Italian, or as
-// one JSON object; with --png also the graph screen with its zeros, extrema,
-// inflections and vertical asymptotes marked. With no EXPR each line of
-// standard input is one function (a line longer than 64 KiB is refused
-// without being held). Bad arguments, a function that cannot be
+// one JSON object; with --png also the graph that F8 shows (its features
+// marked, its asymptotes dashed, numbers at the marks). With no EXPR each
+// line of standard input is one function (a line longer than 64 KiB is
+// refused without being held). Bad arguments, a function that cannot be
 // read and a PNG that cannot be written give a one-line message on standard
 // error and exit code 2, with nothing written.
 #include <cmath>
@@ -22,7 +22,7 @@
 #include "plot/plotter.h"
 #include "study/report.h"
 #include "study/study.h"
-#include "ui/menu.h"
+#include "tools/study_graph.h"
 
 namespace {
 
@@ -35,78 +35,15 @@ const char* const kLineTooLong = "line longer than 65536 characters";
 const char* const kCannotReadInput = "cannot read standard input";
 constexpr int kEchoCharacters = 80;
 
-// The graph: the plot's own view, as large as both ends allow (the plot
-// area reaches 310 pixels on either side of the origin), marks every 1, 2 or
-// 5 times a power of ten at least kMarkPixels apart, a trace step of
-// kTracePixels.
-constexpr double kHalfWidth = 310;
-constexpr double kMarkPixels = 20;
-constexpr double kTracePixels = 0.2;
-constexpr int kZeroColor = 10;        // light green
-constexpr int kExtremumColor = 12;    // light red
-constexpr int kInflectionColor = 14;  // yellow
-constexpr int kAsymptoteColor = 11;   // light cyan
-constexpr int kMarkerHalf = 3;        // markers are 7 x 7 pixels
-constexpr int kDash = 4;              // asymptotes: 4 pixels drawn, 4 left out
-
-struct LegendItem {
-  const char* text;
-  int color;
-};
-const LegendItem kLegend[] = {{"■ zeri", kZeroColor},
-                              {"■ massimi e minimi", kExtremumColor},
-                              {"■ flessi", kInflectionColor},
-                              {"│ asintoti verticali", kAsymptoteColor}};
-
 int refuse(const std::string& message) {
   std::fprintf(stderr, "grafelio: study: %s\n", message.c_str());
   return 2;
 }
 
-double markStep(double scale) {
-  double step = std::pow(10.0, std::floor(std::log10(kMarkPixels / scale)));
-  for (double factor : {1.0, 2.0, 5.0, 10.0})
-    if (factor * step * scale >= kMarkPixels) return factor * step;
-  return 10 * step;
-}
-
-void marker(double x, double y, int color) {
-  const auto column = plotColumn(x, plotState);
-  const auto row = plotRow(y, plotState);
-  if (!column || !row) return;
-  setFillStyleSolid(color);
-  bar(*column - kMarkerHalf, *row - kMarkerHalf, *column + kMarkerHalf, *row + kMarkerHalf);
-}
-
-// The graph of s with its marks and legend, into screen.
+// The graph of s, as F8 shows it, into screen.
 int graphProgram(const std::string& expr, const StudyResult& s, IndexedImage& screen) {
   initGraph("");
-  const double scale = kHalfWidth / std::fmax(std::fabs(s.from), std::fabs(s.to)) * (1 - 1e-9);
-  const double step = markStep(scale);
-  plotState.expr = expr;
-  setPlotView(s.from, s.to, kTracePixels / scale, scale, scale, 0, 0, step, step, plotState);
-  if (plotFunction(plotState)) return 1;
-  for (double v : s.verticalAsymptotes) {
-    const auto column = plotColumn(v, plotState);
-    if (!column) continue;
-    setColor(kAsymptoteColor);
-    for (int row = 0; row <= kPlotBottom - kPlotTop; row += 2 * kDash)
-      line(*column, row, *column, row + kDash - 1);
-  }
-  for (double z : s.zeros) marker(z, 0, kZeroColor);
-  for (const Extremum& e : s.extrema) marker(e.x, e.y, kExtremumColor);
-  for (const StudyPoint& p : s.inflections) marker(p.x, p.y, kInflectionColor);
-  // The legend in the menu bar's place.
-  graphDefaults();
-  setFillStyleSolid(0);
-  bar(0, 0, kStatusRight, kStatusBottom);
-  int x = 1;
-  for (const LegendItem& item : kLegend) {
-    setColor(item.color);
-    const std::string text = toCp437(item.text);
-    outTextXY(x, 1, text);
-    x += textWidth(text) + 3 * 8;
-  }
+  if (!drawStudyGraph(expr, s)) return 1;
   screen = renderGraphicsScreen();
   closeGraph();
   return 0;

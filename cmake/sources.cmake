@@ -19,12 +19,26 @@ set(GRAFELIO_DERIV_SOURCES
 set(GRAFELIO_DERIV_DISPLAY_SOURCES
   tools/derivative_display.cpp)
 
+# The study without GiNaC (its symbolic work is asked for as bounded
+# work), and the symbolic work on GiNaC.
 set(GRAFELIO_STUDY_SOURCES
+  study/bounded_symbolic.cpp
   study/report.cpp
   study/roots.cpp
   study/study.cpp
   study/study_function.cpp
+  study/symbolic_protocol.cpp)
+set(GRAFELIO_SYMBOLIC_SOURCES
   study/symbolic.cpp)
+
+# Work run apart and stopped when its time is up: the registry of works,
+# then the desktop's process and the browser's worker.
+set(GRAFELIO_BOUNDED_SOURCES
+  platform/bounded_work.cpp)
+set(GRAFELIO_DESKTOP_BOUNDED_SOURCES
+  platform/bounded_process.cpp)
+set(GRAFELIO_WEB_BOUNDED_SOURCES
+  platform/bounded_worker.cpp)
 
 # The platform as every backend has it; each build adds its own backends.
 set(GRAFELIO_PLATFORM_SOURCES
@@ -67,6 +81,8 @@ set(GRAFELIO_PROGRAM_SOURCES
   tools/cross_hair.cpp
   tools/integral.cpp
   tools/parameter_box.cpp
+  tools/study_graph.cpp
+  tools/study_screen.cpp
   tools/zoom.cpp)
 
 # The command forms, desktop only.

@@ -6,11 +6,14 @@
 // evaluator reads it to its end.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "expr/evaluator.h"
 #include "expr/expression_tree.h"
 #include "expr/number_text.h"
+#include "platform/bounded_work.h"
 #include "study/symbolic.h"
 
 namespace {
@@ -25,6 +28,13 @@ void checkReadable(const std::string& text) {
 }
 
 }  // namespace
+
+// libFuzzer calls this before it reads its own flags: the bounded work's
+// process is a fresh start of this executable in its hidden form.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  if (const std::optional<int> code = serveBoundedWork(*argc, *argv)) std::_Exit(*code);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > kLongestFunction) return 0;

@@ -7,10 +7,11 @@
 set -euo pipefail
 
 # The web edition: emscripten (whose compiler needs Debian's acorn module),
+# m4 and dpkg-source for the study's libraries (scripts/web-libs.sh),
 # chromium for its tests, and Node with npm only where none is on PATH: a
 # newer Node of another origin brings its own npm, which Debian's conflicts
 # with.
-web=(emscripten node-acorn python3)
+web=(emscripten node-acorn python3 m4 dpkg-dev)
 command -v node >/dev/null || web+=(nodejs)
 command -v npm >/dev/null || web+=(npm)
 

@@ -7,6 +7,10 @@
 #                       GRAFELIO_FONT_DATA names a font_data.cpp already made)
 #   build-web/wasm/     the emscripten tree
 #   build-web/emcache/  emscripten's cache: its system libraries, built once
+# The study's worker needs GiNaC, CLN and GMP built with emscripten:
+# scripts/web-libs.sh builds them once into a cache outside the tree
+# (GRAFELIO_WEB_LIBS may name a prefix built already). When they cannot be
+# built the page is made without the worker, and so without F8.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -38,9 +42,18 @@ if [[ -z "$font_data" ]]; then
 fi
 [[ -f "$font_data" ]] || { echo "web.sh: no font data at $font_data" >&2; exit 1; }
 
+web_libs=${GRAFELIO_WEB_LIBS:-}
+if [[ -z "$web_libs" ]]; then
+  echo "== GiNaC, CLN and GMP for the study's worker (scripts/web-libs.sh)"
+  if ! web_libs=$(bash scripts/web-libs.sh | tail -n 1); then
+    echo "web.sh: the study's libraries could not be built; the page has no F8" >&2
+    web_libs=""
+  fi
+fi
+
 echo "== grafelio.wasm (emscripten)"
 emcmake cmake -S web -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DGRAFELIO_FONT_DATA="$(realpath "$font_data")" >/dev/null
+  -DGRAFELIO_FONT_DATA="$(realpath "$font_data")" -DGRAFELIO_WEB_LIBS="$web_libs" >/dev/null
 cmake --build build-web/wasm -j 8
 
 site=build-web/site
@@ -48,6 +61,10 @@ rm -rf "$site"
 mkdir -p "$site"
 cp web/index.html build-web/wasm/grafelio.js build-web/wasm/grafelio.wasm "$site"/
 echo "site: $root/$site ($(($(stat -c %s "$site/grafelio.js") + $(stat -c %s "$site/grafelio.wasm"))) bytes of grafelio.js and grafelio.wasm)"
+if [[ -n "$web_libs" ]]; then
+  cp build-web/wasm/grafelio_study.js build-web/wasm/grafelio_study.wasm "$site"/
+  echo "study worker: $(($(stat -c %s "$site/grafelio_study.js") + $(stat -c %s "$site/grafelio_study.wasm"))) bytes, $(cat "$site/grafelio_study.js" "$site/grafelio_study.wasm" | gzip -9 | wc -c) gzipped"
+fi
 
 $build_only && exit 0
 echo "Grafelio: http://127.0.0.1:8080/"

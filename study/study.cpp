@@ -10,7 +10,7 @@
 #include "expr/expression_tree.h"
 #include "study/roots.h"
 #include "study/study_function.h"
-#include "study/symbolic.h"
+#include "study/symbolic_texts.h"
 
 namespace {
 

@@ -1,17 +1,10 @@
 #include "study/symbolic.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -20,6 +13,7 @@
 
 #include "expr/grammar.h"
 #include "expr/number_text.h"
+#include "platform/bounded_work.h"
 #include "study/study_function.h"
 
 namespace study_cotan {
@@ -645,19 +639,6 @@ Symmetry symmetryOf(const GiNaC::ex& f) {
   return Symmetry::Unknown;
 }
 
-// One text a line: a presence mark and the text, which holds no line break.
-void writeText(std::string& out, const std::optional<std::string>& text) {
-  out += text ? "1" + *text + "\n" : "0\n";
-}
-
-bool readText(std::string_view& in, std::optional<std::string>& text) {
-  const std::size_t end = in.find('\n');
-  if (end == std::string_view::npos || end == 0) return false;
-  if (in[0] == '1') text = std::string(in.substr(1, end - 1));
-  in.remove_prefix(end + 1);
-  return true;
-}
-
 }  // namespace
 
 // The work in the order its parts are wanted, each part handed to done as
@@ -683,68 +664,27 @@ SymbolicTexts symbolicTexts(const ExpressionTree& tree) {
   return texts;
 }
 
-SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree) {
-  SymbolicTexts texts;
-  texts.timedOut = true;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return texts;
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return texts;
-  }
-  if (child == 0) {
-    close(fds[0]);
-    SymbolicTexts found;
-    int part = 0;
-    symbolicWork(tree, found, [&] {
-      std::string out;
-      if (part == 0) writeText(out, found.first);
-      if (part == 1) writeText(out, found.second);
-      if (part == 2) out = std::to_string(static_cast<int>(found.symmetry)) + "\n";
-      ++part;
-      for (std::size_t done = 0; done < out.size();) {
-        const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
-        if (n <= 0) _exit(1);
-        done += static_cast<std::size_t>(n);
-      }
-    });
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string answer;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kSymbolicTimeMs);
-  bool ended = false;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd ready{.fd = fds[0], .events = POLLIN, .revents = 0};
-    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
-    if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) break;
-    char buffer[4096];
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ended = n == 0;
-      break;
-    }
-    answer.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fds[0]);
-  if (!ended) kill(child, SIGKILL);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  // Whatever parts arrived whole are kept.
-  std::string_view in = answer;
-  if (!readText(in, texts.first) || !readText(in, texts.second)) return texts;
-  const int symmetry = in.empty() ? 0 : in[0] - '0';
-  if (symmetry >= 0 && symmetry <= 2) texts.symmetry = static_cast<Symmetry>(symmetry);
-  texts.timedOut = !ended || in.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-  return texts;
+namespace {
+
+// The work in its own process: each part written as soon as it is known.
+void symbolicChildWork(std::string_view input, const BoundedEmit& emit) {
+  const ExpressionTree tree = symbolicWorkTree(input);
+  if (tree.nodes.empty()) return;
+  SymbolicTexts found;
+  int part = 0;
+  symbolicWork(tree, found, [&] {
+    std::string out;
+    if (part == 0) out = symbolicPartLine(found.first);
+    if (part == 1) out = symbolicPartLine(found.second);
+    if (part == 2) out = std::to_string(static_cast<int>(found.symmetry)) + "\n";
+    ++part;
+    emit(out);
+  });
 }
+
+// Linked into every executable that runs the study (CMakeLists.txt), so the
+// hidden form of each finds the work.
+[[maybe_unused]] const bool kSymbolicWorkRegistered =
+    registerBoundedWork(kSymbolicWork, symbolicChildWork);
+
+}  // namespace

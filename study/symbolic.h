@@ -10,6 +10,7 @@
 #include <string>
 
 #include "expr/expression_tree.h"
+#include "study/symbolic_texts.h"
 
 // The one variable, real, so that GiNaC simplifies as on the real line
 // (conjugate(X) is X, ABS(X)^2 is X^2).
@@ -44,23 +45,5 @@ std::optional<GiNaC::ex> derivativeOf(const GiNaC::ex& e);
 // cannot say (a complex number, a function it has no name for).
 std::optional<std::string> programText(const GiNaC::ex& e);
 
-// What the study takes from GiNaC: the texts of the first and second
-// derivative and what GiNaC tells of f(-X) against f(X).
-enum class Symmetry { Unknown, Even, Odd };
-struct SymbolicTexts {
-  std::optional<std::string> first;
-  std::optional<std::string> second;
-  Symmetry symmetry = Symmetry::Unknown;
-  bool timedOut = false;  // the work did not end within its time
-};
-
 // The symbolic work for a function tree, in this process.
 SymbolicTexts symbolicTexts(const ExpressionTree& tree);
-
-// The same work within kSymbolicTime: GiNaC's arithmetic cannot be
-// interrupted, and the size caps on expand and normal cannot foresee every
-// exact number it builds ((X-9^99)^20 has coefficients of 1900 digits), so
-// the work runs in a child process that is killed when its time is up.
-// Then, or when no child can be made, the answer has no texts and timedOut.
-inline constexpr int kSymbolicTimeMs = 600;
-SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "app/state.h"
+#include "platform/bounded_work.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kMainLabels[] = {"F1 Exit",      "F2 Zoom",      "F3 Coordinate",
                                        "F4 Inserisci", "F5 Parametri", "F6 Derivata",
                                        "F7 Integrale"};
+// The F8 button of the main menu, where the study can run.
+constexpr const char* kStudyLabel = "F8 Studio";
 constexpr const char* kZoomLabels[] = {"F1 Exit", "F2 Coordinate", "F3 Integrale", "F4 Parametri",
                                        "F5 funzione Originale"};
 
@@ -36,7 +39,7 @@ constexpr int kButtonAdvance = 16;
 
 // The exit button in the bottom-right corner. Its hit area reaches two rows
 // below the face.
-constexpr int kExitLeft = 573, kExitTop = 471, kExitRight = 630, kExitBottom = 478;
+constexpr int kExitLeft = 573, kExitRight = 630;
 constexpr int kExitHitLeft = 575, kExitHitRight = 630;
 constexpr int kExitHitTop = 471, kExitHitBottom = 480;
 
@@ -76,14 +79,21 @@ void label(int x, int y, const std::string& text) {
 // previous choice was parameterEntry.
 void readMenu(const Menu& menu, std::uint8_t parameterEntry) {
   const int last = static_cast<int>(menu.labels.size()) - 1;
-  if (menuChoice != parameterEntry) drawMenuBar(0, last, menu.widths, menu.labels);
+  if (menuChoice != parameterEntry) {
+    drawMenuBar(0, last, menu.widths, menu.labels);
+    drawBottomButton(menu);
+  }
   readButtonBar(menuButtons(menu, parameterEntry));
 }
 
 }  // namespace
 
 const Menu& mainMenu() {
-  static const Menu menu = makeMenu(kMainLabels);
+  static const Menu menu = [] {
+    Menu main = makeMenu(kMainLabels);
+    if (boundedWorkRuns()) main.bottomLabel = toCp437(kStudyLabel);
+    return main;
+  }();
   return menu;
 }
 
@@ -103,6 +113,12 @@ int menuButtonLeft(const Menu& menu, int entry) {
 std::vector<BarButton> menuButtons(const Menu& menu, std::uint8_t raisedAgain) {
   std::vector<BarButton> buttons;
   buttons.push_back({0, kExitHitLeft, kExitHitTop, kExitHitRight, kExitHitBottom, drawPressedExit});
+  if (!menu.bottomLabel.empty()) {
+    const std::string text = menu.bottomLabel;
+    const int width = static_cast<int>(text.size()) * kCharWidth;
+    buttons.push_back({kBottomEntry, kBottomLeft + 1, kExitHitTop, kBottomLeft + width - 1,
+                       kExitHitBottom, [=] { drawPressedBottomButton(text); }});
+  }
   for (std::size_t i = 1; i < menu.widths.size() && i < menu.labels.size(); ++i) {
     const auto entry = static_cast<std::uint8_t>(i);
     const int x1 = menuButtonLeft(menu, entry);
@@ -155,7 +171,7 @@ int readWaitingFunctionKey() {
   if (readKey() != kKeyExtended) return kNoFunctionKey;
   // The scan code follows its 0 at once.
   const std::uint8_t scan = readKey();
-  if (scan >= kScanF1 && scan <= kScanF7) return scan - kScanF1;
+  if (scan >= kScanF1 && scan <= kScanF8) return scan - kScanF1;
   return kNoFunctionKey;
 }
 
@@ -192,6 +208,26 @@ void drawPressedExit() {
   line(kExitLeft, kExitTop, kExitLeft, kExitBottom + 1);
   line(kExitLeft, kExitTop, kExitRight, kExitTop);
   delayMs(kPressedExitDelayMs);
+}
+
+void drawBottomButton(const Menu& menu) {
+  if (menu.bottomLabel.empty()) {
+    setFillStyleSolid(0);
+    bar(kBottomLeft, kExitTop, kBottomRight, kExitBottom);
+    return;
+  }
+  flatFace(kBottomLeft, kExitTop, kBottomRight, kExitBottom);
+  label(kBottomLeft + 2, kExitTop, menu.bottomLabel);
+}
+
+void drawPressedBottomButton(const std::string& text) {
+  mouseHide();
+  flatFace(kBottomLeft + 1, kExitTop + 1, kBottomRight + 1, kExitBottom + 1);
+  label(kBottomLeft + 3, kExitTop + 1, text);
+  setColor(kInkColor);
+  line(kBottomLeft, kExitTop, kBottomLeft, kExitBottom + 1);
+  line(kBottomLeft, kExitTop, kBottomRight, kExitTop);
+  delayMs(kPressedDelayMs);
 }
 
 void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,

@@ -13,18 +13,29 @@ inline constexpr int kFaceColor = 7;
 
 // One menu: entry 0 is the exit item (bottom-right button), entries 1 on
 // are the top-row buttons, left to right. Labels are code page 437; each
-// width is the label's length times 8 pixels.
+// width is the label's length times 8 pixels. A menu with a bottomLabel has
+// one more button, for F8 (entry kBottomEntry), on the bottom row left of
+// the exit button; a menu without one clears that button's place.
 struct Menu {
   std::vector<std::string> labels;
   std::vector<std::uint8_t> widths;
+  std::string bottomLabel;
 };
+inline constexpr std::uint8_t kBottomEntry = 7;
+// The F8 button: its face (kBottomLeft, kExitTop)-(kBottomRight, kExitBottom)
+// lies between the function's line, which ends at x = 400, and the exit
+// button, as far from the exit button as top-row faces are from each
+// other; it is hit on rows 471..480 (as the exit button) and columns
+// kBottomLeft + 1 .. kBottomLeft + its label width - 1.
+inline constexpr int kExitTop = 471, kExitBottom = 478;
+inline constexpr int kBottomLeft = 484, kBottomRight = 560;
 const Menu& mainMenu();
 const Menu& zoomMenu();
 
-// What readWaitingFunctionKey answers for a key other than F1..F7.
+// What readWaitingFunctionKey answers for a key other than F1..F8.
 inline constexpr int kNoFunctionKey = -1;
 // Reads one key, both halves of an extended key (it waits when none is
-// waiting), and answers 0..6 for F1..F7, kNoFunctionKey for any other key.
+// waiting), and answers 0..7 for F1..F8, kNoFunctionKey for any other key.
 int readWaitingFunctionKey();
 // One top-row button as a freshly drawn bar shows it: face and outline
 // (x1, 0)-(x2, 8) in the face colour, label at (x1 + 2, 1).
@@ -56,11 +67,16 @@ const BarButton* buttonAt(const std::vector<BarButton>& buttons, int x, int y);
 // in which a key chose included, so it decides over that key.
 void readButtonBar(const std::vector<BarButton>& buttons);
 // The buttons of menu's bar: the exit button, hit on columns 575..630 and
-// rows 471..480, and each top-row entry, hit on rows 0..8 in the open
-// interval between its face's left edge and that edge plus its label width.
-// The entry raisedAgain (0: none) is drawn raised right after its pressed
-// look.
+// rows 471..480, the F8 button of a menu that has one, and each top-row entry, hit on rows 0..8 in
+// the open interval between its face's left edge and that edge plus its label width. The entry
+// raisedAgain (0: none) is drawn raised right after its pressed look.
 std::vector<BarButton> menuButtons(const Menu& menu, std::uint8_t raisedAgain);
+
+// The F8 button of menu as a freshly drawn bar shows it (flat face and
+// label), or its place cleared for a menu without one.
+void drawBottomButton(const Menu& menu);
+// Hides the mouse and waits 200 ms after drawing.
+void drawPressedBottomButton(const std::string& label);
 
 // Each draws its bar unless the previous choice was its own parameter box
 // (4 in the main menu, 3 in the zoom menu), empties the keyboard buffer and

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <version>
 
@@ -100,6 +101,45 @@ inline std::to_chars_result to_chars(char* first, char* last, double value, std:
   if (length > last - first) return {last, std::errc::value_too_large};
   std::memcpy(first, text, static_cast<std::size_t>(length));
   return {first + length, std::errc()};
+}
+
+// The plain form: the shortest decimal that reads back, written fixed or
+// scientific, whichever is shorter (fixed on a tie).
+inline std::to_chars_result to_chars(char* first, char* last, double value) {
+  char text[48];
+  const std::to_chars_result sci = GRAFELIO_COMPAT_NAMESPACE::to_chars(
+      text, text + sizeof text, value, std::chars_format::scientific);
+  std::string scientific(text, sci.ptr);
+  std::string out = scientific;
+  const std::size_t e = scientific.find('e');
+  if (e != std::string::npos) {
+    const bool negative = scientific[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+      if (scientific[i] != '.') digits += scientific[i];
+    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    const int count = static_cast<int>(digits.size());
+    std::string fixed;
+    if (digits == "0") {
+      fixed = "0";
+    } else if (exponent >= count - 1) {
+      // A whole number is written fixed with all its digits, as %.0f does.
+      char whole[400];
+      std::snprintf(whole, sizeof whole, "%.0f", negative ? -value : value);
+      fixed = whole;
+    } else if (exponent >= 0) {
+      fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+              digits.substr(static_cast<std::size_t>(exponent + 1));
+    } else {
+      fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    if (negative) fixed = "-" + fixed;
+    if (fixed.size() <= scientific.size()) out = fixed;
+  }
+  if (static_cast<std::ptrdiff_t>(out.size()) > last - first)
+    return {last, std::errc::value_too_large};
+  std::memcpy(first, out.data(), out.size());
+  return {first + out.size(), std::errc()};
 }
 
 inline std::from_chars_result from_chars(const char* first, const char* last, double& value,

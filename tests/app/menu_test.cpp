@@ -167,7 +167,8 @@ TEST(ReadWaitingFunctionKey, OneKeyAtATime) {
       {"key F7\nkey F2", 61},
       {"type a\nkey F3", 92},
       {"key Enter\nkey Up", 99},
-      {"key F8\nkey F10", 99},
+      {"key F8\nkey F10", 79},
+      {"key F9\nkey F8", 97},
       // Ordinary characters whose codes equal the F1 and F5 scan codes.
       {"type ;?", 99},
       {"key Esc\nkey Backspace", 99},
@@ -257,6 +258,51 @@ TEST(DrawMenuBar, ClearsTheStatusRowAndDrawsFlatFaces) {
   EXPECT_EQ(shotPixel(bar, 631, 475), 0);
   EXPECT_EQ(shotPixel(bar, 600, 479), 0);
   EXPECT_TRUE(textDrawn(bar, 575, 471, "F1 Exit", 0, 7));
+}
+
+// The F8 button beside the exit button: a flat face (484, 471)-(560, 478)
+// in the main menu, its place cleared in the zoom menu; the function's line
+// left of it is kept.
+int menuOverMarks(void (*menu)()) {
+  startToolScreen();
+  bar(480, 470, 572, 479);
+  putPixel(400, 475, 15);
+  menu();
+  return static_cast<int>(menuChoice);
+}
+int mainMenuOverMarks() {
+  return menuOverMarks(readMainMenu);
+}
+int zoomMenuOverMarks() {
+  return menuOverMarks(readZoomMenu);
+}
+
+TEST(DrawMenuBar, StudyButtonOnTheMainMenuOnly) {
+  const ScenarioResult main = runScenario("shot bar\nkey F1", mainMenuOverMarks);
+  const Shot& bar = shotNamed(main, "bar");
+  for (int y = 471; y <= 478; ++y) {
+    EXPECT_EQ(shotPixel(bar, 484, y), 7) << y;
+    EXPECT_EQ(shotPixel(bar, 560, y), 7) << y;
+  }
+  EXPECT_TRUE(textDrawn(bar, 486, 471, "F8 Studio", 0, 7));
+  EXPECT_EQ(shotPixel(bar, 400, 475), 15);
+  const ScenarioResult zoom = runScenario("shot bar\nkey F1", zoomMenuOverMarks);
+  const Shot& cleared = shotNamed(zoom, "bar");
+  for (int x = 484; x <= 560; ++x)
+    for (int y = 471; y <= 478; ++y) ASSERT_EQ(shotPixel(cleared, x, y), 0) << x << "," << y;
+  EXPECT_EQ(shotPixel(cleared, 400, 475), 15);
+}
+
+TEST(MenuLooks, PressedStudyButton) {
+  const ScenarioResult result =
+      runScenario("click 500 475\nshot pressed\nkey F1", mainMenuThenLook);
+  ASSERT_EQ(result.exitCode, 7);
+  const Shot& shot = shotNamed(result, "pressed");
+  for (int y = 471; y <= 479; ++y) EXPECT_EQ(shotPixel(shot, 484, y), 0) << y;
+  for (int x = 484; x <= 560; ++x) EXPECT_EQ(shotPixel(shot, x, 471), 0) << x;
+  EXPECT_EQ(shotPixel(shot, 485, 472), 7);
+  EXPECT_EQ(shotPixel(shot, 561, 479), 7);
+  EXPECT_TRUE(textDrawn(shot, 487, 472, "F8 Studio", 0, 7));
 }
 
 TEST(DrawMenuBar, ZoomBarFaces) {
@@ -353,6 +399,14 @@ TEST(MainMenuMouse, EachButtonAndTheDeadColumns) {
                  {574, 475, kNothingChosen, 0},
                  {631, 475, kNothingChosen, 0},
                  {600, 470, kNothingChosen, 0},
+                 // F8 Studio: face 484..560, hit on columns 485..555 and
+                 // rows 471..480.
+                 {485, 471, 7, 200},
+                 {555, 479, 7, 200},
+                 {520, 475, 7, 200},
+                 {484, 475, kNothingChosen, 0},
+                 {556, 475, kNothingChosen, 0},
+                 {520, 470, kNothingChosen, 0},
              },
              "main");
 }
@@ -413,12 +467,14 @@ TEST(MenuKeys, AnyOtherKeyIsDroppedAndTheBarGoesOnWatchingKeysAndClicks) {
       // there, so a menu still waiting for a key would end with 3.
       {mainMenuOnce, "type a\nclick 450 4", 5},
       {mainMenuOnce, "key Enter\nkey Up\nclick 100 4", 2},
-      {mainMenuOnce, "key F8\nkey F9\nkey F10\nclick 30 4", 1},
+      {mainMenuOnce, "key F9\nkey F10\nclick 30 4", 1},
+      {zoomMenuOnce, "key F8\nkey F9\nclick 50 4", 1},
       {mainMenuOnce, "type x\nclick 600 475", 0},
       {zoomMenuOnce, "type a\nclick 130 4", 2},
       {zoomMenuOnce, "key F6\nkey Left\nclick 50 4", 1},
       // Keys still choose after stray ones.
-      {mainMenuOnce, "type a\nkey Enter\nkey F8\nkey F4", 3},
+      {mainMenuOnce, "type a\nkey Enter\nkey F9\nkey F4", 3},
+      {mainMenuOnce, "type a\nkey F8", 7},
       {zoomMenuOnce, "key Down\nkey F7\nkey F5", 4},
       // A click on no button after a stray key leaves the bar waiting.
       {mainMenuOnce, "type a\nclick 60 4\nkey F7", 6},
@@ -445,10 +501,8 @@ TEST(MenuKeys, APressDecidesOverAKeyInTheSamePass) {
 
 TEST(ZoomMenuKeys, F6AndF7DoNothing) {
   const KeyRow rows[] = {
-      {"key F6\nkey F7\nkey F3", 2},
-      {"key F7\nkey F5", 4},
-      {"key F6\nclick 130 4", 2},
-      {"key F7\nkey F1", 0},
+      {"key F6\nkey F7\nkey F3", 2}, {"key F8\nkey F3", 2},      {"click 520 475\nkey F3", 2},
+      {"key F7\nkey F5", 4},         {"key F6\nclick 130 4", 2}, {"key F7\nkey F1", 0},
   };
   for (const KeyRow& row : rows) {
     const ScenarioResult result = runScenario(row.script, zoomMenuOnce);

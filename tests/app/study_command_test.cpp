@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/render.h"
+#include "tests/app/scenario.h"
 #include "tests/common/run_command.h"
 
 namespace {
@@ -213,6 +214,20 @@ TEST(StudyCommand, TheReadmeExampleIsTheProgramsOwn) {
   std::remove(path.c_str());
   ASSERT_TRUE(readPng(std::string(GRAFELIO_SOURCE_DIR) + "/docs/screens/study.png", committed));
   EXPECT_EQ(drawn.pixels, committed.pixels) << "bash scripts/screenshots.sh draws it again";
+}
+
+// --png draws the very graph that F8 shows in the window for the same
+// interval (the base view's -10..10).
+TEST(StudyCommand, ThePngIsTheGraphF8Shows) {
+  const std::string path = temporaryPath("f8.png");
+  const CommandOutcome out = study({"(X^2-1)/(X-2)", "--png", path});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  IndexedImage drawn;
+  ASSERT_TRUE(readPng(path, drawn));
+  std::remove(path.c_str());
+  const ScenarioResult result =
+      runScenario(startScript("(X^2-1)/(X-2)") + "key F8\nkey F8\nshot graph");
+  EXPECT_EQ(shotNamed(result, "graph").image.pixels, drawn.pixels);
 }
 
 TEST(StudyCommand, RefusesBadInputWithNothingWritten) {

@@ -129,6 +129,14 @@ TEST(BoundedSymbolicTexts, TheSameTextsOrCutOff) {
   EXPECT_EQ(bounded.first, here.first);
   EXPECT_EQ(bounded.second, here.second);
   EXPECT_EQ(bounded.first, "(X^2-2*X-1)/(X-1)^2");
+  // Every kind of node, and numbers that decimals cannot hold, reach the
+  // work's process unchanged.
+  const TreeReading mixed = readExpressionTree("-SIN(0.1*X)+LN(X)/3.7-COTAN(X)^2*ESP(-X)");
+  ASSERT_FALSE(mixed.syntaxError);
+  const SymbolicTexts mixedBounded = boundedSymbolicTexts(mixed.tree);
+  EXPECT_FALSE(mixedBounded.timedOut);
+  EXPECT_EQ(mixedBounded.first, symbolicTexts(mixed.tree).first);
+  EXPECT_EQ(mixedBounded.second, symbolicTexts(mixed.tree).second);
   EXPECT_EQ(symbolicTexts(readExpressionTree("X^3-X").tree).symmetry, Symmetry::Odd);
   EXPECT_EQ(boundedSymbolicTexts(readExpressionTree("X^3-X").tree).symmetry, Symmetry::Odd);
 

@@ -40,9 +40,18 @@ void expectSameReading(const std::string& text) {
   }
 }
 
+std::string plain(double value, bool ours) {
+  char text[400];
+  const auto result = ours ? compat::to_chars(text, text + sizeof text, value)
+                           : std::to_chars(text, text + sizeof text, value);
+  EXPECT_EQ(result.ec, std::errc());
+  return std::string(text, result.ptr);
+}
+
 void expectSame(double value) {
   const std::string text = scientific(value, false);
   ASSERT_EQ(scientific(value, true), text) << value;
+  ASSERT_EQ(plain(value, true), plain(value, false)) << value;
   expectSameReading(text);
 }
 

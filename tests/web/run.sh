@@ -23,6 +23,9 @@ fi
 cp tests/web/tour_test.js tests/web/png.js "$test_dir"/
 
 tour=tests/window/tour_data/tour.script
+# A page built without the study's worker offers no F8: the reference shots
+# are the desktop program's without it.
+[[ -f build-web/site/grafelio_study.js ]] || export GRAFELIO_NO_BOUNDED_WORK=1
 (cd "$work" && "$grafelio" script "$root/$tour" --shots tour >/dev/null 2>&1) ||
   { echo "FAIL: the headless tour failed"; exit 1; }
 # The second run ends at the main menu after the long trace, waiting.

@@ -91,6 +91,7 @@ function pageHelpers() {
     want: null,
     text: false,
     lastKeyAt: 0,
+    lastPressAt: 0,
     compare() {
       const canvas = document.getElementById('screen');
       const got = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
@@ -104,6 +105,32 @@ function pageHelpers() {
       return points;
     },
   };
+  // The last few pictures put on the canvas, with the moment of each, so a
+  // timing can find when a screen was first shown.
+  window.grafelioTest.puts = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(data, ...rest) {
+    put.call(this, data, ...rest);
+    const puts = window.grafelioTest.puts;
+    puts.push({at: performance.now(), rgba: new Uint8ClampedArray(data.data)});
+    if (puts.length > 8) puts.shift();
+  };
+  // The moment the picture now wanted was first put on the canvas after
+  // since, or -1; the rows from 400 down, where a text screen's cursor may
+  // blink, are not compared.
+  window.grafelioTest.shownAt = function(since) {
+    for (const p of this.puts) {
+      if (p.at < since) continue;
+      let same = true;
+      for (let i = 0; i < 400 * 640 * 4 && same; i += 4)
+        same = p.rgba[i] === this.want[i] && p.rgba[i + 1] === this.want[i + 1] && p.rgba[i + 2] === this.want[i + 2];
+      if (same) return p.at;
+    }
+    return -1;
+  };
+  window.addEventListener('mousedown', () => {
+    window.grafelioTest.lastPressAt = performance.now();
+  }, true);
   window.addEventListener('keydown', (event) => {
     window.grafelioTest.lastKeyAt = performance.now();
     if (/^F[0-9]+$/.test(event.key)) {
@@ -221,7 +248,7 @@ async function tour(browser, address) {
       const command = blank < 0 ? line : line.slice(0, blank);
       const argument = blank < 0 ? '' : line.slice(blank + 1);
       if (command === 'shot') {
-        const long = argument === 'long-graph';
+        const long = argument === 'long-graph' || argument === 'long-graph-again';
         await checkShot(folder, argument, long ? kLongTraceTimeoutMs : kScreenTimeoutMs);
         if (argument === firstShot && firstShot === "title") {
           console.log(`page load to the title screen: ${matchedAt - loadStart} ms`);
@@ -234,8 +261,21 @@ async function tour(browser, address) {
           const shown = await page.evaluate(() => Module.grafelio.presentedAt);
           console.log(`the key to the graph of SIN(X)*LN(X) in the base view: ${(shown - plotted).toFixed(1)} ms`);
         }
+        // The study: the first F8 loads the worker, the click on F8 Studio
+        // finds it loaded (at most: the time until the shot was seen).
+        if (argument === 'study-report' || argument === 'study-clicked' || argument === 'long-study') {
+          const input = await page.evaluate((key) => key ? window.grafelioTest.lastKeyAt
+                                                         : window.grafelioTest.lastPressAt,
+                                            argument !== 'study-clicked');
+          const seenAt = await page.evaluate((since) => window.grafelioTest.shownAt(since), input);
+          const what = {'study-report': 'F8 (the worker loaded first)',
+                        'study-clicked': 'a click on F8 Studio (200 ms of it the pressed button)',
+                        'long-study': 'F8 on SIN(X)*LN(X) over [-120, 120]'}[argument];
+          if (seenAt < 0) fail(`${argument}: the report was not found among the last pictures put`);
+          else console.log(`${what} to the study's report: ${(seenAt - input).toFixed(1)} ms`);
+        }
         if (argument === 'graph' && !captured) await captureCheck(argument);
-        if (long) await framesCheck();
+        if (argument === 'long-graph') await framesCheck();
       } else if (command === 'key') {
         const name = kKeyNames[argument.toLowerCase()] || (/^f([1-9]|10)$/i.test(argument) ? argument.toUpperCase() : null);
         if (!name) abort(`the test cannot press '${argument}'`);
@@ -312,9 +352,9 @@ async function tour(browser, address) {
   await page.click('#restart');
   await replay(againScript, againRefs, 'again-title');
   // The browser's own function keys (F5 reload, F11 full screen...) do not
-  // fire: the menu drops F8..F11, F5's parameter box closes on Esc, and the
-  // page is still the same.
-  for (const key of ['F8', 'F9', 'F10', 'F11', 'F5', 'Escape']) await page.keyboard.press(key);
+  // fire: the menu drops F9..F11, F5's parameter box closes on Esc, and the
+  // page is still the same (F8, the study, is in the tour).
+  for (const key of ['F9', 'F10', 'F11', 'F5', 'Escape']) await page.keyboard.press(key);
   await checkShot(againRefs, 'long-graph');
   pass(`the canvas showed all ${shotsSeen} shots, in the canvas and in element screenshots`);
 

@@ -1,0 +1,40 @@
+// What the study takes from its symbolic side, and that work run apart
+// within its time (bounded work: a process of its own on the desktop, a
+// worker in the browser). This header and its module know nothing of
+// GiNaC, so that a build without it can ask for the work. Nothing here
+// throws: work that does not end in time answers with what it had.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "expr/expression_tree.h"
+
+// What the study takes from GiNaC: the texts of the first and second
+// derivative and what GiNaC tells of f(-X) against f(X).
+enum class Symmetry { Unknown, Even, Odd };
+struct SymbolicTexts {
+  std::optional<std::string> first;
+  std::optional<std::string> second;
+  Symmetry symmetry = Symmetry::Unknown;
+  bool timedOut = false;  // the work did not end within its time
+};
+
+// The same work within kSymbolicTime: GiNaC's arithmetic cannot be
+// interrupted, and the size caps on expand and normal cannot foresee every
+// exact number it builds ((X-9^99)^20 has coefficients of 1900 digits), so
+// the work runs apart (platform/bounded_work.h) and is ended when its time
+// is up.
+// Then, or when no child can be made, the answer has no texts and timedOut.
+inline constexpr int kSymbolicTimeMs = 600;
+SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree);
+
+// The name the work is registered under, and the texts that pass between
+// the study and the work: the tree as input (exact numbers), each part of
+// the answer as one line.
+inline constexpr std::string_view kSymbolicWork = "symbolic";
+std::string symbolicWorkInput(const ExpressionTree& tree);
+// The tree of symbolicWorkInput; an empty tree for a text that is not one.
+ExpressionTree symbolicWorkTree(std::string_view input);
+std::string symbolicPartLine(const std::optional<std::string>& text);
