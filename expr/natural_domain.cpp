@@ -327,6 +327,11 @@ NaturalDomain naturalDomain(const DomainReading& f, double from, double to) {
   return domain;
 }
 
+std::vector<DomainInterval> clippedDomain(const DomainReading& f, const NaturalDomain& domain,
+                                          double from, double to) {
+  return clipped(f, domain.intervals, from, to);
+}
+
 bool inDomain(const NaturalDomain& domain, double x) {
   for (const DomainInterval& i : domain.intervals) {
     if (x > i.from && x < i.to) return true;

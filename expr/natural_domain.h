@@ -72,6 +72,11 @@ inline constexpr int kLastDecade = 15;
 // finely, and the one the domain is clipped to when it has too many gaps.
 NaturalDomain naturalDomain(const DomainReading& f, double from, double to);
 
+// The domain's intervals within [from, to]; an end of [from, to] belongs to
+// an interval when f has a value there.
+std::vector<DomainInterval> clippedDomain(const DomainReading& f, const NaturalDomain& domain,
+                                          double from, double to);
+
 // Whether x lies in the domain (within the precision its ends have).
 bool inDomain(const NaturalDomain& domain, double x);
 

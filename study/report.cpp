@@ -11,6 +11,10 @@ namespace {
 // Texts of the report.
 const char* const kTitle = "Studio di funzione: f(X) = ";
 const char* const kDomain = "Dominio";
+const char* const kStudyInterval = "Intervallo";
+const char* const kDomainWithin = "dominio nell'intervallo: ";
+const char* const kReals = "ℝ";
+const char* const kNoPoint = "nessun punto";
 const char* const kParity = "Simmetria";
 const char* const kIntersections = "Intersezioni";
 const char* const kSign = "Segno";
@@ -56,9 +60,59 @@ std::string number(double v) {
   return text;
 }
 
+// A number or an infinite end (-∞, +∞).
+std::string endText(double v) {
+  if (std::isinf(v)) return v < 0 ? "-∞" : "+∞";
+  return number(v);
+}
+
 std::string interval(double from, double to, bool closedFrom, bool closedTo) {
-  return std::string(closedFrom ? "[" : "(") + number(from) + ", " + number(to) +
+  return std::string(closedFrom ? "[" : "(") + endText(from) + ", " + endText(to) +
          (closedTo ? "]" : ")");
+}
+
+// One interval as a condition on X; empty for the whole line.
+std::string condition(const DomainInterval& i) {
+  const bool left = std::isfinite(i.from), right = std::isfinite(i.to);
+  if (left && right && i.from == i.to) return "X = " + number(i.from);
+  const std::string lower = left ? number(i.from) + (i.fromClosed ? " ≤ " : " < ") : "";
+  const std::string upper = right ? (i.toClosed ? " ≤ " : " < ") + number(i.to) : "";
+  if (left && right) return lower + "X" + upper;
+  if (left) return std::string("X") + (i.fromClosed ? " ≥ " : " > ") + number(i.from);
+  if (right) return "X" + upper;
+  return "";
+}
+
+// The natural domain as a student writes it: as at most two conditions
+// («X ≠ 2», «X > 0 ∧ X ≠ 1», «X ≤ -2 ∨ X ≥ 2», «ℝ»), otherwise as a union
+// of intervals.
+std::string naturalDomainText(const NaturalDomain& d) {
+  const std::vector<DomainInterval>& all = d.intervals;
+  std::vector<std::string> pieces;
+  for (const DomainInterval& i : all)
+    pieces.push_back(interval(i.from, i.to, i.fromClosed, i.toClosed));
+  auto joined = [](const std::vector<std::string>& items, const char* by) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? by : "") + items[i];
+    return text;
+  };
+  if (d.withinInterval) return joined(pieces, " ∪ ");
+  // Intervals that meet at single points left out: their hull without them.
+  bool pointGaps = true;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i)
+    if (all[i].to != all[i + 1].from) pointGaps = false;
+  std::vector<std::string> conditions;
+  if (pointGaps) {
+    const DomainInterval hull{all.front().from, all.back().to, all.front().fromClosed,
+                              all.back().toClosed};
+    if (const std::string c = condition(hull); !c.empty()) conditions.push_back(c);
+    for (std::size_t i = 0; i + 1 < all.size(); ++i)
+      conditions.push_back("X ≠ " + number(all[i].to));
+    if (conditions.empty()) return kReals;
+    if (conditions.size() <= 2) return joined(conditions, " ∧ ");
+  }
+  if (all.size() == 2) return condition(all[0]) + " ∨ " + condition(all[1]);
+  return joined(pieces, " ∪ ");
 }
 
 std::string point(double x, double y) {
@@ -156,6 +210,19 @@ std::string jsonIntervals(const std::vector<StudyInterval>& all) {
   return out + "]";
 }
 
+// {"from": number|null, "to": number|null, "from_closed": bool, "to_closed": bool}
+std::string jsonNaturalDomain(const NaturalDomain& d) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < d.intervals.size(); ++i) {
+    const DomainInterval& n = d.intervals[i];
+    out += (i ? ", " : "") + std::string("{\"from\": ") + jsonNumber(n.from) +
+           ", \"to\": " + jsonNumber(n.to) +
+           ", \"from_closed\": " + (n.fromClosed ? "true" : "false") +
+           ", \"to_closed\": " + (n.toClosed ? "true" : "false") + "}";
+  }
+  return out + "]";
+}
+
 std::string jsonNumbers(const std::vector<double>& all) {
   std::string out = "[";
   for (std::size_t i = 0; i < all.size(); ++i) out += (i ? ", " : "") + jsonNumber(all[i]);
@@ -177,7 +244,11 @@ std::string jsonLine(const std::optional<Asymptote>& a) {
 std::string studyReport(const StudyResult& s) {
   Report r;
   r.text = kTitle + s.function + "\n\n";
-  r.line(kDomain, s.domain.empty() ? kEmptyDomain : intervals(s.domain));
+  r.line(kDomain,
+         s.naturalDomain.intervals.empty() ? kEmptyDomain : naturalDomainText(s.naturalDomain));
+  r.line(kStudyInterval, interval(s.from, s.to, true, true));
+  if (!s.naturalDomain.intervals.empty() && !s.naturalDomain.withinInterval)
+    r.line(nullptr, kDomainWithin + (s.domain.empty() ? kNoPoint : intervals(s.domain)));
   r.line(kParity, s.parity == Parity::Even ? kEven : s.parity == Parity::Odd ? kOdd : kNeither);
   r.line(kIntersections, kYAxis + (s.yIntercept ? "f(0) = " + number(*s.yIntercept)
                                                 : std::string(kNoIntersection)));
@@ -235,6 +306,9 @@ std::string studyJson(const StudyResult& s) {
   std::string j = "{\"function\": " + jsonString(s.function);
   j += ", \"from\": " + jsonNumber(s.from) + ", \"to\": " + jsonNumber(s.to);
   j += ", \"domain\": " + jsonIntervals(s.domain);
+  j += ", \"natural_domain\": " + jsonNaturalDomain(s.naturalDomain);
+  j += ", \"natural_domain_within_interval\": ";
+  j += s.naturalDomain.withinInterval ? "true" : "false";
   j += ", \"parity\": ";
   j += s.parity == Parity::Even ? "\"even\"" : s.parity == Parity::Odd ? "\"odd\"" : "\"none\"";
   j += ", \"y_intercept\": " + jsonOptional(s.yIntercept);

@@ -51,6 +51,7 @@ constexpr auto kNumericTime = std::chrono::milliseconds(1200);
 const char* const kNoteZeroEverywhere = "la funzione vale 0 in ogni punto di un tratto del dominio";
 const char* const kNoteNoDerivative = "la derivata non si può scrivere: studio senza derivate";
 const char* const kNoteNoSecond = "la derivata seconda non si può scrivere";
+const char* const kNoteWithin = "il dominio ha infinite lacune: è dato nell'intervallo di studio";
 const char* const kNoteSymbolicTime = "calcolo simbolico troppo lungo: fermato";
 
 // The width of the interval under study: two points are the same when
@@ -178,64 +179,12 @@ Grid grid(double a, double b, const std::vector<double>& special) {
   return g;
 }
 
-// The end of a run of points with a value next to one without: the
-// special point itself, or the last point with a value, made the simplest
-// number near it when that is as good.
-void runEnd(const Reading& f, const Grid& g, std::size_t inside, std::size_t outside, double& end,
-            bool& closed) {
-  if (g.special[inside]) {
-    end = g.xs[inside], closed = true;
-    return;
-  }
-  if (g.special[outside]) {
-    end = g.xs[outside], closed = false;
-    return;
-  }
-  const double last =
-      lastWithValue([&f](double x) { return f.has(x); }, g.xs[inside], g.xs[outside]);
-  const double simple = simplestNear(last);
-  const double lo = std::fmin(g.xs[inside], g.xs[outside]);
-  const double hi = std::fmax(g.xs[inside], g.xs[outside]);
-  if (simple >= lo && simple <= hi) {
-    end = simple, closed = f.has(simple);
-    return;
-  }
-  end = last, closed = true;
-}
-
-std::vector<StudyInterval> domainOf(const Reading& f, const Grid& g,
-                                    std::vector<double>& asymptoteCandidates) {
-  std::vector<bool> has(g.xs.size());
-  for (std::size_t i = 0; i < g.xs.size(); ++i) {
-    has[i] = f.has(g.xs[i]);
-    // A pole the doubles step over (TAN at the double nearest pi/2) is no
-    // point of the domain.
-    if (has[i] && g.special[i] && (blowsUp(f.f, g.xs[i], 1) || blowsUp(f.f, g.xs[i], -1))) {
-      has[i] = false;
-      asymptoteCandidates.push_back(g.xs[i]);
-    }
-  }
+// The natural domain within [from, to], as the study's intervals.
+std::vector<StudyInterval> domainWithin(const DomainReading& f, const NaturalDomain& natural,
+                                        double from, double to) {
   std::vector<StudyInterval> domain;
-  std::size_t i = 0;
-  while (i < g.xs.size()) {
-    if (!has[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j + 1 < g.xs.size() && has[j + 1]) ++j;
-    StudyInterval piece;
-    if (i == 0)
-      piece.from = g.xs[0], piece.closedFrom = true;
-    else
-      runEnd(f, g, i, i - 1, piece.from, piece.closedFrom);
-    if (j + 1 == g.xs.size())
-      piece.to = g.xs[j], piece.closedTo = true;
-    else
-      runEnd(f, g, j, j + 1, piece.to, piece.closedTo);
-    domain.push_back(piece);
-    i = j + 1;
-  }
+  for (const DomainInterval& i : clippedDomain(f, natural, from, to))
+    domain.push_back({i.from, i.to, i.fromClosed, i.toClosed});
   return domain;
 }
 
@@ -471,8 +420,10 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
       first.reading ? specialPoints(first.reading->f, from, to, partZeros, deadline)
                     : std::vector<double>{};
   const Grid g = grid(from, to, special);
-  std::vector<double> poles;
-  result.domain = domainOf(f, g, poles);
+  const DomainReading natural = domainReading(read.tree);
+  result.naturalDomain = naturalDomain(natural, from, to);
+  result.domain = domainWithin(natural, result.naturalDomain, from, to);
+  if (result.naturalDomain.withinInterval) result.notes.push_back(kNoteWithin);
 
   // 2. Parity.
   result.parity = parityOf(f.value, symbolic.symmetry);
@@ -507,7 +458,6 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
 
   // 5. Asymptotes.
   std::vector<double> vertical;
-  for (double p : poles) vertical.push_back(p);
   for (const StudyInterval& piece : result.domain) {
     if (!piece.closedFrom && blowsUp(f.f, piece.from, 1)) vertical.push_back(piece.from);
     if (!piece.closedTo && blowsUp(f.f, piece.to, -1)) vertical.push_back(piece.to);
@@ -543,8 +493,11 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
         const std::optional<double> y = f.value(c);
         if (!y) continue;
         if (parts[k].sign != 0 && parts[k + 1].sign != 0 && parts[k].sign != parts[k + 1].sign) {
-          result.extrema.push_back(
-              {c, cleanZero(*y), parts[k].sign > 0, false, !isIn(stationary, c)});
+          Extremum e;
+          e.x = c, e.y = cleanZero(*y), e.maximum = parts[k].sign > 0;
+          e.corner = !isIn(stationary, c);
+          e.kind = e.maximum ? ExtremumKind::Maximum : ExtremumKind::Minimum;
+          result.extrema.push_back(e);
         } else if (isIn(stationary, c)) {
           result.stationaryNeither.push_back({c, cleanZero(*y)});
         }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "expr/natural_domain.h"
+
 struct StudyInterval {
   double from = 0, to = 0;
   bool closedFrom = true, closedTo = true;  // whether the ends belong to it
@@ -21,16 +23,52 @@ struct SignInterval {
   bool positive = true;
 };
 
+// The tangent at an inflection.
+enum class Tangent { Oblique, Horizontal, Vertical };
+
 struct StudyPoint {
   double x = 0, y = 0;
+  Tangent tangent = Tangent::Oblique;  // for inflections
 };
+
+// Where an extremum lies: f' = 0 there, finite one-sided derivatives that
+// differ, infinite ones of opposite signs, a closed end of the natural
+// domain, or a stretch where f is constant.
+enum class PointKind { Stationary, Corner, Cusp, End };
+enum class ExtremumKind { Minimum, Maximum, Plateau };
 
 struct Extremum {
   double x = 0, y = 0;
   bool maximum = false;
   bool absolute = false;  // against every other extremum and f(from), f(to)
   bool corner = false;    // where the derivative has no value
+  PointKind point = PointKind::Stationary;
+  // A constant stretch [x, to], with f = y there: a minimum, a maximum or
+  // neither (plateau) by the signs of f' on either side.
+  std::optional<double> to;
+  ExtremumKind kind = ExtremumKind::Minimum;
 };
+
+// A limit's place: a finite point from one side, or -inf / +inf.
+enum class LimitPlace { Point, MinusInfinity, PlusInfinity };
+enum class LimitKind { Number, PlusInfinity, MinusInfinity, None, Unknown };
+
+struct Limit {
+  LimitPlace place = LimitPlace::Point;
+  double at = 0;
+  int side = 0;  // -1 from the left, +1 from the right, 0 at infinity
+  LimitKind kind = LimitKind::Unknown;
+  double value = 0;  // for LimitKind::Number
+};
+
+enum class DiscontinuityKind { Removable, Jump, Infinite, Oscillating };
+struct Discontinuity {
+  double x = 0;
+  DiscontinuityKind kind = DiscontinuityKind::Removable;
+};
+
+// Where a vertical asymptote is infinite.
+enum class AsymptoteSide { Left, Right, Both };
 
 struct Asymptote {
   double slope = 0, intercept = 0;
@@ -41,12 +79,16 @@ enum class Parity { Even, Odd, None };
 struct StudyResult {
   std::string function;
   double from = 0, to = 0;
-  std::vector<StudyInterval> domain;
+  std::vector<StudyInterval> domain;  // within [from, to]
+  NaturalDomain naturalDomain;        // over the line, or within [from, to] by its flag
   Parity parity = Parity::None;
   std::optional<double> yIntercept;
   std::vector<double> zeros;
   std::vector<SignInterval> sign;
   std::vector<double> verticalAsymptotes;
+  std::vector<AsymptoteSide> verticalSides;  // parallel to verticalAsymptotes
+  std::vector<Limit> limits;
+  std::vector<Discontinuity> discontinuities;
   std::optional<double> horizontalLeft, horizontalRight;
   std::optional<Asymptote> obliqueLeft, obliqueRight;
   std::optional<std::string> derivative, secondDerivative;

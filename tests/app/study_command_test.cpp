@@ -30,12 +30,50 @@ TEST(StudyCommand, ReportsTheWholeStudyOfTheCubic) {
   const CommandOutcome out = study({"x^3-3*x"});
   ASSERT_EQ(out.exitCode, 0) << out.err;
   // Worked out by hand: zeros 0 and ±sqrt(3), f' = 3X^2-3, f'' = 6X.
-  for (const char* line : {"Dominio           [-10, 10]\n", "Simmetria         dispari\n",
-                           "zeri: X = -1.73205, X = 0, X = 1.73205\n", "f'(X) = 3*X^2-3\n",
-                           "massimo relativo (-1, 2)\n", "minimo relativo (1, -2)\n",
-                           "f''(X) = 6*X\n", "flesso (0, 0)\n", "crescente in [-10, -1], [1, 10]\n",
-                           "decrescente in [-1, 1]\n", "Studio fatto sull'intervallo [-10, 10]"})
+  for (const char* line :
+       {"Dominio           ℝ\n", "Intervallo        [-10, 10]\n",
+        "                  dominio nell'intervallo: [-10, 10]\n", "Simmetria         dispari\n",
+        "zeri: X = -1.73205, X = 0, X = 1.73205\n", "f'(X) = 3*X^2-3\n",
+        "massimo relativo (-1, 2)\n", "minimo relativo (1, -2)\n", "f''(X) = 6*X\n",
+        "flesso (0, 0)\n", "crescente in [-10, -1], [1, 10]\n", "decrescente in [-1, 1]\n",
+        "Studio fatto sull'intervallo [-10, 10]"})
     EXPECT_NE(out.out.find(line), std::string::npos) << line << "\n" << out.out;
+}
+
+TEST(StudyCommand, WritesTheNaturalDomainAsAStudentDoes) {
+  // Worked out by hand from the conditions of each function.
+  const std::pair<const char*, const char*> cases[] = {
+      {"LN(X)", "Dominio           X > 0\n"},
+      {"SQRT(X+20)", "Dominio           X ≥ -20\n"},
+      {"1/(X-2)", "Dominio           X ≠ 2\n"},
+      {"SQRT(X^2-4)", "Dominio           X ≤ -2 ∨ X ≥ 2\n"},
+      {"SQRT(4-X^2)", "Dominio           -2 ≤ X ≤ 2\n"},
+      {"LN(X)/(X-1)", "Dominio           X > 0 ∧ X ≠ 1\n"},
+      {"LN(X*(X-1)*(X-2))", "Dominio           0 < X < 1 ∨ X > 2\n"},
+      {"1/(X^3-X)", "Dominio           (-∞, -1) ∪ (-1, 0) ∪ (0, 1) ∪ (1, +∞)\n"},
+      {"LN(0-X^2)", "Dominio           vuoto: la funzione non ha valori\n"},
+      {"TAN(X)", "Dominio           [-2, -1.5708) ∪ (-1.5708, 1.5708) ∪ (1.5708, 2]\n"},
+  };
+  for (const auto& [function, line] : cases) {
+    const CommandOutcome out = study({function, "--from", "-2", "--to", "2"});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_NE(out.out.find(line), std::string::npos) << function << "\n" << out.out;
+  }
+  const CommandOutcome tan = study({"TAN(X)", "--from", "-2", "--to", "2"});
+  EXPECT_NE(tan.out.find("Nota: il dominio ha infinite lacune"), std::string::npos) << tan.out;
+  const CommandOutcome json = study({"SQRT(X^2-4)", "--json"});
+  EXPECT_NE(json.out.find("\"natural_domain\": [{\"from\": null, \"to\": -2, \"from_closed\": "
+                          "false, \"to_closed\": true}, {\"from\": 2, \"to\": null, "
+                          "\"from_closed\": true, \"to_closed\": false}], "
+                          "\"natural_domain_within_interval\": false"),
+            std::string::npos)
+      << json.out;
+  const CommandOutcome within = study({"TAN(X)", "--json", "--from", "0", "--to", "1"});
+  EXPECT_NE(
+      within.out.find("\"natural_domain\": [{\"from\": 0, \"to\": 1, \"from_closed\": "
+                      "true, \"to_closed\": true}], \"natural_domain_within_interval\": true"),
+      std::string::npos)
+      << within.out;
 }
 
 TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
@@ -45,6 +83,8 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
                         "from",
                         "to",
                         "domain",
+                        "natural_domain",
+                        "natural_domain_within_interval",
                         "parity",
                         "y_intercept",
                         "zeros",
