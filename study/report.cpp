@@ -42,6 +42,9 @@ const char* const kMaximum = "massimo relativo ";
 const char* const kMinimum = "minimo relativo ";
 const char* const kAbsolute = ", assoluto";
 const char* const kCorner = " (punto angoloso)";
+const char* const kCusp = " (cuspide)";
+const char* const kEnd = " (estremo del dominio)";
+const char* const kConstant = "tratto costante ";
 const char* const kStationary = "punto stazionario, né massimo né minimo ";
 const char* const kIncreasing = "crescente in ";
 const char* const kDecreasing = "decrescente in ";
@@ -117,6 +120,20 @@ std::string naturalDomainText(const NaturalDomain& d) {
 
 std::string point(double x, double y) {
   return "(" + number(x) + ", " + number(y) + ")";
+}
+
+std::string extremumText(const Extremum& e) {
+  if (e.to) {
+    const std::string where = "f = " + number(e.y) + " in " + interval(e.x, *e.to, true, true);
+    if (e.kind == ExtremumKind::Plateau) return kConstant + where;
+    return (e.maximum ? kMaximum : kMinimum) + where + (e.absolute ? kAbsolute : "");
+  }
+  const char* kind = e.point == PointKind::Corner ? kCorner
+                     : e.point == PointKind::Cusp ? kCusp
+                     : e.point == PointKind::End  ? kEnd
+                     : e.corner                   ? kCorner
+                                                  : "";
+  return (e.maximum ? kMaximum : kMinimum) + point(e.x, e.y) + (e.absolute ? kAbsolute : "") + kind;
 }
 
 struct Report {
@@ -223,6 +240,25 @@ std::string jsonNaturalDomain(const NaturalDomain& d) {
   return out + "]";
 }
 
+std::string jsonKind(const Extremum& e) {
+  if (e.kind == ExtremumKind::Plateau) return "\"plateau\"";
+  return e.maximum ? "\"max\"" : "\"min\"";
+}
+
+std::string jsonPoint(PointKind p) {
+  switch (p) {
+    case PointKind::Stationary:
+      return "\"stationary\"";
+    case PointKind::Corner:
+      return "\"corner\"";
+    case PointKind::Cusp:
+      return "\"cusp\"";
+    case PointKind::End:
+      return "\"end\"";
+  }
+  return "null";
+}
+
 std::string jsonNumbers(const std::vector<double>& all) {
   std::string out = "[";
   for (std::size_t i = 0; i < all.size(); ++i) out += (i ? ", " : "") + jsonNumber(all[i]);
@@ -277,9 +313,7 @@ std::string studyReport(const StudyResult& s) {
 
   r.line(kFirst, s.derivative ? "f'(X) = " + *s.derivative : std::string(kNoDerivative));
   std::vector<std::pair<double, std::string>> points;
-  for (const Extremum& e : s.extrema)
-    points.push_back({e.x, (e.maximum ? kMaximum : kMinimum) + point(e.x, e.y) +
-                               (e.absolute ? kAbsolute : "") + (e.corner ? kCorner : "")});
+  for (const Extremum& e : s.extrema) points.push_back({e.x, extremumText(e)});
   for (const StudyPoint& p : s.stationaryNeither)
     points.push_back({p.x, kStationary + point(p.x, p.y)});
   std::sort(points.begin(), points.end(),
@@ -331,8 +365,10 @@ std::string studyJson(const StudyResult& s) {
   for (std::size_t i = 0; i < s.extrema.size(); ++i) {
     const Extremum& e = s.extrema[i];
     j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(e.x) +
-         ", \"y\": " + jsonNumber(e.y) + ", \"kind\": " + (e.maximum ? "\"max\"" : "\"min\"") +
-         ", \"absolute\": " + (e.absolute ? "true" : "false") + "}";
+         ", \"y\": " + jsonNumber(e.y) + ", \"kind\": " + jsonKind(e) +
+         ", \"absolute\": " + (e.absolute ? "true" : "false") +
+         ", \"point\": " + jsonPoint(e.point) +
+         (e.to ? ", \"to\": " + jsonNumber(*e.to) : std::string()) + "}";
   }
   j += "]";
   j += ", \"increasing\": " + jsonIntervals(s.increasing);

@@ -188,6 +188,26 @@ std::vector<StudyInterval> domainWithin(const DomainReading& f, const NaturalDom
   return domain;
 }
 
+// A zero where f touches 0 at a corner or a cusp has no sign change and no
+// smooth minimum of |f| to find: it is one of the special points (ABS(X^2-4)
+// at ±2, X^(2/3)*(X-5) at 0), where f is 0.
+void addTouchingZeros(const Reading& f, const StudyInterval& piece,
+                      const std::vector<double>& special, std::vector<double>& zeros) {
+  for (double s : special) {
+    if (s < piece.from || s > piece.to || isIn(zeros, s)) continue;
+    if ((s == piece.from && !piece.closedFrom) || (s == piece.to && !piece.closedTo)) continue;
+    const double simple = simplestNear(s);
+    for (double x : {simple, s}) {
+      const std::optional<double> y = f.value(x);
+      if (y && std::fabs(*y) <= kTouchingZero) {
+        zeros.push_back(x);
+        break;
+      }
+    }
+  }
+  std::sort(zeros.begin(), zeros.end());
+}
+
 int piecesSamples(const StudyInterval& piece, double from, double to) {
   const double share = (piece.to - piece.from) / (to - from);
   return std::max(kFewestSamples, static_cast<int>(share * kSamples));
@@ -244,8 +264,9 @@ StudyInterval partOf(const StudyInterval& piece, double from, double to) {
 // value and d has none. Where the search stopped, the walk ends at the last
 // of those points.
 struct SignWalk {
-  std::vector<double> zeros;       // d's zeros inside the piece
-  std::vector<SignedPiece> parts;  // the signs between the changes
+  std::vector<double> zeros;                         // d's zeros inside the piece
+  std::vector<SignedPiece> parts;                    // the signs between the changes
+  std::vector<std::pair<double, double>> stretches;  // where d is 0 throughout
   bool stopped = false;
 };
 
@@ -257,6 +278,11 @@ SignWalk walkSigns(const Reading& f, const RealFunction& d, const RealFunction* 
   for (double z : search.zeros)
     if (inside(piece, z)) walk.zeros.push_back(cleanZero(z));
   std::vector<double> changes = walk.zeros;
+  for (const auto& [a, b] : search.stretches) {
+    walk.stretches.push_back({a, b});
+    for (double end : {a, b})
+      if (inside(piece, end) && !isIn(changes, end)) changes.push_back(end);
+  }
   for (double s : special)
     if (inside(piece, s) && f.has(s) && !d(s) && !isIn(changes, s)) changes.push_back(s);
   std::sort(changes.begin(), changes.end());
@@ -265,6 +291,30 @@ SignWalk walkSigns(const Reading& f, const RealFunction& d, const RealFunction* 
   walk.parts = signedPieces(d, covered, changes);
   walk.stopped = search.stopped;
   return walk;
+}
+
+// Each stretch where f' is 0 throughout is one entry: a minimum where f
+// falls before it or rises after it, a maximum the other way round, a
+// plateau where it does both or neither.
+void addConstantStretches(const Reading& f, const SignWalk& walk, std::vector<Extremum>& extrema) {
+  for (const auto& [a, b] : walk.stretches) {
+    int before = 0, after = 0;
+    for (const SignedPiece& p : walk.parts) {
+      if (samePoint(p.to, a)) before = p.sign;
+      if (samePoint(p.from, b)) after = p.sign;
+    }
+    const std::optional<double> y = f.value(a + (b - a) / 2);
+    if (!y) continue;
+    Extremum e;
+    e.x = a, e.to = b, e.y = cleanZero(*y);
+    const bool minimum = (before < 0 || after > 0) && before <= 0 && after >= 0;
+    const bool maximum = (before > 0 || after < 0) && before >= 0 && after <= 0;
+    e.kind = minimum   ? ExtremumKind::Minimum
+             : maximum ? ExtremumKind::Maximum
+                       : ExtremumKind::Plateau;
+    e.maximum = maximum;
+    extrema.push_back(e);
+  }
 }
 
 // An estimate settled: the last two (X = ±10^7, ±10^8) agree to kSettled
@@ -439,6 +489,8 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
       if ((piece.closedFrom || !samePoint(z, piece.from)) &&
           (piece.closedTo || !samePoint(z, piece.to)))
         zeros.push_back(cleanZero(z));
+    addTouchingZeros(f, piece, special, zeros);
+    if (!search.stretches.empty()) everywhereZero = true;
     result.zeros.insert(result.zeros.end(), zeros.begin(), zeros.end());
     if (search.everywhere) everywhereZero = true;
     StudyInterval covered = piece;
@@ -466,8 +518,9 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   for (double v : vertical)
     if (result.verticalAsymptotes.empty() || !samePoint(result.verticalAsymptotes.back(), v))
       result.verticalAsymptotes.push_back(cleanZero(v));
-  asymptotesAtInfinity(f.value, -1, result.horizontalLeft, result.obliqueLeft);
-  asymptotesAtInfinity(f.value, 1, result.horizontalRight, result.obliqueRight);
+  const RealFunction rounded = [&f](double x) { return roundedValue(f.f, x); };
+  asymptotesAtInfinity(rounded, -1, result.horizontalLeft, result.obliqueLeft);
+  asymptotesAtInfinity(rounded, 1, result.horizontalRight, result.obliqueRight);
 
   // 6. First derivative: stationary points, corners, monotonicity.
   if (f1) {
@@ -488,6 +541,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
         if (p.sign > 0) result.increasing.push_back(partOf(piece, p.from, p.to));
         if (p.sign < 0) result.decreasing.push_back(partOf(piece, p.from, p.to));
       }
+      addConstantStretches(f, walk, result.extrema);
       for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
         const double c = parts[k].to;
         const std::optional<double> y = f.value(c);

@@ -37,12 +37,28 @@ StudyFunction studyFunction(const ExpressionTree& tree) {
   return f;
 }
 
-TreeValue valueAt(const StudyFunction& f, double x) {
+namespace {
+
+bool baseFails(const StudyFunction& f, double x) {
   for (const ExpressionTree& base : f.variableExponentBases) {
     const TreeValue b = evaluateTree(base, x);
-    if (b.status == ValueStatus::Defined && b.value <= 0) return {0, ValueStatus::Undefined};
+    if (b.status == ValueStatus::Defined && b.value <= 0) return true;
   }
-  return evaluateTree(f.tree, x);
+  return false;
+}
+
+}  // namespace
+
+TreeValue valueAt(const StudyFunction& f, double x) {
+  if (baseFails(f, x)) return {0, ValueStatus::Undefined};
+  return evaluateTreeKeepingSign(f.tree, x);
+}
+
+std::optional<double> roundedValue(const StudyFunction& f, double x) {
+  if (baseFails(f, x)) return std::nullopt;
+  const TreeValue v = evaluateTree(f.tree, x);
+  if (v.status != ValueStatus::Defined) return std::nullopt;
+  return v.value;
 }
 
 std::optional<double> definedValue(const StudyFunction& f, double x) {

@@ -34,5 +34,7 @@ StudyFunction studyFunction(const ExpressionTree& tree);
 TreeValue valueAt(const StudyFunction& f, double x);
 // The value where it is defined (Overflow counts as no value here).
 std::optional<double> definedValue(const StudyFunction& f, double x);
+// The same where a step that underflows gives 0, as doubles do.
+std::optional<double> roundedValue(const StudyFunction& f, double x);
 // The value of a part whose zeros are sought, when it has one.
 std::optional<double> partValue(const CriticalPart& part, double x);

@@ -110,7 +110,8 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
   EXPECT_EQ(out.out.rfind("{\"function\": \"X^3-3*X\", \"from\": -2, \"to\": 3, ", 0), 0u);
   // f(3) = 18 is above the maximum; f(-2) = -2 equals the minimum.
   EXPECT_NE(out.out.find("\"extrema\": [{\"x\": -1, \"y\": 2, \"kind\": \"max\", \"absolute\": "
-                         "false}, {\"x\": 1, \"y\": -2, \"kind\": \"min\", \"absolute\": true}]"),
+                         "false, \"point\": \"stationary\"}, {\"x\": 1, \"y\": -2, \"kind\": "
+                         "\"min\", \"absolute\": true, \"point\": \"stationary\"}]"),
             std::string::npos)
       << out.out;
   EXPECT_EQ(out.out.back(), '\n');

@@ -33,6 +33,7 @@ enum class Aspect {
   Concave,      // from, to, ...
   Derivative,   // text
   SecondDerivative,
+  Stretches,  // from, to, y, -1 min / 1 max / 0 plateau, ...
 };
 
 struct Row {
@@ -111,6 +112,14 @@ std::vector<double> numbersOf(const StudyResult& s, Aspect aspect) {
       break;
     case Aspect::Concave:
       for (const StudyInterval& i : s.concave) addInterval(v, i.from, i.to);
+      break;
+    case Aspect::Stretches:
+      for (const Extremum& e : s.extrema) {
+        if (!e.to) continue;
+        addInterval(v, e.x, *e.to);
+        v.push_back(e.y);
+        v.push_back(e.kind == ExtremumKind::Plateau ? 0 : e.maximum ? 1 : -1);
+      }
       break;
     case Aspect::Derivative:
     case Aspect::SecondDerivative:
@@ -204,6 +213,45 @@ TEST(Study, TextbookFunctions) {
        2,
        Aspect::Domain,
        {-2, -kPi / 2, 1, 0, -kPi / 2, kPi / 2, 0, 0, kPi / 2, 2, 0, 1}},
+      // Family 1: a value that underflows is no zero; the sign holds.
+      {"ESP(1/X)", -3, 3, Aspect::Zeros, {}},
+      {"ESP(1/X)", -3, 3, Aspect::Sign, {-3, 0, 1, 0, 3, 1}},
+      {"ESP(1/X)", -10, 10, Aspect::Zeros, {}},
+      {"ESP(0-1/X^2)", -3, 3, Aspect::Zeros, {}},
+      {"ESP(0-1/X^2)", -1, 1, Aspect::Decreasing, {-1, 0}},
+      {"ESP(0-1/X^2)", -1, 1, Aspect::Increasing, {0, 1}},
+      {"X*ESP(1/X)", -3, 3, Aspect::Zeros, {}},
+      {"X*ESP(1/X)", -3, 3, Aspect::Sign, {-3, 0, -1, 0, 3, 1}},
+      {"X*ESP(1/X)", -1, 2, Aspect::Decreasing, {0, 1}},  // f' = ESP(1/X)*(X-1)/X
+      // Family 2: a pole is no zero.
+      {"TAN(X)", -3, 3, Aspect::Zeros, {0}},
+      {"TAN(X)", -2, 5, Aspect::Zeros, {0, kPi}},
+      {"1/COS(X)", -3, 3, Aspect::Zeros, {}},
+      {"1/COS(X)",
+       0,
+       7,
+       Aspect::Sign,
+       {0, kPi / 2, 1, kPi / 2, 3 * kPi / 2, -1, 3 * kPi / 2, 7, 1}},
+      // Family 3: a touching zero at a corner or a cusp, on any interval.
+      {"ABS(X^2-4)", -3, 3, Aspect::Zeros, {-2, 2}},
+      {"ABS(X^2-4)", -10, 10, Aspect::Zeros, {-2, 2}},
+      {"ABS(X)*(X-3)", -2, 4, Aspect::Zeros, {0, 3}},
+      {"ABS(X)*(X-3)", -10, 10, Aspect::Zeros, {0, 3}},
+      {"X^(2/3)*(X-5)", -3, 6, Aspect::Zeros, {0, 5}},
+      {"X^(2/3)*(X-5)", -10, 10, Aspect::Zeros, {0, 5}},
+      // Family 6: a constant stretch is one entry.
+      {"ABS(X-1)+ABS(X+1)", -10, 10, Aspect::Stretches, {-1, 1, 2, -1}},
+      {"ABS(X-1)+ABS(X+1)", -10, 10, Aspect::Increasing, {1, 10}},
+      {"ABS(X-1)+ABS(X+1)", -3, 2, Aspect::Stretches, {-1, 1, 2, -1}},
+      {"ABS(X-1)+ABS(X+1)", -3, 2, Aspect::Decreasing, {-3, -1}},
+      // 2 up to -1, then falls to -2 at 1 and stays: a maximum and a minimum.
+      {"ABS(X-1)-ABS(X+1)", -3, 3, Aspect::Stretches, {-3, -1, 2, 1, 1, 3, -2, -1}},
+      {"ABS(X-1)-ABS(X+1)", -3, 3, Aspect::Decreasing, {-1, 1}},
+      // Family 7: X^X has the domain X > 0; no f(0), no zero.
+      {"X^X", -10, 10, Aspect::Domain, {0, 10, 0, 1}},
+      {"X^X", -10, 10, Aspect::YIntercept, {kNull}},
+      {"X^X", -10, 10, Aspect::Zeros, {}},
+      {"X^X", 0.1, 3, Aspect::Extrema, {1 / kE, std::exp(-1 / kE), -1, 1}},
       // The program's grammar: -X^2 is (-X)^2.
       {"ESP(-X^2)", -10, 10, Aspect::Extrema, {0, 1, -1, 1}},
   };
