@@ -19,6 +19,7 @@ set(GRAFELIO_DERIV_DISPLAY_SOURCES
   deriv/derivative_display.cpp)
 
 set(GRAFELIO_STUDY_SOURCES
+  study/limits.cpp
   study/report.cpp
   study/roots.cpp
   study/study.cpp

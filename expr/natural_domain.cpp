@@ -28,6 +28,10 @@ struct NoValue {};
 
 // The value of a condition's part in the form whose zeros are its ends.
 std::optional<double> conditionValue(const DomainCondition& c, double x) {
+  for (const ExpressionTree& base : c.variableExponentBases) {
+    const TreeValue b = evaluateTree(base, x);
+    if (b.status == ValueStatus::Defined && b.value <= 0) return std::nullopt;
+  }
   const TreeValue v = evaluateTree(c.part, x);
   if (v.status != ValueStatus::Defined) return std::nullopt;
   if (c.kind == ConditionKind::CosineNonZero) return std::cos(v.value);
@@ -242,6 +246,18 @@ std::vector<DomainInterval> clipped(const DomainReading& f, const std::vector<Do
   return out;
 }
 
+std::vector<ExpressionTree> variableExponentBasesOf(const ExpressionTree& tree) {
+  std::vector<ExpressionTree> bases;
+  const std::vector<bool> withX = nodesWithX(tree);
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const ExpressionNode& n = tree.nodes[i];
+    if (n.kind == NodeKind::Power && withX[static_cast<std::size_t>(n.right)] &&
+        withX[static_cast<std::size_t>(n.left)])
+      bases.push_back(subtreeOf(tree, n.left));
+  }
+  return bases;
+}
+
 }  // namespace
 
 DomainReading domainReading(const ExpressionTree& tree) {
@@ -251,23 +267,23 @@ DomainReading domainReading(const ExpressionTree& tree) {
   auto add = [&](int operand, ConditionKind kind) {
     const ExpressionTree part = subtreeOf(tree, operand);
     if (withX[operand]) {
-      f.conditions.push_back({part, kind});
+      f.conditions.push_back({part, kind, variableExponentBasesOf(part)});
       return;
     }
     // A part without X: its condition holds everywhere or nowhere.
-    const DomainCondition c{part, kind};
+    const DomainCondition c{part, kind, {}};
     const std::optional<double> v = conditionValue(c, 0);
     const bool holds = v && (kind == ConditionKind::NonNegative ? *v >= 0
                              : kind == ConditionKind::Positive  ? *v > 0
                                                                 : *v != 0);
     if (!holds) f.constantFails = true;
   };
+  f.variableExponentBases = variableExponentBasesOf(tree);
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const ExpressionNode& n = tree.nodes[i];
     if (n.kind == NodeKind::Divide) add(n.right, ConditionKind::NonZero);
     if (n.kind == NodeKind::Power) {
       if (withX[n.right]) {
-        if (withX[n.left]) f.variableExponentBases.push_back(subtreeOf(tree, n.left));
         add(n.left, ConditionKind::Positive);
         continue;
       }

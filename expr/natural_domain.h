@@ -20,6 +20,9 @@ enum class ConditionKind { NonNegative, Positive, NonZero, CosineNonZero, SineNo
 struct DomainCondition {
   ExpressionTree part;
   ConditionKind kind = ConditionKind::NonZero;
+  // The bases of the part's own powers with X in the exponent: the part has
+  // no value where one is <= 0.
+  std::vector<ExpressionTree> variableExponentBases;
 };
 
 // A function as the natural domain reads it. Its value is the guard-free

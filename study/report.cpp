@@ -19,6 +19,16 @@ const char* const kParity = "Simmetria";
 const char* const kIntersections = "Intersezioni";
 const char* const kSign = "Segno";
 const char* const kAsymptotes = "Asintoti";
+const char* const kLimits = "Limiti";
+const char* const kDiscontinuities = "Discontinuità";
+const char* const kNoLimit = "non esiste";
+const char* const kUnknownLimit = "non determinato";
+const char* const kFromLeft = " (da sinistra)";
+const char* const kFromRight = " (da destra)";
+const char* const kRemovable = "eliminabile";
+const char* const kJump = "salto";
+const char* const kInfinite = "infinita";
+const char* const kOscillating = "oscillante";
 const char* const kFirst = "Derivata prima";
 const char* const kSecond = "Derivata seconda";
 const char* const kNone = "nessuno";
@@ -136,12 +146,51 @@ std::string extremumText(const Extremum& e) {
   return (e.maximum ? kMaximum : kMinimum) + point(e.x, e.y) + (e.absolute ? kAbsolute : "") + kind;
 }
 
+// «lim X→0+ f = -∞», «lim X→+∞ f non esiste».
+std::string limitText(const Limit& l) {
+  std::string text = "lim X→";
+  if (l.place == LimitPlace::MinusInfinity) text += "-∞";
+  if (l.place == LimitPlace::PlusInfinity) text += "+∞";
+  if (l.place == LimitPlace::Point) text += number(l.at) + (l.side < 0 ? "-" : "+");
+  text += " f";
+  switch (l.kind) {
+    case LimitKind::Number:
+      return text + " = " + number(l.value);
+    case LimitKind::PlusInfinity:
+      return text + " = +∞";
+    case LimitKind::MinusInfinity:
+      return text + " = -∞";
+    case LimitKind::None:
+      return text + " " + kNoLimit;
+    case LimitKind::Unknown:
+      break;
+  }
+  return text + " " + kUnknownLimit;
+}
+
+const char* discontinuityKind(DiscontinuityKind k) {
+  switch (k) {
+    case DiscontinuityKind::Removable:
+      return kRemovable;
+    case DiscontinuityKind::Jump:
+      return kJump;
+    case DiscontinuityKind::Infinite:
+      return kInfinite;
+    case DiscontinuityKind::Oscillating:
+      return kOscillating;
+  }
+  return kRemovable;
+}
+
 struct Report {
   std::string text;
   void line(const char* heading, const std::string& body) {
     std::string h = heading ? heading : "";
-    // Pad by characters, not bytes: the headings are plain ASCII.
-    while (h.size() < kHeadingWidth) h += ' ';
+    // Pad by characters, not bytes («Discontinuità»): UTF-8 continuation
+    // bytes are not counted.
+    std::size_t width = 0;
+    for (unsigned char c : h) width += (c & 0xC0) != 0x80;
+    for (; width < kHeadingWidth; ++width) h += ' ';
     text += h + body + "\n";
   }
 };
@@ -240,6 +289,43 @@ std::string jsonNaturalDomain(const NaturalDomain& d) {
   return out + "]";
 }
 
+// [{"at": number|"-inf"|"+inf", "side": "left"|"right"|null,
+//   "value": number|"+inf"|"-inf"|"none"|"unknown"}]
+std::string jsonLimits(const std::vector<Limit>& all) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Limit& l = all[i];
+    const std::string at = l.place == LimitPlace::MinusInfinity  ? "\"-inf\""
+                           : l.place == LimitPlace::PlusInfinity ? "\"+inf\""
+                                                                 : jsonNumber(l.at);
+    const std::string side = l.place != LimitPlace::Point ? "null"
+                             : l.side < 0                 ? "\"left\""
+                                                          : "\"right\"";
+    std::string value = "\"unknown\"";
+    if (l.kind == LimitKind::Number) value = jsonNumber(l.value);
+    if (l.kind == LimitKind::PlusInfinity) value = "\"+inf\"";
+    if (l.kind == LimitKind::MinusInfinity) value = "\"-inf\"";
+    if (l.kind == LimitKind::None) value = "\"none\"";
+    out += (i ? ", " : "") + std::string("{\"at\": ") + at + ", \"side\": " + side +
+           ", \"value\": " + value + "}";
+  }
+  return out + "]";
+}
+
+std::string jsonDiscontinuity(DiscontinuityKind k) {
+  switch (k) {
+    case DiscontinuityKind::Removable:
+      return "\"removable\"";
+    case DiscontinuityKind::Jump:
+      return "\"jump\"";
+    case DiscontinuityKind::Infinite:
+      return "\"infinite\"";
+    case DiscontinuityKind::Oscillating:
+      return "\"oscillating\"";
+  }
+  return "null";
+}
+
 std::string jsonKind(const Extremum& e) {
   if (e.kind == ExtremumKind::Plateau) return "\"plateau\"";
   return e.maximum ? "\"max\"" : "\"min\"";
@@ -298,7 +384,14 @@ std::string studyReport(const StudyResult& s) {
   r.line(kSign, kPositive + list(positive, kNoInterval));
   r.line(nullptr, kNegative + list(negative, kNoInterval));
   std::vector<std::string> vertical;
-  for (double v : s.verticalAsymptotes) vertical.push_back("X = " + number(v));
+  for (std::size_t i = 0; i < s.verticalAsymptotes.size(); ++i) {
+    const AsymptoteSide side =
+        i < s.verticalSides.size() ? s.verticalSides[i] : AsymptoteSide::Both;
+    vertical.push_back("X = " + number(s.verticalAsymptotes[i]) +
+                       (side == AsymptoteSide::Left    ? kFromLeft
+                        : side == AsymptoteSide::Right ? kFromRight
+                                                       : ""));
+  }
   r.line(kAsymptotes, kVertical + list(vertical));
   auto horizontal = [](const std::optional<double>& y) -> std::optional<std::string> {
     if (!y) return std::nullopt;
@@ -310,6 +403,12 @@ std::string studyReport(const StudyResult& s) {
   };
   r.line(nullptr, kHorizontal + sides(horizontal(s.horizontalLeft), horizontal(s.horizontalRight)));
   r.line(nullptr, kOblique + sides(oblique(s.obliqueLeft), oblique(s.obliqueRight)));
+  for (std::size_t i = 0; i < s.limits.size(); ++i)
+    r.line(i == 0 ? kLimits : nullptr, limitText(s.limits[i]));
+  std::vector<std::string> gaps;
+  for (const Discontinuity& d : s.discontinuities)
+    gaps.push_back("X = " + number(d.x) + " " + discontinuityKind(d.kind));
+  r.line(kDiscontinuities, list(gaps, kNoIntersection));
 
   r.line(kFirst, s.derivative ? "f'(X) = " + *s.derivative : std::string(kNoDerivative));
   std::vector<std::pair<double, std::string>> points;
@@ -354,10 +453,22 @@ std::string studyJson(const StudyResult& s) {
          ", \"sign\": " + (s.sign[i].positive ? "\"+\"" : "\"-\"") + "}";
   j += "]";
   j += ", \"vertical_asymptotes\": " + jsonNumbers(s.verticalAsymptotes);
+  j += ", \"vertical_asymptotes_side\": [";
+  for (std::size_t i = 0; i < s.verticalSides.size(); ++i)
+    j += (i ? ", " : "") + std::string(s.verticalSides[i] == AsymptoteSide::Left    ? "\"left\""
+                                       : s.verticalSides[i] == AsymptoteSide::Right ? "\"right\""
+                                                                                    : "\"both\"");
+  j += "]";
   j += ", \"horizontal_asymptotes\": {\"left\": " + jsonOptional(s.horizontalLeft) +
        ", \"right\": " + jsonOptional(s.horizontalRight) + "}";
   j += ", \"oblique_asymptotes\": {\"left\": " + jsonLine(s.obliqueLeft) +
        ", \"right\": " + jsonLine(s.obliqueRight) + "}";
+  j += ", \"limits\": " + jsonLimits(s.limits);
+  j += ", \"discontinuities\": [";
+  for (std::size_t i = 0; i < s.discontinuities.size(); ++i)
+    j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(s.discontinuities[i].x) +
+         ", \"kind\": " + jsonDiscontinuity(s.discontinuities[i].kind) + "}";
+  j += "]";
   j += ", \"derivative\": " + (s.derivative ? jsonString(*s.derivative) : "null");
   j +=
       ", \"second_derivative\": " + (s.secondDerivative ? jsonString(*s.secondDerivative) : "null");

@@ -46,6 +46,10 @@ std::optional<double> signChangeRoot(const RealFunction& g, double lo, double hi
     if (std::fabs(*value) > kZeroAgainstEnds * std::fmax(std::fabs(glo), std::fabs(ghi)) &&
         *value != 0)
       return std::nullopt;
+    // Across a pole next to a bracket's end (the double beyond sqrt(2) at an
+    // open end of 1/(X^2-2)) the search stops where |g| is still larger
+    // than at the nearer end: no zero.
+    if (std::fabs(*value) > std::fmin(std::fabs(glo), std::fabs(ghi))) return std::nullopt;
     return root;
   } catch (...) {
     return std::nullopt;

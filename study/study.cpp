@@ -52,6 +52,8 @@ const char* const kNoteZeroEverywhere = "la funzione vale 0 in ogni punto di un 
 const char* const kNoteNoDerivative = "la derivata non si può scrivere: studio senza derivate";
 const char* const kNoteNoSecond = "la derivata seconda non si può scrivere";
 const char* const kNoteWithin = "il dominio ha infinite lacune: è dato nell'intervallo di studio";
+const char* const kNoteLimits = "trovati %zu limiti da calcolare, mi fermo";
+const char* const kNoteLimitsTime = "tempo finito per i limiti: alcuni non sono determinati";
 const char* const kNoteSymbolicTime = "calcolo simbolico troppo lungo: fermato";
 
 // The width of the interval under study: two points are the same when
@@ -414,6 +416,129 @@ Parity parityOf(const RealFunction& f, Symmetry symbolic) {
   return numeric;
 }
 
+// Whether x is a number of at most 6 significant digits, as the ends that
+// are exact are (0, 2, -0.5), unlike a double next to pi/2 or sqrt(2).
+bool hasFewDigits(double x) {
+  if (x == 0) return true;
+  const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::fabs(x))));
+  return std::round(x * scale) / scale == x;
+}
+
+// The limits the study asks for, in order: at -infinity, at each open end
+// of the natural domain from the inside (within [from, to] where the domain
+// has infinitely many gaps), at +infinity.
+std::vector<LimitRequest> limitRequests(const NaturalDomain& d, double from, double to) {
+  std::vector<LimitRequest> requests;
+  if (d.intervals.empty()) return requests;
+  const bool reachesLeft = std::isinf(d.intervals.front().from);
+  const bool reachesRight = std::isinf(d.intervals.back().to);
+  auto end = [&](double c, int side) {
+    if (std::isinf(c) || (d.withinInterval && (c < from || c > to))) return;
+    requests.push_back({LimitPlace::Point, c, side, hasFewDigits(c)});
+  };
+  if (reachesLeft && !d.withinInterval) requests.push_back({LimitPlace::MinusInfinity, 0, 0, true});
+  for (const DomainInterval& i : d.intervals) {
+    if (!i.fromClosed) end(i.from, 1);
+    if (!i.toClosed) end(i.to, -1);
+  }
+  if (reachesRight && !d.withinInterval) requests.push_back({LimitPlace::PlusInfinity, 0, 0, true});
+  return requests;
+}
+
+std::vector<Limit> limitsOf(const std::vector<LimitRequest>& requests,
+                            const std::vector<LimitAnswer>& answers) {
+  std::vector<Limit> limits;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const LimitRequest& r = requests[i];
+    const LimitAnswer a = i < answers.size() ? answers[i] : LimitAnswer{};
+    Limit l{r.place, r.at, r.side, a.kind, 0, a.slope, a.intercept};
+    if (a.kind == LimitKind::Number) l.value = simplestNear(cleanZero(a.value));
+    limits.push_back(l);
+  }
+  return limits;
+}
+
+const Limit* findLimit(const StudyResult& s, LimitPlace place, double at, int side) {
+  for (const Limit& l : s.limits)
+    if (l.place == place && (place != LimitPlace::Point || (l.at == at && l.side == side)))
+      return &l;
+  return nullptr;
+}
+
+bool isInfinite(const Limit* l) {
+  return l && (l->kind == LimitKind::PlusInfinity || l->kind == LimitKind::MinusInfinity);
+}
+
+// Vertical asymptotes in [from, to]: at an open end of the domain where a
+// one-sided limit is infinite; where the limit was not decided, where |f|
+// grows without bound on the way there.
+void verticalAsymptotes(const Reading& f, StudyResult& s) {
+  std::vector<std::pair<double, int>> found;  // the point and its side
+  auto side = [&](double c, int from) {
+    if (c < s.from || c > s.to) return;
+    const Limit* l = findLimit(s, LimitPlace::Point, c, from);
+    const bool infinite =
+        l && l->kind != LimitKind::Unknown ? isInfinite(l) : blowsUp(f.f, c, from);
+    if (infinite) found.push_back({c, from});
+  };
+  for (const DomainInterval& i : s.naturalDomain.intervals) {
+    if (!i.fromClosed && std::isfinite(i.from)) side(i.from, 1);
+    if (!i.toClosed && std::isfinite(i.to)) side(i.to, -1);
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& [c, from] : found) {
+    const AsymptoteSide here = from < 0 ? AsymptoteSide::Left : AsymptoteSide::Right;
+    if (!s.verticalAsymptotes.empty() && samePoint(s.verticalAsymptotes.back(), c)) {
+      if (s.verticalSides.back() != here) s.verticalSides.back() = AsymptoteSide::Both;
+      continue;
+    }
+    s.verticalAsymptotes.push_back(cleanZero(c));
+    s.verticalSides.push_back(here);
+  }
+}
+
+// Horizontal or oblique asymptote on one side, from the limit at infinity;
+// from the values at 10^3 .. 10^8 where the limit was not decided.
+void asymptotesAtInfinity(const Reading& f, const StudyResult& s, int side,
+                          std::optional<double>& horizontal, std::optional<Asymptote>& oblique) {
+  const Limit* l =
+      findLimit(s, side < 0 ? LimitPlace::MinusInfinity : LimitPlace::PlusInfinity, 0, 0);
+  if (!l || l->kind == LimitKind::Unknown) {
+    const RealFunction rounded = [&f](double x) { return roundedValue(f.f, x); };
+    asymptotesAtInfinity(rounded, side, horizontal, oblique);
+    return;
+  }
+  if (l->kind == LimitKind::Number) horizontal = l->value;
+  if (isInfinite(l) && l->slope && l->intercept)
+    oblique = Asymptote{simplestNear(*l->slope), simplestNear(cleanZero(*l->intercept))};
+}
+
+// Each point of [from, to] outside the domain with the domain on both
+// sides, by its one-sided limits; a point whose limits were not decided is
+// not listed.
+std::vector<Discontinuity> discontinuities(const StudyResult& s) {
+  std::vector<Discontinuity> out;
+  const std::vector<DomainInterval>& d = s.naturalDomain.intervals;
+  for (std::size_t i = 0; i + 1 < d.size(); ++i) {
+    const double c = d[i].to;
+    if (d[i + 1].from != c || c < s.from || c > s.to) continue;
+    const Limit* left = findLimit(s, LimitPlace::Point, c, -1);
+    const Limit* right = findLimit(s, LimitPlace::Point, c, 1);
+    if (!left || !right) continue;
+    DiscontinuityKind kind = DiscontinuityKind::Removable;
+    if (isInfinite(left) || isInfinite(right))
+      kind = DiscontinuityKind::Infinite;
+    else if (left->kind == LimitKind::None || right->kind == LimitKind::None)
+      kind = DiscontinuityKind::Oscillating;
+    else if (left->kind != LimitKind::Number || right->kind != LimitKind::Number)
+      continue;
+    else if (!samePoint(left->value, right->value))
+      kind = DiscontinuityKind::Jump;
+    out.push_back({cleanZero(c), kind});
+  }
+  return out;
+}
+
 // The derivative of e as text and as a reading; nothing when it cannot be
 // written or read back.
 struct Derivative {
@@ -450,7 +575,16 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   result.from = from;
   result.to = to;
   const Reading f(read.tree);
-  const SymbolicTexts symbolic = boundedSymbolicTexts(read.tree);
+  const DomainReading natural = domainReading(read.tree);
+  result.naturalDomain = naturalDomain(natural, from, to);
+  std::vector<LimitRequest> requests = limitRequests(result.naturalDomain, from, to);
+  if (requests.size() > kMostPoints) {
+    requests.resize(kMostPoints);
+    result.notes.push_back(note(kNoteLimits, kMostPoints));
+  }
+  const SymbolicTexts symbolic = boundedSymbolicTexts(read.tree, requests);
+  result.limits = limitsOf(requests, symbolic.limits);
+  if (symbolic.limitsTimedOut) result.notes.push_back(kNoteLimitsTime);
   Derivative first = derive(symbolic.first);
   Derivative second = derive(symbolic.second);
   result.derivative = first.text;
@@ -470,8 +604,6 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
       first.reading ? specialPoints(first.reading->f, from, to, partZeros, deadline)
                     : std::vector<double>{};
   const Grid g = grid(from, to, special);
-  const DomainReading natural = domainReading(read.tree);
-  result.naturalDomain = naturalDomain(natural, from, to);
   result.domain = domainWithin(natural, result.naturalDomain, from, to);
   if (result.naturalDomain.withinInterval) result.notes.push_back(kNoteWithin);
 
@@ -508,19 +640,11 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     if (const std::optional<double> y = f.value(0)) result.yIntercept = cleanZero(*y);
   }
 
-  // 5. Asymptotes.
-  std::vector<double> vertical;
-  for (const StudyInterval& piece : result.domain) {
-    if (!piece.closedFrom && blowsUp(f.f, piece.from, 1)) vertical.push_back(piece.from);
-    if (!piece.closedTo && blowsUp(f.f, piece.to, -1)) vertical.push_back(piece.to);
-  }
-  std::sort(vertical.begin(), vertical.end());
-  for (double v : vertical)
-    if (result.verticalAsymptotes.empty() || !samePoint(result.verticalAsymptotes.back(), v))
-      result.verticalAsymptotes.push_back(cleanZero(v));
-  const RealFunction rounded = [&f](double x) { return roundedValue(f.f, x); };
-  asymptotesAtInfinity(rounded, -1, result.horizontalLeft, result.obliqueLeft);
-  asymptotesAtInfinity(rounded, 1, result.horizontalRight, result.obliqueRight);
+  // 5. Asymptotes and discontinuities.
+  verticalAsymptotes(f, result);
+  asymptotesAtInfinity(f, result, -1, result.horizontalLeft, result.obliqueLeft);
+  asymptotesAtInfinity(f, result, 1, result.horizontalRight, result.obliqueRight);
+  result.discontinuities = discontinuities(result);
 
   // 6. First derivative: stationary points, corners, monotonicity.
   if (f1) {

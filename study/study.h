@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "expr/natural_domain.h"
+#include "study/limits.h"
 
 struct StudyInterval {
   double from = 0, to = 0;
@@ -49,16 +50,13 @@ struct Extremum {
   ExtremumKind kind = ExtremumKind::Minimum;
 };
 
-// A limit's place: a finite point from one side, or -inf / +inf.
-enum class LimitPlace { Point, MinusInfinity, PlusInfinity };
-enum class LimitKind { Number, PlusInfinity, MinusInfinity, None, Unknown };
-
 struct Limit {
   LimitPlace place = LimitPlace::Point;
   double at = 0;
   int side = 0;  // -1 from the left, +1 from the right, 0 at infinity
   LimitKind kind = LimitKind::Unknown;
-  double value = 0;  // for LimitKind::Number
+  double value = 0;                        // for LimitKind::Number
+  std::optional<double> slope, intercept;  // at infinity: the oblique line
 };
 
 enum class DiscontinuityKind { Removable, Jump, Infinite, Oscillating };

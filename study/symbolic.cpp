@@ -582,6 +582,10 @@ std::optional<GiNaC::ex> ginacExpression(const ExpressionTree& tree) {
   }
 }
 
+GiNaC::numeric exactNumber(double v) {
+  return GiNaC::ex_to<GiNaC::numeric>(exactDecimal(v));
+}
+
 const GiNaC::realsymbol& symbolX() {
   static const GiNaC::realsymbol x("X");
   return x;
@@ -656,10 +660,42 @@ bool readText(std::string_view& in, std::optional<std::string>& text) {
 
 }  // namespace
 
+// A limit's answer on one line: its kind, value, and the oblique line's
+// slope and intercept (or "-"), the numbers in hexadecimal floating point.
+void writeLimit(std::string& out, const LimitAnswer& a) {
+  char line[160];
+  auto optional = [](const std::optional<double>& v) {
+    char text[40] = "-";
+    if (v) std::snprintf(text, sizeof text, "%a", *v);
+    return std::string(text);
+  };
+  std::snprintf(line, sizeof line, "%d %a %s %s\n", static_cast<int>(a.kind), a.value,
+                optional(a.slope).c_str(), optional(a.intercept).c_str());
+  out += line;
+}
+
+bool readLimit(std::string_view& in, LimitAnswer& a) {
+  const std::size_t end = in.find('\n');
+  if (end == std::string_view::npos) return false;
+  const std::string line(in.substr(0, end));
+  in.remove_prefix(end + 1);
+  int kind = 0;
+  char slope[40] = "", intercept[40] = "";
+  if (std::sscanf(line.c_str(), "%d %la %39s %39s", &kind, &a.value, slope, intercept) != 4 ||
+      kind < 0 || kind > static_cast<int>(LimitKind::Unknown))
+    return false;
+  a.kind = static_cast<LimitKind>(kind);
+  if (slope[0] != '-' || slope[1] != 0) a.slope = std::strtod(slope, nullptr);
+  if (intercept[0] != '-' || intercept[1] != 0) a.intercept = std::strtod(intercept, nullptr);
+  return true;
+}
+
 // The work in the order its parts are wanted, each part handed to done as
-// soon as it is known: the derivative, the second derivative, the symmetry.
+// soon as it is known: the derivative, the second derivative, the symmetry,
+// then each limit asked for.
 template <class Done>
-void symbolicWork(const ExpressionTree& tree, SymbolicTexts& texts, Done done) {
+void symbolicWork(const ExpressionTree& tree, const std::vector<LimitRequest>& limits,
+                  SymbolicTexts& texts, Done done) {
   const std::optional<GiNaC::ex> f = ginacExpression(tree);
   std::optional<GiNaC::ex> first;
   if (f) first = derivativeOf(*f);
@@ -671,15 +707,20 @@ void symbolicWork(const ExpressionTree& tree, SymbolicTexts& texts, Done done) {
   done();
   if (f) texts.symmetry = symmetryOf(*f);
   done();
+  for (const LimitRequest& request : limits) {
+    texts.limits.push_back(limitOf(tree, request));
+    done();
+  }
 }
 
-SymbolicTexts symbolicTexts(const ExpressionTree& tree) {
+SymbolicTexts symbolicTexts(const ExpressionTree& tree, const std::vector<LimitRequest>& limits) {
   SymbolicTexts texts;
-  symbolicWork(tree, texts, [] {});
+  symbolicWork(tree, limits, texts, [] {});
   return texts;
 }
 
-SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree) {
+SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree,
+                                   const std::vector<LimitRequest>& limits) {
   SymbolicTexts texts;
   texts.timedOut = true;
   int fds[2];
@@ -695,11 +736,12 @@ SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree) {
     close(fds[0]);
     SymbolicTexts found;
     int part = 0;
-    symbolicWork(tree, found, [&] {
+    symbolicWork(tree, limits, found, [&] {
       std::string out;
       if (part == 0) writeText(out, found.first);
       if (part == 1) writeText(out, found.second);
       if (part == 2) out = std::to_string(static_cast<int>(found.symmetry)) + "\n";
+      if (part >= 3) writeLimit(out, found.limits[static_cast<std::size_t>(part - 3)]);
       ++part;
       for (std::size_t done = 0; done < out.size();) {
         const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
@@ -741,6 +783,13 @@ SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree) {
   if (!readText(in, texts.first) || !readText(in, texts.second)) return texts;
   const int symmetry = in.empty() ? 0 : in[0] - '0';
   if (symmetry >= 0 && symmetry <= 2) texts.symmetry = static_cast<Symmetry>(symmetry);
-  texts.timedOut = !ended || in.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  const bool symmetryCame = !in.empty();
+  if (symmetryCame) in.remove_prefix(std::min(in.size(), in.find('\n') + 1));
+  texts.limits.resize(limits.size());
+  std::size_t came = 0;
+  while (came < limits.size() && readLimit(in, texts.limits[came])) ++came;
+  const bool whole = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  texts.timedOut = !symmetryCame || (!whole && limits.empty());
+  texts.limitsTimedOut = came < limits.size();
   return texts;
 }

@@ -8,8 +8,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "expr/expression_tree.h"
+#include "study/limits.h"
 
 // The one variable, real, so that GiNaC simplifies as on the real line
 // (conjugate(X) is X, ABS(X)^2 is X^2).
@@ -18,6 +20,10 @@ const GiNaC::realsymbol& symbolX();
 // COTAN as a function of its own: GiNaC has no cotangent, and cos/sin
 // would make every derivative of it a quotient of two squares.
 GiNaC::ex cotanOf(const GiNaC::ex& argument);
+
+// A number of the program's text as the translation reads it: the exact
+// rational of its shortest decimal (0.1 is 1/10).
+GiNaC::numeric exactNumber(double v);
 
 // The function of a tree (read without error) as GiNaC expression with the
 // meaning the program gives it on the real numbers; where GiNaC's meaning
@@ -52,10 +58,16 @@ struct SymbolicTexts {
   std::optional<std::string> second;
   Symmetry symmetry = Symmetry::Unknown;
   bool timedOut = false;  // the work did not end within its time
+  // The limits asked for, in their order, as far as they came in time (the
+  // rest Unknown; limitsTimedOut says so).
+  std::vector<LimitAnswer> limits;
+  bool limitsTimedOut = false;
 };
 
-// The symbolic work for a function tree, in this process.
-SymbolicTexts symbolicTexts(const ExpressionTree& tree);
+// The symbolic work for a function tree, in this process: the derivatives,
+// the symmetry, then the limits asked for (study/limits.h).
+SymbolicTexts symbolicTexts(const ExpressionTree& tree,
+                            const std::vector<LimitRequest>& limits = {});
 
 // The same work within kSymbolicTime: GiNaC's arithmetic cannot be
 // interrupted, and the size caps on expand and normal cannot foresee every
@@ -63,4 +75,5 @@ SymbolicTexts symbolicTexts(const ExpressionTree& tree);
 // the work runs in a child process that is killed when its time is up.
 // Then, or when no child can be made, the answer has no texts and timedOut.
 inline constexpr int kSymbolicTimeMs = 600;
-SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree);
+SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree,
+                                   const std::vector<LimitRequest>& limits = {});

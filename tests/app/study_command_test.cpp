@@ -76,6 +76,33 @@ TEST(StudyCommand, WritesTheNaturalDomainAsAStudentDoes) {
       << within.out;
 }
 
+TEST(StudyCommand, ReportsLimitsSidesAndDiscontinuities) {
+  // ESP(1/X): 1 at both infinities, 0 from the left of 0, +inf from the right.
+  const CommandOutcome out = study({"ESP(1/X)"});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  for (const char* line :
+       {"Asintoti          verticali: X = 0 (da destra)\n", "Limiti            lim X→-∞ f = 1\n",
+        "                  lim X→0- f = 0\n", "                  lim X→0+ f = +∞\n",
+        "                  lim X→+∞ f = 1\n", "Discontinuità     X = 0 infinita\n"})
+    EXPECT_NE(out.out.find(line), std::string::npos) << line << "\n" << out.out;
+  const CommandOutcome json = study({"ESP(1/X)", "--json"});
+  for (const char* part :
+       {"\"vertical_asymptotes\": [0], \"vertical_asymptotes_side\": [\"right\"]",
+        "\"limits\": [{\"at\": \"-inf\", \"side\": null, \"value\": 1}, {\"at\": 0, \"side\": "
+        "\"left\", \"value\": 0}, {\"at\": 0, \"side\": \"right\", \"value\": \"+inf\"}, "
+        "{\"at\": \"+inf\", \"side\": null, \"value\": 1}]",
+        "\"discontinuities\": [{\"x\": 0, \"kind\": \"infinite\"}]"})
+    EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
+  const std::pair<const char*, const char*> kinds[] = {{"SIN(X)/X", "X = 0 eliminabile"},
+                                                       {"ARCTAN(1/X)", "X = 0 salto"},
+                                                       {"SIN(1/X)", "X = 0 oscillante"},
+                                                       {"SIN(X)", "lim X→+∞ f non esiste"}};
+  for (const auto& [function, text] : kinds) {
+    const CommandOutcome k = study({function});
+    EXPECT_NE(k.out.find(text), std::string::npos) << function << "\n" << k.out;
+  }
+}
+
 TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
   const CommandOutcome out = study({"X^3-3*X", "--json", "--from", "-2", "--to", "3"});
   ASSERT_EQ(out.exitCode, 0) << out.err;
@@ -90,8 +117,11 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
                         "zeros",
                         "sign",
                         "vertical_asymptotes",
+                        "vertical_asymptotes_side",
                         "horizontal_asymptotes",
                         "oblique_asymptotes",
+                        "limits",
+                        "discontinuities",
                         "derivative",
                         "second_derivative",
                         "extrema",

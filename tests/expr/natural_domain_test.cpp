@@ -49,6 +49,7 @@ TEST(NaturalDomain, TextbookFunctions) {
       {"X^X", {{0, kInf, false, false}}},
       {"(X-1)^(X)", {{1, kInf, false, false}}},
       {"2^X", {{-kInf, kInf, false, false}}},
+      {"X^X^X", {{0, kInf, false, false}}},
       // Powers with a constant exponent: an even root, a negative power.
       {"X^(1/2)", {{0, kInf, true, false}}},
       {"X^(-1/2)", {{0, kInf, false, false}}},

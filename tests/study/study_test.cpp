@@ -33,8 +33,15 @@ enum class Aspect {
   Concave,      // from, to, ...
   Derivative,   // text
   SecondDerivative,
-  Stretches,  // from, to, y, -1 min / 1 max / 0 plateau, ...
+  Stretches,        // from, to, y, -1 min / 1 max / 0 plateau, ...
+  Limits,           // at (±kInf at infinity), side, kind (kLim...), value, ...
+  Discontinuities,  // x, 0 removable / 1 jump / 2 infinite / 3 oscillating, ...
+  VerticalSides,    // -1 left / 1 right / 0 both, ...
 };
+
+constexpr double kInf = INFINITY;
+// Limit kinds in a row: a number, +inf, -inf, no limit.
+constexpr double kLimNumber = 0, kLimPlus = 1, kLimMinus = 2, kLimNone = 3;
 
 struct Row {
   const char* function;
@@ -121,6 +128,26 @@ std::vector<double> numbersOf(const StudyResult& s, Aspect aspect) {
         v.push_back(e.kind == ExtremumKind::Plateau ? 0 : e.maximum ? 1 : -1);
       }
       break;
+    case Aspect::Limits:
+      for (const Limit& l : s.limits) {
+        v.push_back(l.place == LimitPlace::MinusInfinity  ? -kInf
+                    : l.place == LimitPlace::PlusInfinity ? kInf
+                                                          : l.at);
+        v.push_back(l.side);
+        v.push_back(static_cast<double>(l.kind));
+        v.push_back(l.value);
+      }
+      break;
+    case Aspect::Discontinuities:
+      for (const Discontinuity& d : s.discontinuities) {
+        v.push_back(d.x);
+        v.push_back(static_cast<double>(d.kind));
+      }
+      break;
+    case Aspect::VerticalSides:
+      for (AsymptoteSide side : s.verticalSides)
+        v.push_back(side == AsymptoteSide::Left ? -1 : side == AsymptoteSide::Right ? 1 : 0);
+      break;
     case Aspect::Derivative:
     case Aspect::SecondDerivative:
       break;
@@ -131,6 +158,7 @@ std::vector<double> numbersOf(const StudyResult& s, Aspect aspect) {
 // 1e-9 relative, 1e-12 absolute near 0.
 bool close(double actual, double expected) {
   if (std::isnan(expected)) return std::isnan(actual);
+  if (std::isinf(expected)) return actual == expected;
   return std::fabs(actual - expected) <= 1e-9 * std::fabs(expected) + 1e-12;
 }
 
@@ -252,6 +280,48 @@ TEST(Study, TextbookFunctions) {
       {"X^X", -10, 10, Aspect::YIntercept, {kNull}},
       {"X^X", -10, 10, Aspect::Zeros, {}},
       {"X^X", 0.1, 3, Aspect::Extrema, {1 / kE, std::exp(-1 / kE), -1, 1}},
+      // Family 4: asymptotes that settle slowly, from the limits.
+      {"LN(X)/X", -10, 10, Aspect::Horizontal, {kNull, 0}},
+      {"LN(X)/X", 1, 5, Aspect::Horizontal, {kNull, 0}},
+      {"SQRT(X+1)-SQRT(X)", -10, 10, Aspect::Horizontal, {kNull, 0}},
+      {"SQRT(X+1)-SQRT(X)", 0, 100, Aspect::Horizontal, {kNull, 0}},
+      {"1/(1+ESP(0-X))", -10, 10, Aspect::Horizontal, {0, 1}},
+      {"1/(1+ESP(0-X))", -2, 2, Aspect::Horizontal, {0, 1}},
+      // Family 5: a line with a hole has its oblique asymptote, the hole is
+      // a removable discontinuity.
+      {"(X^2-2*X+1)/(X-1)", -10, 10, Aspect::Oblique, {1, -1, 1, -1}},
+      {"(X^2-2*X+1)/(X-1)", 0, 3, Aspect::Oblique, {1, -1, 1, -1}},
+      {"(X^2-2*X+1)/(X-1)", 0, 3, Aspect::Discontinuities, {1, 0}},
+      {"(X^2-1)/(X-1)", -10, 10, Aspect::Oblique, {1, 1, 1, 1}},
+      {"(X^2-1)/(X-1)", -3, 3, Aspect::Oblique, {1, 1, 1, 1}},
+      {"(X^2-1)/(X-1)", -3, 3, Aspect::Vertical, {}},
+      {"(X^2-4)/(X-2)", -10, 10, Aspect::Oblique, {1, 2, 1, 2}},
+      // Family 7: lim X->0+ X^X = 1, on two intervals.
+      {"X^X", -10, 10, Aspect::Limits, {0, 1, kLimNumber, 1, kInf, 0, kLimPlus, 0}},
+      {"X^X", 0.5, 3, Aspect::Limits, {0, 1, kLimNumber, 1, kInf, 0, kLimPlus, 0}},
+      // Limits at the ends of the domain and at infinity.
+      {"LN(X)", -10, 10, Aspect::Limits, {0, 1, kLimMinus, 0, kInf, 0, kLimPlus, 0}},
+      {"SIN(X)", 0, 6.5, Aspect::Limits, {-kInf, 0, kLimNone, 0, kInf, 0, kLimNone, 0}},
+      {"SQRT(4-X^2)", -10, 10, Aspect::Limits, {}},  // a closed domain: no limits
+      {"X*LN(X)", -10, 10, Aspect::Limits, {0, 1, kLimNumber, 0, kInf, 0, kLimPlus, 0}},
+      {"ESP(1/X)",
+       -10,
+       10,
+       Aspect::Limits,
+       {-kInf, 0, kLimNumber, 1, 0, -1, kLimNumber, 0, 0, 1, kLimPlus, 0, kInf, 0, kLimNumber, 1}},
+      {"ESP(1/X)", -10, 10, Aspect::VerticalSides, {1}},
+      {"1/X^2", -10, 10, Aspect::VerticalSides, {0}},
+      {"LN(X)", 1, 5, Aspect::Vertical, {}},  // 0 lies outside [1, 5]
+      // Discontinuities: removable, jump, infinite, oscillating.
+      {"SIN(X)/X", -10, 10, Aspect::Discontinuities, {0, 0}},
+      {"ARCTAN(1/X)", -10, 10, Aspect::Discontinuities, {0, 1}},
+      {"ABS(X)/X", -10, 10, Aspect::Discontinuities, {0, 1}},
+      {"1/X", -10, 10, Aspect::Discontinuities, {0, 2}},
+      {"SIN(1/X)", -1, 1, Aspect::Discontinuities, {0, 3}},
+      {"TAN(X)", -2, 2, Aspect::Discontinuities, {-kPi / 2, 2, kPi / 2, 2}},
+      {"TAN(X)", -2, 2, Aspect::VerticalSides, {0, 0}},
+      {"SQRT(X)", -10, 10, Aspect::Discontinuities, {}},
+      {"LN(X)", 1, 5, Aspect::Discontinuities, {}},
       // The program's grammar: -X^2 is (-X)^2.
       {"ESP(-X^2)", -10, 10, Aspect::Extrema, {0, 1, -1, 1}},
   };
