@@ -55,6 +55,9 @@ const char* const kCorner = " (punto angoloso)";
 const char* const kCusp = " (cuspide)";
 const char* const kEnd = " (estremo del dominio)";
 const char* const kConstant = "tratto costante ";
+const char* const kHorizontalTangent = " a tangente orizzontale";
+const char* const kVerticalTangent = " a tangente verticale";
+const char* const kObliqueTangent = " a tangente obliqua";
 const char* const kStationary = "punto stazionario, né massimo né minimo ";
 const char* const kIncreasing = "crescente in ";
 const char* const kDecreasing = "decrescente in ";
@@ -141,7 +144,6 @@ std::string extremumText(const Extremum& e) {
   const char* kind = e.point == PointKind::Corner ? kCorner
                      : e.point == PointKind::Cusp ? kCusp
                      : e.point == PointKind::End  ? kEnd
-                     : e.corner                   ? kCorner
                                                   : "";
   return (e.maximum ? kMaximum : kMinimum) + point(e.x, e.y) + (e.absolute ? kAbsolute : "") + kind;
 }
@@ -326,6 +328,12 @@ std::string jsonDiscontinuity(DiscontinuityKind k) {
   return "null";
 }
 
+std::string jsonTangent(Tangent t) {
+  return t == Tangent::Horizontal ? "\"horizontal\""
+         : t == Tangent::Vertical ? "\"vertical\""
+                                  : "\"oblique\"";
+}
+
 std::string jsonKind(const Extremum& e) {
   if (e.kind == ExtremumKind::Plateau) return "\"plateau\"";
   return e.maximum ? "\"max\"" : "\"min\"";
@@ -425,7 +433,11 @@ std::string studyReport(const StudyResult& s) {
   r.line(kSecond,
          s.secondDerivative ? "f''(X) = " + *s.secondDerivative : std::string(kNoDerivative));
   if (s.secondDerivative) {
-    for (const StudyPoint& p : s.inflections) r.line(nullptr, kInflection + point(p.x, p.y));
+    for (const StudyPoint& p : s.inflections)
+      r.line(nullptr, kInflection + point(p.x, p.y) +
+                          (p.tangent == Tangent::Horizontal ? kHorizontalTangent
+                           : p.tangent == Tangent::Vertical ? kVerticalTangent
+                                                            : kObliqueTangent));
     r.line(nullptr, kConvex + intervals(s.convex));
     r.line(nullptr, kConcave + intervals(s.concave));
   }
@@ -487,7 +499,8 @@ std::string studyJson(const StudyResult& s) {
   j += ", \"inflections\": [";
   for (std::size_t i = 0; i < s.inflections.size(); ++i)
     j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(s.inflections[i].x) +
-         ", \"y\": " + jsonNumber(s.inflections[i].y) + "}";
+         ", \"y\": " + jsonNumber(s.inflections[i].y) +
+         ", \"tangent\": " + jsonTangent(s.inflections[i].tangent) + "}";
   j += "]";
   j += ", \"convex\": " + jsonIntervals(s.convex);
   j += ", \"concave\": " + jsonIntervals(s.concave);

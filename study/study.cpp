@@ -36,6 +36,10 @@ constexpr double kSettled = 1e-6;
 // does not settle.
 constexpr int kNearFirst = 4;
 constexpr int kNearLast = 12;
+// A derivative is infinite at a point where |f'| grows by this factor at each
+// of the last steps toward it (X^(2/3) at 0: by 10^(1/3) each decade).
+constexpr double kSteepGrowth = 1.5;
+constexpr std::size_t kSteepSteps = 3;
 
 // Parity is checked at this many x and -x, spread over 1e-3..1e3.
 constexpr int kParityPoints = 240;
@@ -293,6 +297,64 @@ SignWalk walkSigns(const Reading& f, const RealFunction& d, const RealFunction* 
   walk.parts = signedPieces(d, covered, changes);
   walk.stopped = search.stopped;
   return walk;
+}
+
+// Whether |d| grows without bound on the way to c from side: it grows by
+// kSteepGrowth or more at each of the last kSteepSteps steps of c ± 10^-k.
+bool steepAt(const RealFunction& d, double c, int side) {
+  const double scale = std::fmax(1, std::fabs(c));
+  std::vector<double> v;
+  for (int k = kNearFirst; k <= kNearLast - 3; ++k) {
+    const std::optional<double> value = d(c + side * std::pow(10.0, -k) * scale);
+    if (!value) return false;
+    v.push_back(std::fabs(*value));
+  }
+  for (std::size_t i = v.size() - kSteepSteps; i < v.size(); ++i)
+    if (!(v[i] >= kSteepGrowth * v[i - 1])) return false;
+  return true;
+}
+
+// The kind of an extremum where f' has no value: a cusp where f' is
+// infinite on both sides, a corner otherwise.
+PointKind pointWithoutDerivative(const RealFunction& d, double c) {
+  return steepAt(d, c, -1) && steepAt(d, c, 1) ? PointKind::Cusp : PointKind::Corner;
+}
+
+// The tangent at an inflection: horizontal where f' is 0, vertical where it
+// is infinite on both sides, oblique otherwise.
+Tangent tangentAt(const RealFunction& d, double c) {
+  if (const std::optional<double> slope = d(c))
+    return std::fabs(*slope) <= kZeroValue ? Tangent::Horizontal : Tangent::Oblique;
+  return steepAt(d, c, -1) && steepAt(d, c, 1) ? Tangent::Vertical : Tangent::Oblique;
+}
+
+// Extrema at the closed ends of the natural domain within [from, to]
+// (SQRT(X) at 0, SQRT(4-X^2) at ±2): a minimum where f rises away from the
+// end, a maximum where it falls.
+void addEndExtrema(const Reading& f, StudyResult& s) {
+  auto add = [&](double c, bool rising) {
+    if (c < s.from || c > s.to) return;
+    const std::optional<double> y = f.value(c);
+    if (!y) return;
+    Extremum e;
+    e.x = cleanZero(c), e.y = cleanZero(*y), e.maximum = !rising;
+    e.kind = rising ? ExtremumKind::Minimum : ExtremumKind::Maximum;
+    e.point = PointKind::End;
+    s.extrema.push_back(e);
+  };
+  for (const DomainInterval& d : s.naturalDomain.intervals) {
+    if (d.from == d.to) continue;
+    for (const StudyInterval& up : s.increasing) {
+      if (d.fromClosed && std::isfinite(d.from) && up.from == d.from) add(d.from, true);
+      if (d.toClosed && std::isfinite(d.to) && up.to == d.to) add(d.to, false);
+    }
+    for (const StudyInterval& down : s.decreasing) {
+      if (d.fromClosed && std::isfinite(d.from) && down.from == d.from) add(d.from, false);
+      if (d.toClosed && std::isfinite(d.to) && down.to == d.to) add(d.to, true);
+    }
+  }
+  std::sort(s.extrema.begin(), s.extrema.end(),
+            [](const Extremum& a, const Extremum& b) { return a.x < b.x; });
 }
 
 // Each stretch where f' is 0 throughout is one entry: a minimum where f
@@ -674,6 +736,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
           Extremum e;
           e.x = c, e.y = cleanZero(*y), e.maximum = parts[k].sign > 0;
           e.corner = !isIn(stationary, c);
+          if (e.corner) e.point = pointWithoutDerivative(f1, c);
           e.kind = e.maximum ? ExtremumKind::Maximum : ExtremumKind::Minimum;
           result.extrema.push_back(e);
         } else if (isIn(stationary, c)) {
@@ -687,6 +750,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
       }
     }
     if (stationaryStopped) result.notes.push_back(note(kNoteStationary, stationaryCount));
+    addEndExtrema(f, result);
     // Absolute: against every other extremum, the values at the ends and
     // every sampled value, so that a larger value near an open end (SIN(X)/X
     // near 0) counts too.
@@ -731,7 +795,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
           inflectionsStopped = true;
           break;
         }
-        result.inflections.push_back({c, cleanZero(*y)});
+        result.inflections.push_back({c, cleanZero(*y), tangentAt(f1, c)});
         ++count;
       }
       if (inflectionsStopped || walk.stopped) {

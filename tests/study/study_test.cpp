@@ -37,6 +37,8 @@ enum class Aspect {
   Limits,           // at (±kInf at infinity), side, kind (kLim...), value, ...
   Discontinuities,  // x, 0 removable / 1 jump / 2 infinite / 3 oscillating, ...
   VerticalSides,    // -1 left / 1 right / 0 both, ...
+  PointKinds,       // x, 0 stationary / 1 corner / 2 cusp / 3 end, ...
+  Tangents,         // x, 0 oblique / 1 horizontal / 2 vertical, ...
 };
 
 constexpr double kInf = INFINITY;
@@ -148,6 +150,18 @@ std::vector<double> numbersOf(const StudyResult& s, Aspect aspect) {
       for (AsymptoteSide side : s.verticalSides)
         v.push_back(side == AsymptoteSide::Left ? -1 : side == AsymptoteSide::Right ? 1 : 0);
       break;
+    case Aspect::PointKinds:
+      for (const Extremum& e : s.extrema) {
+        v.push_back(e.x);
+        v.push_back(static_cast<double>(e.point));
+      }
+      break;
+    case Aspect::Tangents:
+      for (const StudyPoint& p : s.inflections) {
+        v.push_back(p.x);
+        v.push_back(static_cast<double>(p.tangent));
+      }
+      break;
     case Aspect::Derivative:
     case Aspect::SecondDerivative:
       break;
@@ -210,7 +224,8 @@ TEST(Study, TextbookFunctions) {
       {"LN(ESP(X)-1)", -10, 10, Aspect::Zeros, {std::log(2.0)}},
       {"LN(ESP(X)-1)", -10, 10, Aspect::Vertical, {0}},
       {"SQRT(4-X^2)", -10, 10, Aspect::Domain, {-2, 2, 1, 1}},
-      {"SQRT(4-X^2)", -10, 10, Aspect::Extrema, {0, 2, 1, 1}},
+      // The closed ends of the domain are minima of their own.
+      {"SQRT(4-X^2)", -10, 10, Aspect::Extrema, {-2, 0, -1, 1, 0, 2, 1, 1, 2, 0, -1, 1}},
       {"ESP(1/X)", -10, 10, Aspect::Vertical, {0}},  // to +inf from the right only
       {"ESP(1/X)", -10, 10, Aspect::Horizontal, {1, 1}},
       {"X*ESP(-X)", -10, 10, Aspect::Horizontal, {kNull, 0}},
@@ -322,6 +337,24 @@ TEST(Study, TextbookFunctions) {
       {"TAN(X)", -2, 2, Aspect::VerticalSides, {0, 0}},
       {"SQRT(X)", -10, 10, Aspect::Discontinuities, {}},
       {"LN(X)", 1, 5, Aspect::Discontinuities, {}},
+      // The kind of each special point.
+      {"ABS(X^2-4)", -10, 10, Aspect::PointKinds, {-2, 1, 0, 0, 2, 1}},
+      {"ABS(X^2-4)", -3, 3, Aspect::PointKinds, {-2, 1, 0, 0, 2, 1}},
+      {"X^(2/3)", -10, 10, Aspect::PointKinds, {0, 2}},
+      {"X^(2/3)", -1, 2, Aspect::PointKinds, {0, 2}},
+      {"X^(2/3)*(X-5)", -3, 6, Aspect::PointKinds, {0, 2, 2, 0}},
+      {"ABS(X)*(X-3)", -2, 4, Aspect::PointKinds, {0, 1, 1.5, 0}},
+      {"SQRT(X)", -10, 10, Aspect::Extrema, {0, 0, -1, 1}},
+      {"SQRT(X)", -10, 10, Aspect::PointKinds, {0, 3}},
+      {"SQRT(X^2-4)", -10, 10, Aspect::Extrema, {-2, 0, -1, 1, 2, 0, -1, 1}},
+      {"SQRT(X^2-4)", -10, 10, Aspect::PointKinds, {-2, 3, 2, 3}},
+      {"SQRT(X^2-4)", -3, 3, Aspect::PointKinds, {-2, 3, 2, 3}},
+      {"SQRT(4-X^2)", -10, 10, Aspect::PointKinds, {-2, 3, 0, 0, 2, 3}},
+      {"SQRT(X)", 1, 4, Aspect::Extrema, {}},  // the study's own ends are no extrema
+      {"X^3", -10, 10, Aspect::Tangents, {0, 1}},
+      {"X^(1/3)", -10, 10, Aspect::Tangents, {0, 2}},
+      {"X^3-3*X", -10, 10, Aspect::Tangents, {0, 0}},
+      {"X^(5/3)-X", -2, 2, Aspect::Tangents, {0, 0}},  // f'' = (10/9)X^(-1/3): f'(0) = -1
       // The program's grammar: -X^2 is (-X)^2.
       {"ESP(-X^2)", -10, 10, Aspect::Extrema, {0, 1, -1, 1}},
   };
