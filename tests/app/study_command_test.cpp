@@ -35,8 +35,8 @@ TEST(StudyCommand, ReportsTheWholeStudyOfTheCubic) {
         "                  dominio nell'intervallo: [-10, 10]\n", "Simmetria         dispari\n",
         "zeri: X = -1.73205, X = 0, X = 1.73205\n", "f'(X) = 3*X^2-3\n",
         "massimo relativo (-1, 2)\n", "minimo relativo (1, -2)\n", "f''(X) = 6*X\n",
-        "flesso (0, 0)\n", "crescente in [-10, -1], [1, 10]\n", "decrescente in [-1, 1]\n",
-        "Studio fatto sull'intervallo [-10, 10]"})
+        "flesso (0, 0) a tangente obliqua\n", "crescente in [-10, -1], [1, 10]\n",
+        "decrescente in [-1, 1]\n", "Studio fatto sull'intervallo [-10, 10]"})
     EXPECT_NE(out.out.find(line), std::string::npos) << line << "\n" << out.out;
 }
 
@@ -211,6 +211,12 @@ TEST(StudyCommand, TheReadmeExampleIsTheProgramsOwn) {
   std::remove(path.c_str());
   ASSERT_TRUE(readPng(std::string(GRAFELIO_SOURCE_DIR) + "/docs/screens/study.png", committed));
   EXPECT_EQ(drawn.pixels, committed.pixels) << "bash scripts/screenshots.sh draws it again";
+  // The second example: natural domain, limits and a discontinuity.
+  const std::string second = "```text\nStudio di funzione: f(X) = LN(X)/(X-1)\n";
+  const std::size_t from = text.find(second);
+  ASSERT_NE(from, std::string::npos);
+  const std::string example = text.substr(from + 8, text.find("```", from + 7) - from - 8);
+  EXPECT_EQ(study({"LN(X)/(X-1)", "--from", "0", "--to", "5"}).out, example);
 }
 
 TEST(StudyCommand, RefusesBadInputWithNothingWritten) {
