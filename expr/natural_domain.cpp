@@ -127,36 +127,6 @@ std::vector<double> samplePoints(double from, double to) {
   return xs;
 }
 
-// The ends of one condition: the points where its part is 0 or changes
-// sign (not across a pole), the ends of each stretch where it is 0.
-std::vector<double> conditionEnds(const DomainCondition& c, const std::vector<double>& xs) {
-  std::vector<std::optional<double>> vs(xs.size());
-  for (std::size_t i = 0; i < xs.size(); ++i) vs[i] = conditionValue(c, xs[i]);
-  std::vector<double> ends;
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    if (!vs[i]) continue;
-    const double v = *vs[i];
-    const bool before = i > 0 && vs[i - 1].has_value();
-    const bool after = i + 1 < xs.size() && vs[i + 1].has_value();
-    if (v == 0) {
-      // Only the ends of a run of zeros.
-      if (!(before && *vs[i - 1] == 0 && after && *vs[i + 1] == 0)) ends.push_back(xs[i]);
-      continue;
-    }
-    if (after && *vs[i + 1] != 0 && (v > 0) != (*vs[i + 1] > 0)) {
-      if (const auto r = signChange(c, xs[i], xs[i + 1], v, *vs[i + 1])) ends.push_back(*r);
-      continue;
-    }
-    if (before && after && *vs[i - 1] != 0 && *vs[i + 1] != 0 && (*vs[i - 1] > 0) == (v > 0) &&
-        (*vs[i + 1] > 0) == (v > 0) && std::fabs(v) <= std::fabs(*vs[i - 1]) &&
-        std::fabs(v) <= std::fabs(*vs[i + 1]) &&
-        mayTouch(std::fabs(*vs[i - 1]), std::fabs(v), std::fabs(*vs[i + 1]))) {
-      if (const auto r = touching(c, xs[i - 1], xs[i + 1])) ends.push_back(*r);
-    }
-  }
-  return ends;
-}
-
 bool holdsPeriodic(const ExpressionTree& part) {
   const std::vector<bool> withX = nodesWithX(part);
   for (std::size_t i = 0; i < part.nodes.size(); ++i) {
@@ -167,6 +137,47 @@ bool holdsPeriodic(const ExpressionTree& part) {
       return true;
   }
   return false;
+}
+
+// The ends of one condition: the points where its part is 0 or changes
+// sign (not across a pole), the ends of each stretch where it is 0. Outside
+// [from, to] the refinement stops once there are more ends than a domain
+// given over the line may have (more than kPeriodicEnds for a periodic
+// part, kMostDomainEnds for any): the domain is then given within [from,
+// to], and tooMany says so.
+std::vector<double> conditionEnds(const DomainCondition& c, const std::vector<double>& xs,
+                                  double from, double to, bool& tooMany) {
+  const std::size_t most = holdsPeriodic(c.part) ? kPeriodicEnds : kMostDomainEnds;
+  std::vector<std::optional<double>> vs(xs.size());
+  for (std::size_t i = 0; i < xs.size(); ++i) vs[i] = conditionValue(c, xs[i]);
+  std::vector<double> ends;
+  std::size_t outside = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (!vs[i]) continue;
+    const bool within = xs[i] >= from && xs[i] <= to;
+    if (!within && outside > most) {
+      tooMany = true;
+      continue;
+    }
+    const std::size_t count = ends.size();
+    const double v = *vs[i];
+    const bool before = i > 0 && vs[i - 1].has_value();
+    const bool after = i + 1 < xs.size() && vs[i + 1].has_value();
+    if (v == 0) {
+      // Only the ends of a run of zeros.
+      if (!(before && *vs[i - 1] == 0 && after && *vs[i + 1] == 0)) ends.push_back(xs[i]);
+    } else if (after && *vs[i + 1] != 0 && (v > 0) != (*vs[i + 1] > 0)) {
+      if (const auto r = signChange(c, xs[i], xs[i + 1], v, *vs[i + 1])) ends.push_back(*r);
+    } else if (before && after && *vs[i - 1] != 0 && *vs[i + 1] != 0 &&
+               (*vs[i - 1] > 0) == (v > 0) && (*vs[i + 1] > 0) == (v > 0) &&
+               std::fabs(v) <= std::fabs(*vs[i - 1]) && std::fabs(v) <= std::fabs(*vs[i + 1]) &&
+               mayTouch(std::fabs(*vs[i - 1]), std::fabs(v), std::fabs(*vs[i + 1]))) {
+      if (const auto r = touching(c, xs[i - 1], xs[i + 1])) ends.push_back(*r);
+    }
+    if (!within) outside += ends.size() - count;
+  }
+  if (outside > most) tooMany = true;
+  return ends;
 }
 
 bool sameEnd(double a, double b) {
@@ -205,11 +216,14 @@ double between(double a, double b) {
   return a + (b - a) / 2;
 }
 
-std::vector<DomainInterval> intervalsFrom(const DomainReading& f, const std::vector<End>& ends) {
+// The intervals of the line between lo and hi (-infinity and +infinity, or
+// the interval asked for) that the ends split it into.
+std::vector<DomainInterval> intervalsFrom(const DomainReading& f, const std::vector<End>& ends,
+                                          double lo, double hi) {
   // Stretches between the ends and the ends themselves, in order.
-  std::vector<double> cuts{-kInfinity};
+  std::vector<double> cuts{lo};
   for (const End& e : ends) cuts.push_back(e.x);
-  cuts.push_back(kInfinity);
+  cuts.push_back(hi);
   std::vector<DomainInterval> out;
   bool open = false;  // an interval is being built
   DomainInterval current;
@@ -229,7 +243,7 @@ std::vector<DomainInterval> intervalsFrom(const DomainReading& f, const std::vec
     if (stretch && !open) current = {a, a, false, false}, open = true;
     if (!stretch && open) close(a, k > 0);
   }
-  if (open) close(kInfinity, false);
+  if (open) close(hi, false);
   return out;
 }
 
@@ -325,8 +339,9 @@ NaturalDomain naturalDomain(const DomainReading& f, double from, double to) {
   const std::vector<double> xs = samplePoints(from, to);
   std::vector<End> ends;
   for (const DomainCondition& c : f.conditions) {
-    const std::vector<double> own = conditionEnds(c, xs);
-    if (own.size() > kPeriodicEnds && holdsPeriodic(c.part)) domain.withinInterval = true;
+    bool tooMany = false;
+    const std::vector<double> own = conditionEnds(c, xs, from, to, tooMany);
+    if (tooMany) domain.withinInterval = true;
     for (double x : own) ends.push_back({x, c.kind == ConditionKind::NonNegative});
   }
   std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
@@ -338,8 +353,20 @@ NaturalDomain naturalDomain(const DomainReading& f, double from, double to) {
       unique.push_back(e);
   }
   if (unique.size() > kMostDomainEnds) domain.withinInterval = true;
-  domain.intervals = intervalsFrom(f, unique);
-  if (domain.withinInterval) domain.intervals = clipped(f, domain.intervals, from, to);
+  if (!domain.withinInterval) {
+    domain.intervals = intervalsFrom(f, unique, -kInfinity, kInfinity);
+    return domain;
+  }
+  // Only the ends inside [from, to] count; its own ends belong to the
+  // domain where f has a value there.
+  std::vector<End> inside;
+  for (const End& e : unique)
+    if (e.x > from && e.x < to) inside.push_back(e);
+  domain.intervals = intervalsFrom(f, inside, from, to);
+  for (DomainInterval& i : domain.intervals) {
+    if (i.from == from) i.fromClosed = hasNaturalValue(f, from);
+    if (i.to == to) i.toClosed = hasNaturalValue(f, to);
+  }
   return domain;
 }
 
