@@ -112,10 +112,10 @@ bool mayTouch(double left, double middle, double right) {
 
 std::vector<double> samplePoints(double from, double to) {
   std::vector<double> xs;
-  for (int i = 0; i <= kNearSamples; ++i) {
+  for (int i = 0; i <= kNearSamples; ++i)
     xs.push_back(-kNearLine + 2 * kNearLine * i / kNearSamples);
-    xs.push_back(from + (to - from) * i / kNearSamples);
-  }
+  for (int i = 0; i <= kIntervalSamples; ++i)
+    xs.push_back(from + (to - from) * i / kIntervalSamples);
   for (int i = 0; i <= (kLastDecade - 2) * kPerDecade; ++i) {
     const double x = std::pow(10.0, 2 + static_cast<double>(i) / kPerDecade);
     xs.push_back(x);

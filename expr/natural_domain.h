@@ -64,11 +64,13 @@ struct NaturalDomain {
 inline constexpr std::size_t kPeriodicEnds = 40;
 // Any domain with more ends than this is given within the interval.
 inline constexpr std::size_t kMostDomainEnds = 400;
-// The line is sampled evenly on [-kNearLine, kNearLine] and on [from, to],
-// and at kPerDecade points per decade of |x| from kNearLine to 10^15.
+// The line is sampled at kNearSamples + 1 even points on [-kNearLine,
+// kNearLine], kIntervalSamples + 1 on [from, to], and at kPerDecade points
+// per decade of |x| from kNearLine to 10^15.
 inline constexpr double kNearLine = 100;
-inline constexpr int kNearSamples = 20000;
-inline constexpr int kPerDecade = 200;
+inline constexpr int kNearSamples = 8000;
+inline constexpr int kIntervalSamples = 20000;
+inline constexpr int kPerDecade = 100;
 inline constexpr int kLastDecade = 15;
 
 // The natural domain of f; from < to is the study's interval, sampled more

@@ -49,13 +49,15 @@ const char* const kNoteZeros = "trovati %zu zeri, mi fermo";
 const char* const kNoteStationary = "trovati %zu punti stazionari, mi fermo";
 const char* const kNoteInflections = "trovati %zu punti di flesso, mi fermo";
 const char* const kNoteTime = "tempo finito: lo studio si ferma qui, i risultati sono parziali";
-// The numeric steps stop here, so that the whole study (the symbolic part
-// stops at kSymbolicTimeMs) ends within 2 s.
+// The numeric steps stop this long after the study began (the natural
+// domain and the symbolic part, which stops at kSymbolicTimeMs, come
+// first), so that the whole study ends within about a second.
 constexpr auto kNumericTime = std::chrono::milliseconds(1200);
 const char* const kNoteZeroEverywhere = "la funzione vale 0 in ogni punto di un tratto del dominio";
 const char* const kNoteNoDerivative = "la derivata non si può scrivere: studio senza derivate";
 const char* const kNoteNoSecond = "la derivata seconda non si può scrivere";
 const char* const kNoteWithin = "il dominio ha infinite lacune: è dato nell'intervallo di studio";
+const char* const kNoteDomainPieces = "il dominio è dato nei primi %zu intervalli";
 const char* const kNoteLimits = "trovati %zu limiti da calcolare, mi fermo";
 const char* const kNoteLimitsTime = "tempo finito per i limiti: alcuni non sono determinati";
 const char* const kNoteSymbolicTime = "calcolo simbolico troppo lungo: fermato";
@@ -636,6 +638,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   result.function = text;
   result.from = from;
   result.to = to;
+  const auto started = std::chrono::steady_clock::now();
   const Reading f(read.tree);
   const DomainReading natural = domainReading(read.tree);
   result.naturalDomain = naturalDomain(natural, from, to);
@@ -659,7 +662,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   const RealFunction& f2 = second.reading && first.reading ? second.reading->value : noFunction;
 
   // 1. Domain.
-  const Deadline deadline{std::chrono::steady_clock::now() + kNumericTime};
+  const Deadline deadline{started + kNumericTime};
   PartZeros partZeros;
   const std::vector<double> special = specialPoints(f.f, from, to, partZeros, deadline);
   const std::vector<double> f1Parts =
@@ -668,6 +671,10 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   const Grid g = grid(from, to, special);
   result.domain = domainWithin(natural, result.naturalDomain, from, to);
   if (result.naturalDomain.withinInterval) result.notes.push_back(kNoteWithin);
+  if (result.naturalDomain.intervals.size() > kMostPoints) {
+    result.naturalDomain.intervals.resize(kMostPoints);
+    result.notes.push_back(note(kNoteDomainPieces, kMostPoints));
+  }
 
   // 2. Parity.
   result.parity = parityOf(f.value, symbolic.symmetry);
