@@ -1,6 +1,7 @@
 // Feeds arbitrary function texts of up to 40 characters to the study's
 // symbolic side: the translation to GiNaC, the derivatives and their texts,
-// within the study's time limit.
+// within the study's time limit; and to the natural domain, whose intervals
+// must come in order, each from <= to, apart from one another.
 // Beyond running clean under the sanitizers: every derivative text written
 // is read back by the program's grammar without an error, and the
 // evaluator reads it to its end.
@@ -10,6 +11,7 @@
 
 #include "expr/evaluator.h"
 #include "expr/expression_tree.h"
+#include "expr/natural_domain.h"
 #include "expr/number_text.h"
 #include "study/symbolic.h"
 
@@ -24,6 +26,15 @@ void checkReadable(const std::string& text) {
   if (syntaxError) __builtin_trap();
 }
 
+void checkDomain(const ExpressionTree& tree) {
+  const NaturalDomain d = naturalDomain(domainReading(tree), -10, 10);
+  for (std::size_t i = 0; i < d.intervals.size(); ++i) {
+    const DomainInterval& n = d.intervals[i];
+    if (!(n.from <= n.to)) __builtin_trap();
+    if (i > 0 && !(d.intervals[i - 1].to <= n.from)) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,5 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const SymbolicTexts texts = boundedSymbolicTexts(reading.tree);
   if (texts.first) checkReadable(*texts.first);
   if (texts.second) checkReadable(*texts.second);
+  checkDomain(reading.tree);
   return 0;
 }
