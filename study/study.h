@@ -1,9 +1,11 @@
 // The study of a function ("studio di funzione") on an interval [from, to]:
-// domain, parity, intersections, sign, asymptotes, first and second
-// derivative with extrema, monotonicity, inflections and concavity. The
-// function is read with the program's grammar and evaluated without the
-// plotting guards; the derivatives come from GiNaC, the zeros and extrema
-// from Boost.Math. studyText fails only for a text it cannot read.
+// the natural domain, parity, intersections, sign, asymptotes, the limits at
+// the domain's ends and the discontinuities, first and second derivative
+// with extrema, monotonicity, inflections and concavity. The function is
+// read with the program's grammar and evaluated without the plotting
+// guards; the derivatives and limits come from GiNaC and CLN, the domain's
+// ends, zeros and extrema from Boost.Math. studyText fails only for a text
+// it cannot read.
 #pragma once
 
 #include <cstddef>
