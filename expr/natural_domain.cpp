@@ -18,6 +18,11 @@ constexpr std::uintmax_t kIterations = 80;
 constexpr double kZeroAgainstEnds = 1e-6;
 // |part| at a touching zero may be this far from 0.
 constexpr double kTouching = 1e-12;
+// A touching zero is checked by the parabola through points this far apart
+// (relative to max(1, |x|)); its vertex must lie within this share of their
+// values from 0.
+constexpr double kVertexStep = 1e-7;
+constexpr double kVertexShare = 1e-6;
 // Two ends closer than this (relative to max(1, |x|)) are one.
 constexpr double kSameEnd = 1e-10;
 // An end is tried as the simplest number near it, within this (relative).
@@ -86,6 +91,20 @@ std::optional<double> signChange(const DomainCondition& c, double lo, double hi,
   }
 }
 
+// Brent's minimum of |part| holds only half the digits; the zero of the
+// central difference part(t + h) - part(t - h) near it holds them all
+// ((X^2-2)^2 at sqrt(2)).
+double refinedTouching(const DomainCondition& c, double x, double h) {
+  const auto slope = [&](double t) { return Valued{c}(t + h) - Valued{c}(t - h); };
+  const double lo = x - 10 * h, hi = x + 10 * h;
+  const double slo = slope(lo), shi = slope(hi);
+  if (!(slo < 0 && shi > 0) && !(slo > 0 && shi < 0)) return x;
+  std::uintmax_t iterations = kIterations;
+  const auto bracket = boost::math::tools::toms748_solve(
+      slope, lo, hi, slo, shi, boost::math::tools::eps_tolerance<double>(kBits), iterations);
+  return bracket.first + (bracket.second - bracket.first) / 2;
+}
+
 // Where |part| has a local minimum between lo and hi at which it is 0.
 std::optional<double> touching(const DomainCondition& c, double lo, double hi) {
   try {
@@ -96,9 +115,40 @@ std::optional<double> touching(const DomainCondition& c, double lo, double hi) {
     const std::optional<double> v = conditionValue(c, x);
     if (!v || std::fabs(*v) > kTouching) return std::nullopt;
     const double simple = snapped(c, x);
-    return simple;
+    if (const std::optional<double> exact = conditionValue(c, simple); exact && *exact == 0)
+      return simple;
+    // A small minimum is a zero only where the parabola through it and two
+    // points beside it has its vertex at 0 (not 1/(X^2+1E-12) at 0).
+    const double h = kVertexStep * std::fmax(1, std::fabs(x));
+    const double a = Valued{c}(x - h), d = Valued{c}(x + h);
+    const double curvature = a - 2 * *v + d;
+    if (!(curvature > 0)) return std::nullopt;
+    const double vertex = *v - (d - a) * (d - a) / (8 * curvature);
+    if (std::fabs(vertex) > kVertexShare * std::fmax(std::fabs(a), std::fabs(d)))
+      return std::nullopt;
+    return refinedTouching(c, x, h);
   } catch (...) {
     return std::nullopt;
+  }
+}
+
+// Where the part dips through 0 between two samples of the sign sign (a gap
+// narrower than the samples, LN(X^2-1E-10) at 0): the two points where it
+// crosses 0, on either side of its lowest point; none where it does not.
+std::vector<double> dipEnds(const DomainCondition& c, double lo, double hi, int sign) {
+  try {
+    auto signedValue = [&](double t) { return sign * Valued{c}(t); };
+    std::uintmax_t iterations = kIterations;
+    const auto [m, low] =
+        boost::math::tools::brent_find_minima(signedValue, lo, hi, kBits / 2, iterations);
+    if (!(low < 0)) return {};
+    const double vlo = Valued{c}(lo), vhi = Valued{c}(hi), vm = sign * low;
+    const std::optional<double> left = signChange(c, lo, m, vlo, vm);
+    const std::optional<double> right = signChange(c, m, hi, vm, vhi);
+    if (!left || !right) return {};
+    return {*left, *right};
+  } catch (...) {
+    return {};
   }
 }
 
@@ -172,7 +222,11 @@ std::vector<double> conditionEnds(const DomainCondition& c, const std::vector<do
                (*vs[i - 1] > 0) == (v > 0) && (*vs[i + 1] > 0) == (v > 0) &&
                std::fabs(v) <= std::fabs(*vs[i - 1]) && std::fabs(v) <= std::fabs(*vs[i + 1]) &&
                mayTouch(std::fabs(*vs[i - 1]), std::fabs(v), std::fabs(*vs[i + 1]))) {
-      if (const auto r = touching(c, xs[i - 1], xs[i + 1])) ends.push_back(*r);
+      if (const std::vector<double> dip = dipEnds(c, xs[i - 1], xs[i + 1], v > 0 ? 1 : -1);
+          !dip.empty())
+        ends.insert(ends.end(), dip.begin(), dip.end());
+      else if (const auto r = touching(c, xs[i - 1], xs[i + 1]))
+        ends.push_back(*r);
     }
     if (!within) outside += ends.size() - count;
   }

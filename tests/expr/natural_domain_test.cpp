@@ -59,6 +59,8 @@ TEST(NaturalDomain, TextbookFunctions) {
       // A touching zero of a divisor is a hole.
       {"(X^2-2*X+1)/(X-1)^2", {{-kInf, 1, false, false}, {1, kInf, false, false}}},
       {"1/(X^2-2*X+1)", {{-kInf, 1, false, false}, {1, kInf, false, false}}},
+      {"1/(X^2-2)^2",
+       {{-kInf, -r2, false, false}, {-r2, r2, false, false}, {r2, kInf, false, false}}},
       {"SIN(X)/X", {{-kInf, 0, false, false}, {0, kInf, false, false}}},
       // Three pieces; a divisor with two zeros.
       {"LN(X*(X-1)*(X-2))", {{0, 1, false, false}, {2, kInf, false, false}}},
@@ -72,6 +74,14 @@ TEST(NaturalDomain, TextbookFunctions) {
       {"LN(LN(X))", {{1, kInf, false, false}}},
       {"SQRT(LN(X))", {{1, kInf, true, false}}},
       {"ESP(1/X)", {{-kInf, 0, false, false}, {0, kInf, false, false}}},
+      // A gap narrower than the samples, at a sample or between two.
+      {"LN(X^2-1E-10)", {{-kInf, -1e-5, false, false}, {1e-5, kInf, false, false}}},
+      {"SQRT((X-0.3)^2-1E-10)",
+       {{-kInf, 0.3 - 1e-5, false, true}, {0.3 + 1e-5, kInf, true, false}},
+       false,
+       -0.9995,
+       1},
+      {"1/((X-0.30001)^2+1E-12)", {{-kInf, kInf, false, false}}, false, -0.9995, 1},
       // Far from 0 the line is sampled too.
       {"SQRT(X-5000)", {{5000, kInf, true, false}}},
       {"1/(X+123456)", {{-kInf, -123456, false, false}, {-123456, kInf, false, false}}},
