@@ -1,12 +1,15 @@
 // The study of hard 40-character functions on the base interval [-10, 10]:
 // the whole of it, symbolic and numeric, must end within 2 s for any of
 // them. Each benchmark is one function; the slowest is the figure to watch.
+// The natural domain of the same functions on its own.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <iterator>
 #include <string>
 
+#include "expr/expression_tree.h"
+#include "expr/natural_domain.h"
 #include "study/study.h"
 
 namespace {
@@ -38,6 +41,18 @@ void BM_Study(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Study)
+    ->DenseRange(0, static_cast<int>(std::size(kHardFunctions)) - 1)
+    ->Unit(benchmark::kMillisecond);
+
+// The natural domain alone, as the integral will ask for it: the sampling of
+// the line and the refinement of each end, without the CAS.
+void BM_NaturalDomain(benchmark::State& state) {
+  const std::string function = kHardFunctions[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(function);
+  const DomainReading reading = domainReading(readExpressionTree(function).tree);
+  for (auto _ : state) benchmark::DoNotOptimize(naturalDomain(reading, -10, 10));
+}
+BENCHMARK(BM_NaturalDomain)
     ->DenseRange(0, static_cast<int>(std::size(kHardFunctions)) - 1)
     ->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@ set(GRAFELIO_EXPR_SOURCES
   expr/evaluator.cpp
   expr/expression_tree.cpp
   expr/grammar.cpp
+  expr/natural_domain.cpp
   expr/number_text.cpp
   expr/typed_text.cpp)
 
@@ -29,6 +30,7 @@ set(GRAFELIO_STUDY_SOURCES
   study/study_function.cpp
   study/symbolic_protocol.cpp)
 set(GRAFELIO_SYMBOLIC_SOURCES
+  study/limits.cpp
   study/symbolic.cpp)
 
 # Work run apart and stopped when its time is up: the registry of works,

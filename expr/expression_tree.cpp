@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "expr/characters.h"
@@ -259,6 +260,35 @@ Step apply(const ExpressionNode& node, const double* values, double x) {
   return defined(0);
 }
 
+// A step's result of 0 whose operands say it is not exactly 0, as the
+// smallest double of its sign; any other result as it is.
+double keptSign(const ExpressionNode& node, const double* values, double result) {
+  if (result != 0) return result;
+  double sign = 1;
+  switch (node.kind) {
+    case NodeKind::Multiply:
+    case NodeKind::Divide: {
+      const double a = values[node.left], b = values[node.right];
+      if (a == 0 || (node.kind == NodeKind::Multiply && b == 0)) return result;
+      sign = (a > 0) == (b > 0) ? 1 : -1;
+      break;
+    }
+    case NodeKind::Power: {
+      const double base = values[node.left];
+      if (base == 0) return result;
+      if (base < 0 && negativeBaseSign(values[node.right]) == PowerSign::Negative) sign = -1;
+      break;
+    }
+    case NodeKind::Function:
+      if (node.function == Function::Esp) break;
+      if (node.function == Function::Sqr && values[node.left] != 0) break;
+      return result;
+    default:
+      return result;
+  }
+  return std::copysign(std::numeric_limits<double>::denorm_min(), sign);
+}
+
 // Trees of up to this many nodes are evaluated without allocating.
 constexpr std::size_t kSmallTree = 128;
 
@@ -327,6 +357,24 @@ TreeValue evaluateTree(const ExpressionTree& tree, double x) {
     const Step step = apply(tree.nodes[i], values, x);
     if (step.status != ValueStatus::Defined) return {0, step.status};
     values[i] = step.value;
+  }
+  return {values[n - 1], ValueStatus::Defined};
+}
+
+TreeValue evaluateTreeKeepingSign(const ExpressionTree& tree, double x) {
+  const std::size_t n = tree.nodes.size();
+  if (n == 0) return {0, ValueStatus::Undefined};
+  double small[kSmallTree];
+  std::vector<double> large;
+  double* values = small;
+  if (n > kSmallTree) {
+    large.resize(n);
+    values = large.data();
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const Step step = apply(tree.nodes[i], values, x);
+    if (step.status != ValueStatus::Defined) return {0, step.status};
+    values[i] = keptSign(tree.nodes[i], values, step.value);
   }
   return {values[n - 1], ValueStatus::Defined};
 }

@@ -87,3 +87,9 @@ struct TreeValue {
 // The value at x of a tree that readExpressionTree read without error.
 // «0^0» is 0, as in the evaluator.
 TreeValue evaluateTree(const ExpressionTree& tree, double x);
+
+// The same value, except that a step whose exact result is not 0 but which
+// rounds to 0 (ESP(-1000), 1E-200*1E-200) keeps its sign as the smallest
+// double of that sign: a zero of the result is then a zero of the function,
+// not an underflow.
+TreeValue evaluateTreeKeepingSign(const ExpressionTree& tree, double x);

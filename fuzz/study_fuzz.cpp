@@ -1,6 +1,7 @@
 // Feeds arbitrary function texts of up to 40 characters to the study's
 // symbolic side: the translation to GiNaC, the derivatives and their texts,
-// within the study's time limit.
+// within the study's time limit; and to the natural domain, whose intervals
+// must come in order, each from <= to, apart from one another.
 // Beyond running clean under the sanitizers: every derivative text written
 // is read back by the program's grammar without an error, and the
 // evaluator reads it to its end.
@@ -12,6 +13,7 @@
 
 #include "expr/evaluator.h"
 #include "expr/expression_tree.h"
+#include "expr/natural_domain.h"
 #include "expr/number_text.h"
 #include "platform/bounded_work.h"
 #include "study/symbolic.h"
@@ -25,6 +27,15 @@ void checkReadable(const std::string& text) {
   bool syntaxError = false, defined = true, divisionByZero = false;
   evaluate(substituteX(text, "1"), syntaxError, defined, divisionByZero);
   if (syntaxError) __builtin_trap();
+}
+
+void checkDomain(const ExpressionTree& tree) {
+  const NaturalDomain d = naturalDomain(domainReading(tree), -10, 10);
+  for (std::size_t i = 0; i < d.intervals.size(); ++i) {
+    const DomainInterval& n = d.intervals[i];
+    if (!(n.from <= n.to)) __builtin_trap();
+    if (i > 0 && !(d.intervals[i - 1].to <= n.from)) __builtin_trap();
+  }
 }
 
 }  // namespace
@@ -46,5 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const SymbolicTexts texts = boundedSymbolicTexts(reading.tree);
   if (texts.first) checkReadable(*texts.first);
   if (texts.second) checkReadable(*texts.second);
+  checkDomain(reading.tree);
   return 0;
 }

@@ -14,10 +14,24 @@ namespace {
 const char* const kTitle = "Studio di funzione: f(X) = ";
 const char* const kAsReadNote = "-X^2 si legge (-X)^2: per -(X^2) scrivi 0-X^2";
 const char* const kDomain = "Dominio";
+const char* const kStudyInterval = "Intervallo";
+const char* const kDomainWithin = "dominio nell'intervallo: ";
+const char* const kReals = "ℝ";
+const char* const kNoPoint = "nessun punto";
 const char* const kParity = "Simmetria";
 const char* const kIntersections = "Intersezioni";
 const char* const kSign = "Segno";
 const char* const kAsymptotes = "Asintoti";
+const char* const kLimits = "Limiti";
+const char* const kDiscontinuities = "Discontinuità";
+const char* const kNoLimit = "non esiste";
+const char* const kUnknownLimit = "non determinato";
+const char* const kFromLeft = " (da sinistra)";
+const char* const kFromRight = " (da destra)";
+const char* const kRemovable = "eliminabile";
+const char* const kJump = "salto";
+const char* const kInfinite = "infinita";
+const char* const kOscillating = "oscillante";
 const char* const kFirst = "Derivata prima";
 const char* const kSecond = "Derivata seconda";
 const char* const kNone = "nessuno";
@@ -41,6 +55,12 @@ const char* const kMaximum = "massimo relativo ";
 const char* const kMinimum = "minimo relativo ";
 const char* const kAbsolute = ", assoluto";
 const char* const kCorner = " (punto angoloso)";
+const char* const kCusp = " (cuspide)";
+const char* const kEnd = " (estremo del dominio)";
+const char* const kConstant = "tratto costante ";
+const char* const kHorizontalTangent = " a tangente orizzontale";
+const char* const kVerticalTangent = " a tangente verticale";
+const char* const kObliqueTangent = " a tangente obliqua";
 const char* const kStationary = "punto stazionario, né massimo né minimo ";
 const char* const kIncreasing = "crescente in ";
 const char* const kDecreasing = "decrescente in ";
@@ -59,21 +79,123 @@ std::string number(double v) {
   return text;
 }
 
+// A number or an infinite end (-∞, +∞).
+std::string endText(double v) {
+  if (std::isinf(v)) return v < 0 ? "-∞" : "+∞";
+  return number(v);
+}
+
 std::string interval(double from, double to, bool closedFrom, bool closedTo) {
-  return std::string(closedFrom ? "[" : "(") + number(from) + ", " + number(to) +
+  return std::string(closedFrom ? "[" : "(") + endText(from) + ", " + endText(to) +
          (closedTo ? "]" : ")");
+}
+
+// One interval as a condition on X; empty for the whole line.
+std::string condition(const DomainInterval& i) {
+  const bool left = std::isfinite(i.from), right = std::isfinite(i.to);
+  if (left && right && i.from == i.to) return "X = " + number(i.from);
+  const std::string lower = left ? number(i.from) + (i.fromClosed ? " ≤ " : " < ") : "";
+  const std::string upper = right ? (i.toClosed ? " ≤ " : " < ") + number(i.to) : "";
+  if (left && right) return lower + "X" + upper;
+  if (left) return std::string("X") + (i.fromClosed ? " ≥ " : " > ") + number(i.from);
+  if (right) return "X" + upper;
+  return "";
+}
+
+// The natural domain as a student writes it: as at most two conditions
+// («X ≠ 2», «X > 0 ∧ X ≠ 1», «X ≤ -2 ∨ X ≥ 2», «ℝ»), otherwise as a union
+// of intervals.
+std::string naturalDomainText(const NaturalDomain& d) {
+  const std::vector<DomainInterval>& all = d.intervals;
+  std::vector<std::string> pieces;
+  for (const DomainInterval& i : all)
+    pieces.push_back(interval(i.from, i.to, i.fromClosed, i.toClosed));
+  auto joined = [](const std::vector<std::string>& items, const char* by) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i ? by : "") + items[i];
+    return text;
+  };
+  if (d.withinInterval) return joined(pieces, " ∪ ");
+  // Intervals that meet at single points left out: their hull without them.
+  bool pointGaps = true;
+  for (std::size_t i = 0; i + 1 < all.size(); ++i)
+    if (all[i].to != all[i + 1].from) pointGaps = false;
+  std::vector<std::string> conditions;
+  if (pointGaps) {
+    const DomainInterval hull{all.front().from, all.back().to, all.front().fromClosed,
+                              all.back().toClosed};
+    if (const std::string c = condition(hull); !c.empty()) conditions.push_back(c);
+    for (std::size_t i = 0; i + 1 < all.size(); ++i)
+      conditions.push_back("X ≠ " + number(all[i].to));
+    if (conditions.empty()) return kReals;
+    if (conditions.size() <= 2) return joined(conditions, " ∧ ");
+  }
+  if (all.size() == 2) return condition(all[0]) + " ∨ " + condition(all[1]);
+  return joined(pieces, " ∪ ");
 }
 
 std::string point(double x, double y) {
   return "(" + number(x) + ", " + number(y) + ")";
 }
 
+std::string extremumText(const Extremum& e) {
+  if (e.to) {
+    const std::string where = "f = " + number(e.y) + " in " + interval(e.x, *e.to, true, true);
+    if (e.kind == ExtremumKind::Plateau) return kConstant + where;
+    return (e.maximum ? kMaximum : kMinimum) + where + (e.absolute ? kAbsolute : "");
+  }
+  const char* kind = e.point == PointKind::Corner ? kCorner
+                     : e.point == PointKind::Cusp ? kCusp
+                     : e.point == PointKind::End  ? kEnd
+                                                  : "";
+  return (e.maximum ? kMaximum : kMinimum) + point(e.x, e.y) + (e.absolute ? kAbsolute : "") + kind;
+}
+
+// «lim X→0+ f = -∞», «lim X→+∞ f non esiste».
+std::string limitText(const Limit& l) {
+  std::string text = "lim X→";
+  if (l.place == LimitPlace::MinusInfinity) text += "-∞";
+  if (l.place == LimitPlace::PlusInfinity) text += "+∞";
+  if (l.place == LimitPlace::Point) text += number(l.at) + (l.side < 0 ? "-" : "+");
+  text += " f";
+  switch (l.kind) {
+    case LimitKind::Number:
+      return text + " = " + number(l.value);
+    case LimitKind::PlusInfinity:
+      return text + " = +∞";
+    case LimitKind::MinusInfinity:
+      return text + " = -∞";
+    case LimitKind::None:
+      return text + " " + kNoLimit;
+    case LimitKind::Unknown:
+      break;
+  }
+  return text + " " + kUnknownLimit;
+}
+
+const char* discontinuityKind(DiscontinuityKind k) {
+  switch (k) {
+    case DiscontinuityKind::Removable:
+      return kRemovable;
+    case DiscontinuityKind::Jump:
+      return kJump;
+    case DiscontinuityKind::Infinite:
+      return kInfinite;
+    case DiscontinuityKind::Oscillating:
+      return kOscillating;
+  }
+  return kRemovable;
+}
+
 struct Report {
   std::string text;
   void line(const char* heading, const std::string& body) {
     std::string h = heading ? heading : "";
-    // Pad by characters, not bytes: the headings are plain ASCII.
-    while (h.size() < kHeadingWidth) h += ' ';
+    // Pad by characters, not bytes («Discontinuità»): UTF-8 continuation
+    // bytes are not counted.
+    std::size_t width = 0;
+    for (unsigned char c : h) width += (c & 0xC0) != 0x80;
+    for (; width < kHeadingWidth; ++width) h += ' ';
     text += h + body + "\n";
   }
 };
@@ -197,6 +319,81 @@ std::string jsonIntervals(const std::vector<StudyInterval>& all) {
   return out + "]";
 }
 
+// {"from": number|null, "to": number|null, "from_closed": bool, "to_closed": bool}
+std::string jsonNaturalDomain(const NaturalDomain& d) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < d.intervals.size(); ++i) {
+    const DomainInterval& n = d.intervals[i];
+    out += (i ? ", " : "") + std::string("{\"from\": ") + jsonNumber(n.from) +
+           ", \"to\": " + jsonNumber(n.to) +
+           ", \"from_closed\": " + (n.fromClosed ? "true" : "false") +
+           ", \"to_closed\": " + (n.toClosed ? "true" : "false") + "}";
+  }
+  return out + "]";
+}
+
+// [{"at": number|"-inf"|"+inf", "side": "left"|"right"|null,
+//   "value": number|"+inf"|"-inf"|"none"|"unknown"}]
+std::string jsonLimits(const std::vector<Limit>& all) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Limit& l = all[i];
+    const std::string at = l.place == LimitPlace::MinusInfinity  ? "\"-inf\""
+                           : l.place == LimitPlace::PlusInfinity ? "\"+inf\""
+                                                                 : jsonNumber(l.at);
+    const std::string side = l.place != LimitPlace::Point ? "null"
+                             : l.side < 0                 ? "\"left\""
+                                                          : "\"right\"";
+    std::string value = "\"unknown\"";
+    if (l.kind == LimitKind::Number) value = jsonNumber(l.value);
+    if (l.kind == LimitKind::PlusInfinity) value = "\"+inf\"";
+    if (l.kind == LimitKind::MinusInfinity) value = "\"-inf\"";
+    if (l.kind == LimitKind::None) value = "\"none\"";
+    out += (i ? ", " : "") + std::string("{\"at\": ") + at + ", \"side\": " + side +
+           ", \"value\": " + value + "}";
+  }
+  return out + "]";
+}
+
+std::string jsonDiscontinuity(DiscontinuityKind k) {
+  switch (k) {
+    case DiscontinuityKind::Removable:
+      return "\"removable\"";
+    case DiscontinuityKind::Jump:
+      return "\"jump\"";
+    case DiscontinuityKind::Infinite:
+      return "\"infinite\"";
+    case DiscontinuityKind::Oscillating:
+      return "\"oscillating\"";
+  }
+  return "null";
+}
+
+std::string jsonTangent(Tangent t) {
+  return t == Tangent::Horizontal ? "\"horizontal\""
+         : t == Tangent::Vertical ? "\"vertical\""
+                                  : "\"oblique\"";
+}
+
+std::string jsonKind(const Extremum& e) {
+  if (e.kind == ExtremumKind::Plateau) return "\"plateau\"";
+  return e.maximum ? "\"max\"" : "\"min\"";
+}
+
+std::string jsonPoint(PointKind p) {
+  switch (p) {
+    case PointKind::Stationary:
+      return "\"stationary\"";
+    case PointKind::Corner:
+      return "\"corner\"";
+    case PointKind::Cusp:
+      return "\"cusp\"";
+    case PointKind::End:
+      return "\"end\"";
+  }
+  return "null";
+}
+
 std::string jsonNumbers(const std::vector<double>& all) {
   std::string out = "[";
   for (std::size_t i = 0; i < all.size(); ++i) out += (i ? ", " : "") + jsonNumber(all[i]);
@@ -223,7 +420,11 @@ std::string studyReport(const StudyResult& s) {
   r.text = kTitle + asRead + "\n";
   if (asRead != s.function) r.text += std::string(kAsReadNote) + "\n";
   r.text += "\n";
-  r.line(kDomain, s.domain.empty() ? kEmptyDomain : intervals(s.domain));
+  r.line(kDomain,
+         s.naturalDomain.intervals.empty() ? kEmptyDomain : naturalDomainText(s.naturalDomain));
+  r.line(kStudyInterval, interval(s.from, s.to, true, true));
+  if (!s.naturalDomain.intervals.empty() && !s.naturalDomain.withinInterval)
+    r.line(nullptr, kDomainWithin + (s.domain.empty() ? kNoPoint : intervals(s.domain)));
   r.line(kParity, s.parity == Parity::Even ? kEven : s.parity == Parity::Odd ? kOdd : kNeither);
   r.line(kIntersections, kYAxis + (s.yIntercept ? "f(0) = " + number(*s.yIntercept)
                                                 : std::string(kNoIntersection)));
@@ -237,7 +438,14 @@ std::string studyReport(const StudyResult& s) {
   r.line(kSign, kPositive + list(positive, kNoInterval));
   r.line(nullptr, kNegative + list(negative, kNoInterval));
   std::vector<std::string> vertical;
-  for (double v : s.verticalAsymptotes) vertical.push_back("X = " + number(v));
+  for (std::size_t i = 0; i < s.verticalAsymptotes.size(); ++i) {
+    const AsymptoteSide side =
+        i < s.verticalSides.size() ? s.verticalSides[i] : AsymptoteSide::Both;
+    vertical.push_back("X = " + number(s.verticalAsymptotes[i]) +
+                       (side == AsymptoteSide::Left    ? kFromLeft
+                        : side == AsymptoteSide::Right ? kFromRight
+                                                       : ""));
+  }
   r.line(kAsymptotes, kVertical + list(vertical));
   auto horizontal = [](const std::optional<double>& y) -> std::optional<std::string> {
     if (!y) return std::nullopt;
@@ -249,12 +457,16 @@ std::string studyReport(const StudyResult& s) {
   };
   r.line(nullptr, kHorizontal + sides(horizontal(s.horizontalLeft), horizontal(s.horizontalRight)));
   r.line(nullptr, kOblique + sides(oblique(s.obliqueLeft), oblique(s.obliqueRight)));
+  for (std::size_t i = 0; i < s.limits.size(); ++i)
+    r.line(i == 0 ? kLimits : nullptr, limitText(s.limits[i]));
+  std::vector<std::string> gaps;
+  for (const Discontinuity& d : s.discontinuities)
+    gaps.push_back("X = " + number(d.x) + " " + discontinuityKind(d.kind));
+  r.line(kDiscontinuities, list(gaps, kNoIntersection));
 
   r.line(kFirst, s.derivative ? "f'(X) = " + *s.derivative : std::string(kNoDerivative));
   std::vector<std::pair<double, std::string>> points;
-  for (const Extremum& e : s.extrema)
-    points.push_back({e.x, (e.maximum ? kMaximum : kMinimum) + point(e.x, e.y) +
-                               (e.absolute ? kAbsolute : "") + (e.corner ? kCorner : "")});
+  for (const Extremum& e : s.extrema) points.push_back({e.x, extremumText(e)});
   for (const StudyPoint& p : s.stationaryNeither)
     points.push_back({p.x, kStationary + point(p.x, p.y)});
   std::sort(points.begin(), points.end(),
@@ -267,7 +479,11 @@ std::string studyReport(const StudyResult& s) {
   r.line(kSecond,
          s.secondDerivative ? "f''(X) = " + *s.secondDerivative : std::string(kNoDerivative));
   if (s.secondDerivative) {
-    for (const StudyPoint& p : s.inflections) r.line(nullptr, kInflection + point(p.x, p.y));
+    for (const StudyPoint& p : s.inflections)
+      r.line(nullptr, kInflection + point(p.x, p.y) +
+                          (p.tangent == Tangent::Horizontal ? kHorizontalTangent
+                           : p.tangent == Tangent::Vertical ? kVerticalTangent
+                                                            : kObliqueTangent));
     r.line(nullptr, kConvex + intervals(s.convex));
     r.line(nullptr, kConcave + intervals(s.concave));
   }
@@ -283,6 +499,9 @@ std::string studyJson(const StudyResult& s) {
   j += ", \"as_read\": " + (asRead != s.function ? jsonString(asRead) : "null");
   j += ", \"from\": " + jsonNumber(s.from) + ", \"to\": " + jsonNumber(s.to);
   j += ", \"domain\": " + jsonIntervals(s.domain);
+  j += ", \"natural_domain\": " + jsonNaturalDomain(s.naturalDomain);
+  j += ", \"natural_domain_within_interval\": ";
+  j += s.naturalDomain.withinInterval ? "true" : "false";
   j += ", \"parity\": ";
   j += s.parity == Parity::Even ? "\"even\"" : s.parity == Parity::Odd ? "\"odd\"" : "\"none\"";
   j += ", \"y_intercept\": " + jsonOptional(s.yIntercept);
@@ -294,10 +513,22 @@ std::string studyJson(const StudyResult& s) {
          ", \"sign\": " + (s.sign[i].positive ? "\"+\"" : "\"-\"") + "}";
   j += "]";
   j += ", \"vertical_asymptotes\": " + jsonNumbers(s.verticalAsymptotes);
+  j += ", \"vertical_asymptotes_side\": [";
+  for (std::size_t i = 0; i < s.verticalSides.size(); ++i)
+    j += (i ? ", " : "") + std::string(s.verticalSides[i] == AsymptoteSide::Left    ? "\"left\""
+                                       : s.verticalSides[i] == AsymptoteSide::Right ? "\"right\""
+                                                                                    : "\"both\"");
+  j += "]";
   j += ", \"horizontal_asymptotes\": {\"left\": " + jsonOptional(s.horizontalLeft) +
        ", \"right\": " + jsonOptional(s.horizontalRight) + "}";
   j += ", \"oblique_asymptotes\": {\"left\": " + jsonLine(s.obliqueLeft) +
        ", \"right\": " + jsonLine(s.obliqueRight) + "}";
+  j += ", \"limits\": " + jsonLimits(s.limits);
+  j += ", \"discontinuities\": [";
+  for (std::size_t i = 0; i < s.discontinuities.size(); ++i)
+    j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(s.discontinuities[i].x) +
+         ", \"kind\": " + jsonDiscontinuity(s.discontinuities[i].kind) + "}";
+  j += "]";
   j += ", \"derivative\": " + (s.derivative ? jsonString(*s.derivative) : "null");
   j +=
       ", \"second_derivative\": " + (s.secondDerivative ? jsonString(*s.secondDerivative) : "null");
@@ -305,8 +536,10 @@ std::string studyJson(const StudyResult& s) {
   for (std::size_t i = 0; i < s.extrema.size(); ++i) {
     const Extremum& e = s.extrema[i];
     j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(e.x) +
-         ", \"y\": " + jsonNumber(e.y) + ", \"kind\": " + (e.maximum ? "\"max\"" : "\"min\"") +
-         ", \"absolute\": " + (e.absolute ? "true" : "false") + "}";
+         ", \"y\": " + jsonNumber(e.y) + ", \"kind\": " + jsonKind(e) +
+         ", \"absolute\": " + (e.absolute ? "true" : "false") +
+         ", \"point\": " + jsonPoint(e.point) +
+         (e.to ? ", \"to\": " + jsonNumber(*e.to) : std::string()) + "}";
   }
   j += "]";
   j += ", \"increasing\": " + jsonIntervals(s.increasing);
@@ -314,7 +547,8 @@ std::string studyJson(const StudyResult& s) {
   j += ", \"inflections\": [";
   for (std::size_t i = 0; i < s.inflections.size(); ++i)
     j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(s.inflections[i].x) +
-         ", \"y\": " + jsonNumber(s.inflections[i].y) + "}";
+         ", \"y\": " + jsonNumber(s.inflections[i].y) +
+         ", \"tangent\": " + jsonTangent(s.inflections[i].tangent) + "}";
   j += "]";
   j += ", \"convex\": " + jsonIntervals(s.convex);
   j += ", \"concave\": " + jsonIntervals(s.concave);

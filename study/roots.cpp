@@ -46,6 +46,10 @@ std::optional<double> signChangeRoot(const RealFunction& g, double lo, double hi
     if (std::fabs(*value) > kZeroAgainstEnds * std::fmax(std::fabs(glo), std::fabs(ghi)) &&
         *value != 0)
       return std::nullopt;
+    // Across a pole next to a bracket's end (the double beyond sqrt(2) at an
+    // open end of 1/(X^2-2)) the search stops where |g| is still larger
+    // than at the nearer end: no zero.
+    if (std::fabs(*value) > std::fmin(std::fabs(glo), std::fabs(ghi))) return std::nullopt;
     return root;
   } catch (...) {
     return std::nullopt;
@@ -93,6 +97,22 @@ bool mayTouchZero(double left, double middle, double right) {
   return vertex <= kVertexShare * middle;
 }
 
+// The end of a stretch of zeros whose last zero sample is xs[i], on the
+// side step: between it and the nonzero sample beyond (the end, made the
+// simplest number near it), or the sample beyond where g has no value there
+// (the derivative of ABS(X-1)+ABS(X+1) at 1).
+double stretchEnd(const RealFunction& g, const std::vector<double>& xs,
+                  const std::vector<std::optional<double>>& vs, std::size_t i, int step) {
+  if ((step < 0 && i == 0) || (step > 0 && i + 1 >= xs.size())) return xs[i];
+  const std::size_t next = step < 0 ? i - 1 : i + 1;
+  if (!vs[next]) return xs[next];
+  const auto nonZero = [&g](double x) {
+    const std::optional<double> v = g(x);
+    return v && *v != 0;
+  };
+  return simplestNear(lastWithValue(nonZero, xs[next], xs[i]));
+}
+
 }  // namespace
 
 double simplestNear(double x) {
@@ -136,6 +156,7 @@ ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, doub
     search.zeros.push_back(x);
     return true;
   };
+  const auto isZero = [&](std::size_t i) { return i < vs.size() && vs[i] && *vs[i] == 0; };
   for (std::size_t i = 0; i < xs.size(); ++i) {
     if (i % kDeadlineStride == 0 && deadline.passed()) {
       search.stopped = true;
@@ -143,6 +164,16 @@ ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, doub
     }
     if (!vs[i]) continue;
     if (*vs[i] == 0) {
+      std::size_t last = i;
+      while (isZero(last + 1)) ++last;
+      if (last + 1 - i >= static_cast<std::size_t>(kStretchSamples)) {
+        // A stretch: its ends lie between the run and its neighbours.
+        const double from = stretchEnd(g, xs, vs, i, -1);
+        const double to = stretchEnd(g, xs, vs, last, 1);
+        search.stretches.push_back({from, to});
+        i = last;
+        continue;
+      }
       if (!add(xs[i])) break;
       continue;
     }

@@ -9,10 +9,13 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A function of x with its value where it has one.
 using RealFunction = std::function<std::optional<double>(double)>;
+
+inline constexpr int kStretchSamples = 3;
 
 // |g| at a touching zero may be this far from 0 and still count as 0.
 inline constexpr double kTouchingZero = 1e-12;
@@ -25,8 +28,11 @@ struct Deadline {
 
 struct ZeroSearch {
   std::vector<double> zeros;  // increasing
-  bool stopped = false;       // the limit was reached, more may follow
-  bool everywhere = false;    // g is 0 at every sample: no zeros are listed
+  // Stretches [from, to] where g is 0 at kStretchSamples samples or more in
+  // a row (a constant function's derivative): their points are not zeros.
+  std::vector<std::pair<double, double>> stretches;
+  bool stopped = false;     // the limit was reached, more may follow
+  bool everywhere = false;  // g is 0 at every sample: no zeros are listed
 };
 
 // The zeros of g on [a, b], ends included, from samples + 1 equally spaced

@@ -36,6 +36,10 @@ constexpr double kSettled = 1e-6;
 // does not settle.
 constexpr int kNearFirst = 4;
 constexpr int kNearLast = 12;
+// A derivative is infinite at a point where |f'| grows by this factor at each
+// of the last steps toward it (X^(2/3) at 0: by 10^(1/3) each decade).
+constexpr double kSteepGrowth = 1.5;
+constexpr std::size_t kSteepSteps = 3;
 
 // Parity is checked at this many x and -x, spread over 1e-3..1e3.
 constexpr int kParityPoints = 240;
@@ -45,12 +49,17 @@ const char* const kNoteZeros = "trovati %zu zeri, mi fermo";
 const char* const kNoteStationary = "trovati %zu punti stazionari, mi fermo";
 const char* const kNoteInflections = "trovati %zu punti di flesso, mi fermo";
 const char* const kNoteTime = "tempo finito: lo studio si ferma qui, i risultati sono parziali";
-// The numeric steps stop here, so that the whole study (the symbolic part
-// stops at kSymbolicTimeMs) ends within 2 s.
+// The numeric steps stop this long after the study began (the natural
+// domain and the symbolic part, which stops at kSymbolicTimeMs, come
+// first), so that the whole study ends within about a second.
 constexpr auto kNumericTime = std::chrono::milliseconds(1200);
 const char* const kNoteZeroEverywhere = "la funzione vale 0 in ogni punto di un tratto del dominio";
 const char* const kNoteNoDerivative = "la derivata non si può scrivere: studio senza derivate";
 const char* const kNoteNoSecond = "la derivata seconda non si può scrivere";
+const char* const kNoteWithin = "il dominio ha infinite lacune: è dato nell'intervallo di studio";
+const char* const kNoteDomainPieces = "il dominio è dato nei primi %zu intervalli";
+const char* const kNoteLimits = "trovati %zu limiti da calcolare, mi fermo";
+const char* const kNoteLimitsTime = "tempo finito per i limiti: alcuni non sono determinati";
 const char* const kNoteSymbolicTime = "calcolo simbolico troppo lungo: fermato";
 
 // The width of the interval under study: two points are the same when
@@ -178,65 +187,33 @@ Grid grid(double a, double b, const std::vector<double>& special) {
   return g;
 }
 
-// The end of a run of points with a value next to one without: the
-// special point itself, or the last point with a value, made the simplest
-// number near it when that is as good.
-void runEnd(const Reading& f, const Grid& g, std::size_t inside, std::size_t outside, double& end,
-            bool& closed) {
-  if (g.special[inside]) {
-    end = g.xs[inside], closed = true;
-    return;
-  }
-  if (g.special[outside]) {
-    end = g.xs[outside], closed = false;
-    return;
-  }
-  const double last =
-      lastWithValue([&f](double x) { return f.has(x); }, g.xs[inside], g.xs[outside]);
-  const double simple = simplestNear(last);
-  const double lo = std::fmin(g.xs[inside], g.xs[outside]);
-  const double hi = std::fmax(g.xs[inside], g.xs[outside]);
-  if (simple >= lo && simple <= hi) {
-    end = simple, closed = f.has(simple);
-    return;
-  }
-  end = last, closed = true;
+// The natural domain within [from, to], as the study's intervals.
+std::vector<StudyInterval> domainWithin(const DomainReading& f, const NaturalDomain& natural,
+                                        double from, double to) {
+  std::vector<StudyInterval> domain;
+  for (const DomainInterval& i : clippedDomain(f, natural, from, to))
+    domain.push_back({i.from, i.to, i.fromClosed, i.toClosed});
+  return domain;
 }
 
-std::vector<StudyInterval> domainOf(const Reading& f, const Grid& g,
-                                    std::vector<double>& asymptoteCandidates) {
-  std::vector<bool> has(g.xs.size());
-  for (std::size_t i = 0; i < g.xs.size(); ++i) {
-    has[i] = f.has(g.xs[i]);
-    // A pole the doubles step over (TAN at the double nearest pi/2) is no
-    // point of the domain.
-    if (has[i] && g.special[i] && (blowsUp(f.f, g.xs[i], 1) || blowsUp(f.f, g.xs[i], -1))) {
-      has[i] = false;
-      asymptoteCandidates.push_back(g.xs[i]);
+// A zero where f touches 0 at a corner or a cusp has no sign change and no
+// smooth minimum of |f| to find: it is one of the special points (ABS(X^2-4)
+// at ±2, X^(2/3)*(X-5) at 0), where f is 0.
+void addTouchingZeros(const Reading& f, const StudyInterval& piece,
+                      const std::vector<double>& special, std::vector<double>& zeros) {
+  for (double s : special) {
+    if (s < piece.from || s > piece.to || isIn(zeros, s)) continue;
+    if ((s == piece.from && !piece.closedFrom) || (s == piece.to && !piece.closedTo)) continue;
+    const double simple = simplestNear(s);
+    for (double x : {simple, s}) {
+      const std::optional<double> y = f.value(x);
+      if (y && std::fabs(*y) <= kTouchingZero) {
+        zeros.push_back(x);
+        break;
+      }
     }
   }
-  std::vector<StudyInterval> domain;
-  std::size_t i = 0;
-  while (i < g.xs.size()) {
-    if (!has[i]) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j + 1 < g.xs.size() && has[j + 1]) ++j;
-    StudyInterval piece;
-    if (i == 0)
-      piece.from = g.xs[0], piece.closedFrom = true;
-    else
-      runEnd(f, g, i, i - 1, piece.from, piece.closedFrom);
-    if (j + 1 == g.xs.size())
-      piece.to = g.xs[j], piece.closedTo = true;
-    else
-      runEnd(f, g, j, j + 1, piece.to, piece.closedTo);
-    domain.push_back(piece);
-    i = j + 1;
-  }
-  return domain;
+  std::sort(zeros.begin(), zeros.end());
 }
 
 int piecesSamples(const StudyInterval& piece, double from, double to) {
@@ -295,8 +272,9 @@ StudyInterval partOf(const StudyInterval& piece, double from, double to) {
 // value and d has none. Where the search stopped, the walk ends at the last
 // of those points.
 struct SignWalk {
-  std::vector<double> zeros;       // d's zeros inside the piece
-  std::vector<SignedPiece> parts;  // the signs between the changes
+  std::vector<double> zeros;                         // d's zeros inside the piece
+  std::vector<SignedPiece> parts;                    // the signs between the changes
+  std::vector<std::pair<double, double>> stretches;  // where d is 0 throughout
   bool stopped = false;
 };
 
@@ -308,6 +286,11 @@ SignWalk walkSigns(const Reading& f, const RealFunction& d, const RealFunction* 
   for (double z : search.zeros)
     if (inside(piece, z)) walk.zeros.push_back(cleanZero(z));
   std::vector<double> changes = walk.zeros;
+  for (const auto& [a, b] : search.stretches) {
+    walk.stretches.push_back({a, b});
+    for (double end : {a, b})
+      if (inside(piece, end) && !isIn(changes, end)) changes.push_back(end);
+  }
   for (double s : special)
     if (inside(piece, s) && f.has(s) && !d(s) && !isIn(changes, s)) changes.push_back(s);
   std::sort(changes.begin(), changes.end());
@@ -316,6 +299,88 @@ SignWalk walkSigns(const Reading& f, const RealFunction& d, const RealFunction* 
   walk.parts = signedPieces(d, covered, changes);
   walk.stopped = search.stopped;
   return walk;
+}
+
+// Whether |d| grows without bound on the way to c from side: it grows by
+// kSteepGrowth or more at each of the last kSteepSteps steps of c ± 10^-k.
+bool steepAt(const RealFunction& d, double c, int side) {
+  const double scale = std::fmax(1, std::fabs(c));
+  std::vector<double> v;
+  for (int k = kNearFirst; k <= kNearLast - 3; ++k) {
+    const std::optional<double> value = d(c + side * std::pow(10.0, -k) * scale);
+    if (!value) return false;
+    v.push_back(std::fabs(*value));
+  }
+  for (std::size_t i = v.size() - kSteepSteps; i < v.size(); ++i)
+    if (!(v[i] >= kSteepGrowth * v[i - 1])) return false;
+  return true;
+}
+
+// The kind of an extremum where f' has no value: a cusp where f' is
+// infinite on both sides, a corner otherwise.
+PointKind pointWithoutDerivative(const RealFunction& d, double c) {
+  return steepAt(d, c, -1) && steepAt(d, c, 1) ? PointKind::Cusp : PointKind::Corner;
+}
+
+// The tangent at an inflection: horizontal where f' is 0, vertical where it
+// is infinite on both sides, oblique otherwise.
+Tangent tangentAt(const RealFunction& d, double c) {
+  if (const std::optional<double> slope = d(c))
+    return std::fabs(*slope) <= kZeroValue ? Tangent::Horizontal : Tangent::Oblique;
+  return steepAt(d, c, -1) && steepAt(d, c, 1) ? Tangent::Vertical : Tangent::Oblique;
+}
+
+// Extrema at the closed ends of the natural domain within [from, to]
+// (SQRT(X) at 0, SQRT(4-X^2) at ±2): a minimum where f rises away from the
+// end, a maximum where it falls.
+void addEndExtrema(const Reading& f, StudyResult& s) {
+  auto add = [&](double c, bool rising) {
+    if (c < s.from || c > s.to) return;
+    const std::optional<double> y = f.value(c);
+    if (!y) return;
+    Extremum e;
+    e.x = cleanZero(c), e.y = cleanZero(*y), e.maximum = !rising;
+    e.kind = rising ? ExtremumKind::Minimum : ExtremumKind::Maximum;
+    e.point = PointKind::End;
+    s.extrema.push_back(e);
+  };
+  for (const DomainInterval& d : s.naturalDomain.intervals) {
+    if (d.from == d.to) continue;
+    for (const StudyInterval& up : s.increasing) {
+      if (d.fromClosed && std::isfinite(d.from) && up.from == d.from) add(d.from, true);
+      if (d.toClosed && std::isfinite(d.to) && up.to == d.to) add(d.to, false);
+    }
+    for (const StudyInterval& down : s.decreasing) {
+      if (d.fromClosed && std::isfinite(d.from) && down.from == d.from) add(d.from, false);
+      if (d.toClosed && std::isfinite(d.to) && down.to == d.to) add(d.to, true);
+    }
+  }
+  std::sort(s.extrema.begin(), s.extrema.end(),
+            [](const Extremum& a, const Extremum& b) { return a.x < b.x; });
+}
+
+// Each stretch where f' is 0 throughout is one entry: a minimum where f
+// falls before it or rises after it, a maximum the other way round, a
+// plateau where it does both or neither.
+void addConstantStretches(const Reading& f, const SignWalk& walk, std::vector<Extremum>& extrema) {
+  for (const auto& [a, b] : walk.stretches) {
+    int before = 0, after = 0;
+    for (const SignedPiece& p : walk.parts) {
+      if (samePoint(p.to, a)) before = p.sign;
+      if (samePoint(p.from, b)) after = p.sign;
+    }
+    const std::optional<double> y = f.value(a + (b - a) / 2);
+    if (!y) continue;
+    Extremum e;
+    e.x = a, e.to = b, e.y = cleanZero(*y);
+    const bool minimum = (before < 0 || after > 0) && before <= 0 && after >= 0;
+    const bool maximum = (before > 0 || after < 0) && before >= 0 && after <= 0;
+    e.kind = minimum   ? ExtremumKind::Minimum
+             : maximum ? ExtremumKind::Maximum
+                       : ExtremumKind::Plateau;
+    e.maximum = maximum;
+    extrema.push_back(e);
+  }
 }
 
 // An estimate settled: the last two (X = ±10^7, ±10^8) agree to kSettled
@@ -415,6 +480,129 @@ Parity parityOf(const RealFunction& f, Symmetry symbolic) {
   return numeric;
 }
 
+// Whether x is a number of at most 6 significant digits, as the ends that
+// are exact are (0, 2, -0.5), unlike a double next to pi/2 or sqrt(2).
+bool hasFewDigits(double x) {
+  if (x == 0) return true;
+  const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::fabs(x))));
+  return std::round(x * scale) / scale == x;
+}
+
+// The limits the study asks for, in order: at -infinity, at each open end
+// of the natural domain from the inside (within [from, to] where the domain
+// has infinitely many gaps), at +infinity.
+std::vector<LimitRequest> limitRequests(const NaturalDomain& d, double from, double to) {
+  std::vector<LimitRequest> requests;
+  if (d.intervals.empty()) return requests;
+  const bool reachesLeft = std::isinf(d.intervals.front().from);
+  const bool reachesRight = std::isinf(d.intervals.back().to);
+  auto end = [&](double c, int side) {
+    if (std::isinf(c) || (d.withinInterval && (c < from || c > to))) return;
+    requests.push_back({LimitPlace::Point, c, side, hasFewDigits(c)});
+  };
+  if (reachesLeft && !d.withinInterval) requests.push_back({LimitPlace::MinusInfinity, 0, 0, true});
+  for (const DomainInterval& i : d.intervals) {
+    if (!i.fromClosed) end(i.from, 1);
+    if (!i.toClosed) end(i.to, -1);
+  }
+  if (reachesRight && !d.withinInterval) requests.push_back({LimitPlace::PlusInfinity, 0, 0, true});
+  return requests;
+}
+
+std::vector<Limit> limitsOf(const std::vector<LimitRequest>& requests,
+                            const std::vector<LimitAnswer>& answers) {
+  std::vector<Limit> limits;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const LimitRequest& r = requests[i];
+    const LimitAnswer a = i < answers.size() ? answers[i] : LimitAnswer{};
+    Limit l{r.place, r.at, r.side, a.kind, 0, a.slope, a.intercept};
+    if (a.kind == LimitKind::Number) l.value = simplestNear(cleanZero(a.value));
+    limits.push_back(l);
+  }
+  return limits;
+}
+
+const Limit* findLimit(const StudyResult& s, LimitPlace place, double at, int side) {
+  for (const Limit& l : s.limits)
+    if (l.place == place && (place != LimitPlace::Point || (l.at == at && l.side == side)))
+      return &l;
+  return nullptr;
+}
+
+bool isInfinite(const Limit* l) {
+  return l && (l->kind == LimitKind::PlusInfinity || l->kind == LimitKind::MinusInfinity);
+}
+
+// Vertical asymptotes in [from, to]: at an open end of the domain where a
+// one-sided limit is infinite; where the limit was not decided, where |f|
+// grows without bound on the way there.
+void verticalAsymptotes(const Reading& f, StudyResult& s) {
+  std::vector<std::pair<double, int>> found;  // the point and its side
+  auto side = [&](double c, int from) {
+    if (c < s.from || c > s.to) return;
+    const Limit* l = findLimit(s, LimitPlace::Point, c, from);
+    const bool infinite =
+        l && l->kind != LimitKind::Unknown ? isInfinite(l) : blowsUp(f.f, c, from);
+    if (infinite) found.push_back({c, from});
+  };
+  for (const DomainInterval& i : s.naturalDomain.intervals) {
+    if (!i.fromClosed && std::isfinite(i.from)) side(i.from, 1);
+    if (!i.toClosed && std::isfinite(i.to)) side(i.to, -1);
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& [c, from] : found) {
+    const AsymptoteSide here = from < 0 ? AsymptoteSide::Left : AsymptoteSide::Right;
+    if (!s.verticalAsymptotes.empty() && samePoint(s.verticalAsymptotes.back(), c)) {
+      if (s.verticalSides.back() != here) s.verticalSides.back() = AsymptoteSide::Both;
+      continue;
+    }
+    s.verticalAsymptotes.push_back(cleanZero(c));
+    s.verticalSides.push_back(here);
+  }
+}
+
+// Horizontal or oblique asymptote on one side, from the limit at infinity;
+// from the values at 10^3 .. 10^8 where the limit was not decided.
+void asymptotesAtInfinity(const Reading& f, const StudyResult& s, int side,
+                          std::optional<double>& horizontal, std::optional<Asymptote>& oblique) {
+  const Limit* l =
+      findLimit(s, side < 0 ? LimitPlace::MinusInfinity : LimitPlace::PlusInfinity, 0, 0);
+  if (!l || l->kind == LimitKind::Unknown) {
+    const RealFunction rounded = [&f](double x) { return roundedValue(f.f, x); };
+    asymptotesAtInfinity(rounded, side, horizontal, oblique);
+    return;
+  }
+  if (l->kind == LimitKind::Number) horizontal = l->value;
+  if (isInfinite(l) && l->slope && l->intercept)
+    oblique = Asymptote{simplestNear(*l->slope), simplestNear(cleanZero(*l->intercept))};
+}
+
+// Each point of [from, to] outside the domain with the domain on both
+// sides, by its one-sided limits; a point whose limits were not decided is
+// not listed.
+std::vector<Discontinuity> discontinuities(const StudyResult& s) {
+  std::vector<Discontinuity> out;
+  const std::vector<DomainInterval>& d = s.naturalDomain.intervals;
+  for (std::size_t i = 0; i + 1 < d.size(); ++i) {
+    const double c = d[i].to;
+    if (d[i + 1].from != c || c < s.from || c > s.to) continue;
+    const Limit* left = findLimit(s, LimitPlace::Point, c, -1);
+    const Limit* right = findLimit(s, LimitPlace::Point, c, 1);
+    if (!left || !right) continue;
+    DiscontinuityKind kind = DiscontinuityKind::Removable;
+    if (isInfinite(left) || isInfinite(right))
+      kind = DiscontinuityKind::Infinite;
+    else if (left->kind == LimitKind::None || right->kind == LimitKind::None)
+      kind = DiscontinuityKind::Oscillating;
+    else if (left->kind != LimitKind::Number || right->kind != LimitKind::Number)
+      continue;
+    else if (!samePoint(left->value, right->value))
+      kind = DiscontinuityKind::Jump;
+    out.push_back({cleanZero(c), kind});
+  }
+  return out;
+}
+
 // The derivative of e as text and as a reading; nothing when it cannot be
 // written or read back.
 struct Derivative {
@@ -450,8 +638,18 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   result.function = text;
   result.from = from;
   result.to = to;
+  const auto started = std::chrono::steady_clock::now();
   const Reading f(read.tree);
-  const SymbolicTexts symbolic = boundedSymbolicTexts(read.tree);
+  const DomainReading natural = domainReading(read.tree);
+  result.naturalDomain = naturalDomain(natural, from, to);
+  std::vector<LimitRequest> requests = limitRequests(result.naturalDomain, from, to);
+  if (requests.size() > kMostPoints) {
+    requests.resize(kMostPoints);
+    result.notes.push_back(note(kNoteLimits, kMostPoints));
+  }
+  const SymbolicTexts symbolic = boundedSymbolicTexts(read.tree, requests);
+  result.limits = limitsOf(requests, symbolic.limits);
+  if (symbolic.limitsTimedOut) result.notes.push_back(kNoteLimitsTime);
   Derivative first = derive(symbolic.first);
   Derivative second = derive(symbolic.second);
   result.derivative = first.text;
@@ -464,15 +662,19 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   const RealFunction& f2 = second.reading && first.reading ? second.reading->value : noFunction;
 
   // 1. Domain.
-  const Deadline deadline{std::chrono::steady_clock::now() + kNumericTime};
+  const Deadline deadline{started + kNumericTime};
   PartZeros partZeros;
   const std::vector<double> special = specialPoints(f.f, from, to, partZeros, deadline);
   const std::vector<double> f1Parts =
       first.reading ? specialPoints(first.reading->f, from, to, partZeros, deadline)
                     : std::vector<double>{};
   const Grid g = grid(from, to, special);
-  std::vector<double> poles;
-  result.domain = domainOf(f, g, poles);
+  result.domain = domainWithin(natural, result.naturalDomain, from, to);
+  if (result.naturalDomain.withinInterval) result.notes.push_back(kNoteWithin);
+  if (result.naturalDomain.intervals.size() > kMostPoints) {
+    result.naturalDomain.intervals.resize(kMostPoints);
+    result.notes.push_back(note(kNoteDomainPieces, kMostPoints));
+  }
 
   // 2. Parity.
   result.parity = parityOf(f.value, symbolic.symmetry);
@@ -488,6 +690,8 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
       if ((piece.closedFrom || !samePoint(z, piece.from)) &&
           (piece.closedTo || !samePoint(z, piece.to)))
         zeros.push_back(cleanZero(z));
+    addTouchingZeros(f, piece, special, zeros);
+    if (!search.stretches.empty()) everywhereZero = true;
     result.zeros.insert(result.zeros.end(), zeros.begin(), zeros.end());
     if (search.everywhere) everywhereZero = true;
     StudyInterval covered = piece;
@@ -505,19 +709,11 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     if (const std::optional<double> y = f.value(0)) result.yIntercept = cleanZero(*y);
   }
 
-  // 5. Asymptotes.
-  std::vector<double> vertical;
-  for (double p : poles) vertical.push_back(p);
-  for (const StudyInterval& piece : result.domain) {
-    if (!piece.closedFrom && blowsUp(f.f, piece.from, 1)) vertical.push_back(piece.from);
-    if (!piece.closedTo && blowsUp(f.f, piece.to, -1)) vertical.push_back(piece.to);
-  }
-  std::sort(vertical.begin(), vertical.end());
-  for (double v : vertical)
-    if (result.verticalAsymptotes.empty() || !samePoint(result.verticalAsymptotes.back(), v))
-      result.verticalAsymptotes.push_back(cleanZero(v));
-  asymptotesAtInfinity(f.value, -1, result.horizontalLeft, result.obliqueLeft);
-  asymptotesAtInfinity(f.value, 1, result.horizontalRight, result.obliqueRight);
+  // 5. Asymptotes and discontinuities.
+  verticalAsymptotes(f, result);
+  asymptotesAtInfinity(f, result, -1, result.horizontalLeft, result.obliqueLeft);
+  asymptotesAtInfinity(f, result, 1, result.horizontalRight, result.obliqueRight);
+  result.discontinuities = discontinuities(result);
 
   // 6. First derivative: stationary points, corners, monotonicity.
   if (f1) {
@@ -538,13 +734,18 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
         if (p.sign > 0) result.increasing.push_back(partOf(piece, p.from, p.to));
         if (p.sign < 0) result.decreasing.push_back(partOf(piece, p.from, p.to));
       }
+      addConstantStretches(f, walk, result.extrema);
       for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
         const double c = parts[k].to;
         const std::optional<double> y = f.value(c);
         if (!y) continue;
         if (parts[k].sign != 0 && parts[k + 1].sign != 0 && parts[k].sign != parts[k + 1].sign) {
-          result.extrema.push_back(
-              {c, cleanZero(*y), parts[k].sign > 0, false, !isIn(stationary, c)});
+          Extremum e;
+          e.x = c, e.y = cleanZero(*y), e.maximum = parts[k].sign > 0;
+          e.corner = !isIn(stationary, c);
+          if (e.corner) e.point = pointWithoutDerivative(f1, c);
+          e.kind = e.maximum ? ExtremumKind::Maximum : ExtremumKind::Minimum;
+          result.extrema.push_back(e);
         } else if (isIn(stationary, c)) {
           result.stationaryNeither.push_back({c, cleanZero(*y)});
         }
@@ -556,6 +757,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
       }
     }
     if (stationaryStopped) result.notes.push_back(note(kNoteStationary, stationaryCount));
+    addEndExtrema(f, result);
     // Absolute: against every other extremum, the values at the ends and
     // every sampled value, so that a larger value near an open end (SIN(X)/X
     // near 0) counts too.
@@ -600,7 +802,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
           inflectionsStopped = true;
           break;
         }
-        result.inflections.push_back({c, cleanZero(*y)});
+        result.inflections.push_back({c, cleanZero(*y), tangentAt(f1, c)});
         ++count;
       }
       if (inflectionsStopped || walk.stopped) {

@@ -1,15 +1,20 @@
 // The study of a function ("studio di funzione") on an interval [from, to]:
-// domain, parity, intersections, sign, asymptotes, first and second
-// derivative with extrema, monotonicity, inflections and concavity. The
-// function is read with the program's grammar and evaluated without the
-// plotting guards; the derivatives come from GiNaC, the zeros and extrema
-// from Boost.Math. studyText fails only for a text it cannot read.
+// the natural domain, parity, intersections, sign, asymptotes, the limits at
+// the domain's ends and the discontinuities, first and second derivative
+// with extrema, monotonicity, inflections and concavity. The function is
+// read with the program's grammar and evaluated without the plotting
+// guards; the derivatives and limits come from GiNaC and CLN, the domain's
+// ends, zeros and extrema from Boost.Math. studyText fails only for a text
+// it cannot read.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "expr/natural_domain.h"
+#include "study/limits.h"
 
 struct StudyInterval {
   double from = 0, to = 0;
@@ -21,16 +26,49 @@ struct SignInterval {
   bool positive = true;
 };
 
+// The tangent at an inflection.
+enum class Tangent { Oblique, Horizontal, Vertical };
+
 struct StudyPoint {
   double x = 0, y = 0;
+  Tangent tangent = Tangent::Oblique;  // for inflections
 };
+
+// Where an extremum lies: f' = 0 there, finite one-sided derivatives that
+// differ, infinite ones of opposite signs, a closed end of the natural
+// domain, or a stretch where f is constant.
+enum class PointKind { Stationary, Corner, Cusp, End };
+enum class ExtremumKind { Minimum, Maximum, Plateau };
 
 struct Extremum {
   double x = 0, y = 0;
   bool maximum = false;
   bool absolute = false;  // against every other extremum and f(from), f(to)
   bool corner = false;    // where the derivative has no value
+  PointKind point = PointKind::Stationary;
+  // A constant stretch [x, to], with f = y there: a minimum, a maximum or
+  // neither (plateau) by the signs of f' on either side.
+  std::optional<double> to;
+  ExtremumKind kind = ExtremumKind::Minimum;
 };
+
+struct Limit {
+  LimitPlace place = LimitPlace::Point;
+  double at = 0;
+  int side = 0;  // -1 from the left, +1 from the right, 0 at infinity
+  LimitKind kind = LimitKind::Unknown;
+  double value = 0;                        // for LimitKind::Number
+  std::optional<double> slope, intercept;  // at infinity: the oblique line
+};
+
+enum class DiscontinuityKind { Removable, Jump, Infinite, Oscillating };
+struct Discontinuity {
+  double x = 0;
+  DiscontinuityKind kind = DiscontinuityKind::Removable;
+};
+
+// Where a vertical asymptote is infinite.
+enum class AsymptoteSide { Left, Right, Both };
 
 struct Asymptote {
   double slope = 0, intercept = 0;
@@ -41,12 +79,16 @@ enum class Parity { Even, Odd, None };
 struct StudyResult {
   std::string function;
   double from = 0, to = 0;
-  std::vector<StudyInterval> domain;
+  std::vector<StudyInterval> domain;  // within [from, to]
+  NaturalDomain naturalDomain;        // over the line, or within [from, to] by its flag
   Parity parity = Parity::None;
   std::optional<double> yIntercept;
   std::vector<double> zeros;
   std::vector<SignInterval> sign;
   std::vector<double> verticalAsymptotes;
+  std::vector<AsymptoteSide> verticalSides;  // parallel to verticalAsymptotes
+  std::vector<Limit> limits;
+  std::vector<Discontinuity> discontinuities;
   std::optional<double> horizontalLeft, horizontalRight;
   std::optional<Asymptote> obliqueLeft, obliqueRight;
   std::optional<std::string> derivative, secondDerivative;

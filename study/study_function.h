@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "expr/expression_tree.h"
-
-// The subtree of node i as a tree of its own (the nodes of a subtree stand
-// together in post-order, ending with it).
-ExpressionTree subtreeOf(const ExpressionTree& tree, int i);
+#include "expr/natural_domain.h"
 
 // What the zeros of a part mean: the part's own value (a divisor, the
 // argument of LN, SQRT or ABS, the base of a power), or its cosine or sine
@@ -37,5 +34,7 @@ StudyFunction studyFunction(const ExpressionTree& tree);
 TreeValue valueAt(const StudyFunction& f, double x);
 // The value where it is defined (Overflow counts as no value here).
 std::optional<double> definedValue(const StudyFunction& f, double x);
+// The same where a step that underflows gives 0, as doubles do.
+std::optional<double> roundedValue(const StudyFunction& f, double x);
 // The value of a part whose zeros are sought, when it has one.
 std::optional<double> partValue(const CriticalPart& part, double x);

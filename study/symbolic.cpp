@@ -580,6 +580,10 @@ std::optional<GiNaC::ex> ginacExpression(const ExpressionTree& tree) {
   }
 }
 
+GiNaC::numeric exactNumber(double v) {
+  return GiNaC::ex_to<GiNaC::numeric>(exactDecimal(v));
+}
+
 const GiNaC::realsymbol& symbolX() {
   static const GiNaC::realsymbol x("X");
   return x;
@@ -642,9 +646,11 @@ Symmetry symmetryOf(const GiNaC::ex& f) {
 }  // namespace
 
 // The work in the order its parts are wanted, each part handed to done as
-// soon as it is known: the derivative, the second derivative, the symmetry.
+// soon as it is known: the derivative, the second derivative, the symmetry,
+// then each limit asked for.
 template <class Done>
-void symbolicWork(const ExpressionTree& tree, SymbolicTexts& texts, Done done) {
+void symbolicWork(const ExpressionTree& tree, const std::vector<LimitRequest>& limits,
+                  SymbolicTexts& texts, Done done) {
   const std::optional<GiNaC::ex> f = ginacExpression(tree);
   std::optional<GiNaC::ex> first;
   if (f) first = derivativeOf(*f);
@@ -656,11 +662,15 @@ void symbolicWork(const ExpressionTree& tree, SymbolicTexts& texts, Done done) {
   done();
   if (f) texts.symmetry = symmetryOf(*f);
   done();
+  for (const LimitRequest& request : limits) {
+    texts.limits.push_back(limitOf(tree, request));
+    done();
+  }
 }
 
-SymbolicTexts symbolicTexts(const ExpressionTree& tree) {
+SymbolicTexts symbolicTexts(const ExpressionTree& tree, const std::vector<LimitRequest>& limits) {
   SymbolicTexts texts;
-  symbolicWork(tree, texts, [] {});
+  symbolicWork(tree, limits, texts, [] {});
   return texts;
 }
 
@@ -670,13 +680,15 @@ namespace {
 void symbolicChildWork(std::string_view input, const BoundedEmit& emit) {
   const ExpressionTree tree = symbolicWorkTree(input);
   if (tree.nodes.empty()) return;
+  const std::vector<LimitRequest> limits = symbolicWorkLimits(input);
   SymbolicTexts found;
   int part = 0;
-  symbolicWork(tree, found, [&] {
+  symbolicWork(tree, limits, found, [&] {
     std::string out;
     if (part == 0) out = symbolicPartLine(found.first);
     if (part == 1) out = symbolicPartLine(found.second);
     if (part == 2) out = std::to_string(static_cast<int>(found.symmetry)) + "\n";
+    if (part >= 3) out = symbolicLimitLine(found.limits[static_cast<std::size_t>(part - 3)]);
     ++part;
     emit(out);
   });

@@ -8,8 +8,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "expr/expression_tree.h"
+#include "study/limits.h"
 #include "study/symbolic_texts.h"
 
 // The one variable, real, so that GiNaC simplifies as on the real line
@@ -19,6 +21,10 @@ const GiNaC::realsymbol& symbolX();
 // COTAN as a function of its own: GiNaC has no cotangent, and cos/sin
 // would make every derivative of it a quotient of two squares.
 GiNaC::ex cotanOf(const GiNaC::ex& argument);
+
+// A number of the program's text as the translation reads it: the exact
+// rational of its shortest decimal (0.1 is 1/10).
+GiNaC::numeric exactNumber(double v);
 
 // The function of a tree (read without error) as GiNaC expression with the
 // meaning the program gives it on the real numbers; where GiNaC's meaning
@@ -45,5 +51,7 @@ std::optional<GiNaC::ex> derivativeOf(const GiNaC::ex& e);
 // cannot say (a complex number, a function it has no name for).
 std::optional<std::string> programText(const GiNaC::ex& e);
 
-// The symbolic work for a function tree, in this process.
-SymbolicTexts symbolicTexts(const ExpressionTree& tree);
+// The symbolic work for a function tree, in this process: the derivatives,
+// the symmetry, then the limits asked for (study/limits.h).
+SymbolicTexts symbolicTexts(const ExpressionTree& tree,
+                            const std::vector<LimitRequest>& limits = {});

@@ -6,9 +6,19 @@
 
 #include "study/symbolic_texts.h"
 
+namespace {
+
+// The line between the tree and the limits asked for in the work's input.
+constexpr const char* kLimitsMark = "limits\n";
+
+}  // namespace
+
 // One node a line: its kind, function, value (exact, in hexadecimal) and
 // operands.
-std::string symbolicWorkInput(const ExpressionTree& tree) {
+// Then, where limits are asked, the line kLimitsMark and one request a
+// line: its place, point (in hexadecimal), side and whether the point is
+// exact.
+std::string symbolicWorkInput(const ExpressionTree& tree, const std::vector<LimitRequest>& limits) {
   std::string out;
   for (const ExpressionNode& node : tree.nodes) {
     char line[96];
@@ -16,7 +26,33 @@ std::string symbolicWorkInput(const ExpressionTree& tree) {
                   static_cast<int>(node.function), node.value, node.left, node.right);
     out += line;
   }
+  if (limits.empty()) return out;
+  out += kLimitsMark;
+  for (const LimitRequest& request : limits) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%d %a %d %d\n", static_cast<int>(request.place), request.at,
+                  request.side, request.exactPoint ? 1 : 0);
+    out += line;
+  }
   return out;
+}
+
+std::vector<LimitRequest> symbolicWorkLimits(std::string_view input) {
+  std::vector<LimitRequest> limits;
+  const std::size_t mark = input.find(kLimitsMark);
+  if (mark == std::string_view::npos) return limits;
+  const std::string copy(input.substr(mark + std::string_view(kLimitsMark).size()));
+  const char* at = copy.c_str();
+  for (;;) {
+    int place = 0, side = 0, exact = 0, used = 0;
+    char point[64];
+    if (std::sscanf(at, "%d %63s %d %d\n%n", &place, point, &side, &exact, &used) != 4) break;
+    if (place < 0 || place > static_cast<int>(LimitPlace::PlusInfinity)) return {};
+    limits.push_back(
+        {static_cast<LimitPlace>(place), std::strtod(point, nullptr), side, exact != 0});
+    at += used;
+  }
+  return limits;
 }
 
 ExpressionTree symbolicWorkTree(std::string_view input) {
@@ -41,4 +77,37 @@ ExpressionTree symbolicWorkTree(std::string_view input) {
 // A presence mark and the text, which holds no line break.
 std::string symbolicPartLine(const std::optional<std::string>& text) {
   return text ? "1" + *text + "\n" : "0\n";
+}
+
+// Its kind, value, and the oblique line's slope and intercept (or "-"), the
+// numbers in hexadecimal floating point.
+std::string symbolicLimitLine(const LimitAnswer& a) {
+  auto optional = [](const std::optional<double>& v) {
+    char text[40] = "-";
+    if (v) std::snprintf(text, sizeof text, "%a", *v);
+    return std::string(text);
+  };
+  char line[160];
+  std::snprintf(line, sizeof line, "%d %a %s %s\n", static_cast<int>(a.kind), a.value,
+                optional(a.slope).c_str(), optional(a.intercept).c_str());
+  return line;
+}
+
+bool readSymbolicLimitLine(std::string_view& in, LimitAnswer& a) {
+  const std::size_t end = in.find('\n');
+  if (end == std::string_view::npos) return false;
+  const std::string line(in.substr(0, end));
+  int kind = 0;
+  double value = 0;
+  char slope[40] = "", intercept[40] = "";
+  if (std::sscanf(line.c_str(), "%d %la %39s %39s", &kind, &value, slope, intercept) != 4 ||
+      kind < 0 || kind > static_cast<int>(LimitKind::Unknown))
+    return false;
+  in.remove_prefix(end + 1);
+  a = {};
+  a.kind = static_cast<LimitKind>(kind);
+  a.value = value;
+  if (std::string_view(slope) != "-") a.slope = std::strtod(slope, nullptr);
+  if (std::string_view(intercept) != "-") a.intercept = std::strtod(intercept, nullptr);
+  return true;
 }

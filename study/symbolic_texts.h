@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "expr/expression_tree.h"
+#include "study/limits.h"
 
 // What the study takes from GiNaC: the texts of the first and second
 // derivative and what GiNaC tells of f(-X) against f(X).
@@ -19,6 +21,10 @@ struct SymbolicTexts {
   std::optional<std::string> second;
   Symmetry symmetry = Symmetry::Unknown;
   bool timedOut = false;  // the work did not end within its time
+  // The limits asked for, in their order, as far as they came in time (the
+  // rest Unknown; limitsTimedOut says so).
+  std::vector<LimitAnswer> limits;
+  bool limitsTimedOut = false;
 };
 
 // The same work within kSymbolicTime: GiNaC's arithmetic cannot be
@@ -28,13 +34,24 @@ struct SymbolicTexts {
 // is up.
 // Then, or when no child can be made, the answer has no texts and timedOut.
 inline constexpr int kSymbolicTimeMs = 600;
-SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree);
+// The work is the derivatives, the symmetry, then the limits asked for
+// (study/limits.h).
+SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree,
+                                   const std::vector<LimitRequest>& limits = {});
 
 // The name the work is registered under, and the texts that pass between
 // the study and the work: the tree as input (exact numbers), each part of
 // the answer as one line.
 inline constexpr std::string_view kSymbolicWork = "symbolic";
-std::string symbolicWorkInput(const ExpressionTree& tree);
+std::string symbolicWorkInput(const ExpressionTree& tree,
+                              const std::vector<LimitRequest>& limits = {});
 // The tree of symbolicWorkInput; an empty tree for a text that is not one.
 ExpressionTree symbolicWorkTree(std::string_view input);
+// The limits asked for in symbolicWorkInput; none where it asks none or a
+// request cannot be read.
+std::vector<LimitRequest> symbolicWorkLimits(std::string_view input);
 std::string symbolicPartLine(const std::optional<std::string>& text);
+// A limit's answer as one line, and its reading from the front of in (false,
+// in as it was, where the front is not a whole such line).
+std::string symbolicLimitLine(const LimitAnswer& answer);
+bool readSymbolicLimitLine(std::string_view& in, LimitAnswer& answer);

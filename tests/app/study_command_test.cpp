@@ -34,12 +34,77 @@ TEST(StudyCommand, ReportsTheWholeStudyOfTheCubic) {
   const CommandOutcome out = study({"x^3-3*x"});
   ASSERT_EQ(out.exitCode, 0) << out.err;
   // Worked out by hand: zeros 0 and ±sqrt(3), f' = 3X^2-3, f'' = 6X.
-  for (const char* line : {"Dominio           [-10, 10]\n", "Simmetria         dispari\n",
-                           "zeri: X = -1.73205, X = 0, X = 1.73205\n", "f'(X) = 3*X^2-3\n",
-                           "massimo relativo (-1, 2)\n", "minimo relativo (1, -2)\n",
-                           "f''(X) = 6*X\n", "flesso (0, 0)\n", "crescente in [-10, -1], [1, 10]\n",
-                           "decrescente in [-1, 1]\n", "Studio fatto sull'intervallo [-10, 10]"})
+  for (const char* line :
+       {"Dominio           ℝ\n", "Intervallo        [-10, 10]\n",
+        "                  dominio nell'intervallo: [-10, 10]\n", "Simmetria         dispari\n",
+        "zeri: X = -1.73205, X = 0, X = 1.73205\n", "f'(X) = 3*X^2-3\n",
+        "massimo relativo (-1, 2)\n", "minimo relativo (1, -2)\n", "f''(X) = 6*X\n",
+        "flesso (0, 0) a tangente obliqua\n", "crescente in [-10, -1], [1, 10]\n",
+        "decrescente in [-1, 1]\n", "Studio fatto sull'intervallo [-10, 10]"})
     EXPECT_NE(out.out.find(line), std::string::npos) << line << "\n" << out.out;
+}
+
+TEST(StudyCommand, WritesTheNaturalDomainAsAStudentDoes) {
+  // Worked out by hand from the conditions of each function.
+  const std::pair<const char*, const char*> cases[] = {
+      {"LN(X)", "Dominio           X > 0\n"},
+      {"SQRT(X+20)", "Dominio           X ≥ -20\n"},
+      {"1/(X-2)", "Dominio           X ≠ 2\n"},
+      {"SQRT(X^2-4)", "Dominio           X ≤ -2 ∨ X ≥ 2\n"},
+      {"SQRT(4-X^2)", "Dominio           -2 ≤ X ≤ 2\n"},
+      {"LN(X)/(X-1)", "Dominio           X > 0 ∧ X ≠ 1\n"},
+      {"LN(X*(X-1)*(X-2))", "Dominio           0 < X < 1 ∨ X > 2\n"},
+      {"1/(X^3-X)", "Dominio           (-∞, -1) ∪ (-1, 0) ∪ (0, 1) ∪ (1, +∞)\n"},
+      {"LN(0-X^2)", "Dominio           vuoto: la funzione non ha valori\n"},
+      {"TAN(X)", "Dominio           [-2, -1.5708) ∪ (-1.5708, 1.5708) ∪ (1.5708, 2]\n"},
+  };
+  for (const auto& [function, line] : cases) {
+    const CommandOutcome out = study({function, "--from", "-2", "--to", "2"});
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_NE(out.out.find(line), std::string::npos) << function << "\n" << out.out;
+  }
+  const CommandOutcome tan = study({"TAN(X)", "--from", "-2", "--to", "2"});
+  EXPECT_NE(tan.out.find("Nota: il dominio ha infinite lacune"), std::string::npos) << tan.out;
+  const CommandOutcome json = study({"SQRT(X^2-4)", "--json"});
+  EXPECT_NE(json.out.find("\"natural_domain\": [{\"from\": null, \"to\": -2, \"from_closed\": "
+                          "false, \"to_closed\": true}, {\"from\": 2, \"to\": null, "
+                          "\"from_closed\": true, \"to_closed\": false}], "
+                          "\"natural_domain_within_interval\": false"),
+            std::string::npos)
+      << json.out;
+  const CommandOutcome within = study({"TAN(X)", "--json", "--from", "0", "--to", "1"});
+  EXPECT_NE(
+      within.out.find("\"natural_domain\": [{\"from\": 0, \"to\": 1, \"from_closed\": "
+                      "true, \"to_closed\": true}], \"natural_domain_within_interval\": true"),
+      std::string::npos)
+      << within.out;
+}
+
+TEST(StudyCommand, ReportsLimitsSidesAndDiscontinuities) {
+  // ESP(1/X): 1 at both infinities, 0 from the left of 0, +inf from the right.
+  const CommandOutcome out = study({"ESP(1/X)"});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  for (const char* line :
+       {"Asintoti          verticali: X = 0 (da destra)\n", "Limiti            lim X→-∞ f = 1\n",
+        "                  lim X→0- f = 0\n", "                  lim X→0+ f = +∞\n",
+        "                  lim X→+∞ f = 1\n", "Discontinuità     X = 0 infinita\n"})
+    EXPECT_NE(out.out.find(line), std::string::npos) << line << "\n" << out.out;
+  const CommandOutcome json = study({"ESP(1/X)", "--json"});
+  for (const char* part :
+       {"\"vertical_asymptotes\": [0], \"vertical_asymptotes_side\": [\"right\"]",
+        "\"limits\": [{\"at\": \"-inf\", \"side\": null, \"value\": 1}, {\"at\": 0, \"side\": "
+        "\"left\", \"value\": 0}, {\"at\": 0, \"side\": \"right\", \"value\": \"+inf\"}, "
+        "{\"at\": \"+inf\", \"side\": null, \"value\": 1}]",
+        "\"discontinuities\": [{\"x\": 0, \"kind\": \"infinite\"}]"})
+    EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
+  const std::pair<const char*, const char*> kinds[] = {{"SIN(X)/X", "X = 0 eliminabile"},
+                                                       {"ARCTAN(1/X)", "X = 0 salto"},
+                                                       {"SIN(1/X)", "X = 0 oscillante"},
+                                                       {"SIN(X)", "lim X→+∞ f non esiste"}};
+  for (const auto& [function, text] : kinds) {
+    const CommandOutcome k = study({function});
+    EXPECT_NE(k.out.find(text), std::string::npos) << function << "\n" << k.out;
+  }
 }
 
 TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
@@ -50,13 +115,18 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
                         "from",
                         "to",
                         "domain",
+                        "natural_domain",
+                        "natural_domain_within_interval",
                         "parity",
                         "y_intercept",
                         "zeros",
                         "sign",
                         "vertical_asymptotes",
+                        "vertical_asymptotes_side",
                         "horizontal_asymptotes",
                         "oblique_asymptotes",
+                        "limits",
+                        "discontinuities",
                         "derivative",
                         "second_derivative",
                         "extrema",
@@ -77,7 +147,8 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
       0u);
   // f(3) = 18 is above the maximum; f(-2) = -2 equals the minimum.
   EXPECT_NE(out.out.find("\"extrema\": [{\"x\": -1, \"y\": 2, \"kind\": \"max\", \"absolute\": "
-                         "false}, {\"x\": 1, \"y\": -2, \"kind\": \"min\", \"absolute\": true}]"),
+                         "false, \"point\": \"stationary\"}, {\"x\": 1, \"y\": -2, \"kind\": "
+                         "\"min\", \"absolute\": true, \"point\": \"stationary\"}]"),
             std::string::npos)
       << out.out;
   EXPECT_EQ(out.out.back(), '\n');
@@ -214,6 +285,12 @@ TEST(StudyCommand, TheReadmeExampleIsTheProgramsOwn) {
   std::remove(path.c_str());
   ASSERT_TRUE(readPng(std::string(GRAFELIO_SOURCE_DIR) + "/docs/screens/study.png", committed));
   EXPECT_EQ(drawn.pixels, committed.pixels) << "bash scripts/screenshots.sh draws it again";
+  // The second example: natural domain, limits and a discontinuity.
+  const std::string second = "```text\nStudio di funzione: f(X) = LN(X)/(X-1)\n";
+  const std::size_t from = text.find(second);
+  ASSERT_NE(from, std::string::npos);
+  const std::string example = text.substr(from + 8, text.find("```", from + 7) - from - 8);
+  EXPECT_EQ(study({"LN(X)/(X-1)", "--from", "0", "--to", "5"}).out, example);
 }
 
 // --png draws the very graph that F8 shows in the window for the same

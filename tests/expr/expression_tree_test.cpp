@@ -332,6 +332,39 @@ TEST(ExpressionTree, ReadsAsTheEvaluatorWhereNoGuardApplies) {
   EXPECT_GT(compared, 100000);
 }
 
+// A step that underflows keeps its sign as the smallest double of it; a
+// result that is exactly 0 stays 0; every other value is the plain one.
+TEST(ExpressionTree, KeepingSignAnUnderflowIsNoZero) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const struct {
+    const char* text;
+    double x, expected;
+  } cases[] = {
+      {"ESP(1/X)", -0.001, tiny},     // e^-1000
+      {"X*ESP(1/X)", -0.001, -tiny},  // the product of two nonzero numbers
+      {"ESP(0-1/X^2)", 0.01, tiny},
+      {"X*X*X", -1e-120, -tiny},
+      {"X/(1/X)/(1/X)", -1e-120, -tiny},
+      {"SQR(X)", 1e-200, tiny},
+      {"X^3", -1e-200, -tiny},  // an odd power keeps the base's sign
+      {"X^2", -1e-200, tiny},
+      {"0*ESP(1/X)", -0.001, 0},  // exactly 0
+      {"X-1", 1, 0},
+      {"SIN(X)", 0, 0},
+      {"LN(X)", 1, 0},
+      {"ESP(X)*2", 1, 2 * std::exp(1.0)},  // no underflow: the plain value
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TreeReading reading = readExpressionTree(c.text);
+    ASSERT_FALSE(reading.syntaxError);
+    const TreeValue kept = evaluateTreeKeepingSign(reading.tree, c.x);
+    ASSERT_EQ(kept.status, ValueStatus::Defined);
+    EXPECT_EQ(kept.value, c.expected);
+    EXPECT_EQ(std::signbit(kept.value), std::signbit(c.expected));
+  }
+}
+
 }  // namespace
 
 namespace {

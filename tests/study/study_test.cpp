@@ -33,7 +33,17 @@ enum class Aspect {
   Concave,      // from, to, ...
   Derivative,   // text
   SecondDerivative,
+  Stretches,        // from, to, y, -1 min / 1 max / 0 plateau, ...
+  Limits,           // at (±kInf at infinity), side, kind (kLim...), value, ...
+  Discontinuities,  // x, 0 removable / 1 jump / 2 infinite / 3 oscillating, ...
+  VerticalSides,    // -1 left / 1 right / 0 both, ...
+  PointKinds,       // x, 0 stationary / 1 corner / 2 cusp / 3 end, ...
+  Tangents,         // x, 0 oblique / 1 horizontal / 2 vertical, ...
 };
+
+constexpr double kInf = INFINITY;
+// Limit kinds in a row: a number, +inf, -inf, no limit.
+constexpr double kLimNumber = 0, kLimPlus = 1, kLimMinus = 2, kLimNone = 3;
 
 struct Row {
   const char* function;
@@ -112,6 +122,46 @@ std::vector<double> numbersOf(const StudyResult& s, Aspect aspect) {
     case Aspect::Concave:
       for (const StudyInterval& i : s.concave) addInterval(v, i.from, i.to);
       break;
+    case Aspect::Stretches:
+      for (const Extremum& e : s.extrema) {
+        if (!e.to) continue;
+        addInterval(v, e.x, *e.to);
+        v.push_back(e.y);
+        v.push_back(e.kind == ExtremumKind::Plateau ? 0 : e.maximum ? 1 : -1);
+      }
+      break;
+    case Aspect::Limits:
+      for (const Limit& l : s.limits) {
+        v.push_back(l.place == LimitPlace::MinusInfinity  ? -kInf
+                    : l.place == LimitPlace::PlusInfinity ? kInf
+                                                          : l.at);
+        v.push_back(l.side);
+        v.push_back(static_cast<double>(l.kind));
+        v.push_back(l.value);
+      }
+      break;
+    case Aspect::Discontinuities:
+      for (const Discontinuity& d : s.discontinuities) {
+        v.push_back(d.x);
+        v.push_back(static_cast<double>(d.kind));
+      }
+      break;
+    case Aspect::VerticalSides:
+      for (AsymptoteSide side : s.verticalSides)
+        v.push_back(side == AsymptoteSide::Left ? -1 : side == AsymptoteSide::Right ? 1 : 0);
+      break;
+    case Aspect::PointKinds:
+      for (const Extremum& e : s.extrema) {
+        v.push_back(e.x);
+        v.push_back(static_cast<double>(e.point));
+      }
+      break;
+    case Aspect::Tangents:
+      for (const StudyPoint& p : s.inflections) {
+        v.push_back(p.x);
+        v.push_back(static_cast<double>(p.tangent));
+      }
+      break;
     case Aspect::Derivative:
     case Aspect::SecondDerivative:
       break;
@@ -122,6 +172,7 @@ std::vector<double> numbersOf(const StudyResult& s, Aspect aspect) {
 // 1e-9 relative, 1e-12 absolute near 0.
 bool close(double actual, double expected) {
   if (std::isnan(expected)) return std::isnan(actual);
+  if (std::isinf(expected)) return actual == expected;
   return std::fabs(actual - expected) <= 1e-9 * std::fabs(expected) + 1e-12;
 }
 
@@ -173,7 +224,8 @@ TEST(Study, TextbookFunctions) {
       {"LN(ESP(X)-1)", -10, 10, Aspect::Zeros, {std::log(2.0)}},
       {"LN(ESP(X)-1)", -10, 10, Aspect::Vertical, {0}},
       {"SQRT(4-X^2)", -10, 10, Aspect::Domain, {-2, 2, 1, 1}},
-      {"SQRT(4-X^2)", -10, 10, Aspect::Extrema, {0, 2, 1, 1}},
+      // The closed ends of the domain are minima of their own.
+      {"SQRT(4-X^2)", -10, 10, Aspect::Extrema, {-2, 0, -1, 1, 0, 2, 1, 1, 2, 0, -1, 1}},
       {"ESP(1/X)", -10, 10, Aspect::Vertical, {0}},  // to +inf from the right only
       {"ESP(1/X)", -10, 10, Aspect::Horizontal, {1, 1}},
       {"X*ESP(-X)", -10, 10, Aspect::Horizontal, {kNull, 0}},
@@ -204,6 +256,105 @@ TEST(Study, TextbookFunctions) {
        2,
        Aspect::Domain,
        {-2, -kPi / 2, 1, 0, -kPi / 2, kPi / 2, 0, 0, kPi / 2, 2, 0, 1}},
+      // Family 1: a value that underflows is no zero; the sign holds.
+      {"ESP(1/X)", -3, 3, Aspect::Zeros, {}},
+      {"ESP(1/X)", -3, 3, Aspect::Sign, {-3, 0, 1, 0, 3, 1}},
+      {"ESP(1/X)", -10, 10, Aspect::Zeros, {}},
+      {"ESP(0-1/X^2)", -3, 3, Aspect::Zeros, {}},
+      {"ESP(0-1/X^2)", -1, 1, Aspect::Decreasing, {-1, 0}},
+      {"ESP(0-1/X^2)", -1, 1, Aspect::Increasing, {0, 1}},
+      {"X*ESP(1/X)", -3, 3, Aspect::Zeros, {}},
+      {"X*ESP(1/X)", -3, 3, Aspect::Sign, {-3, 0, -1, 0, 3, 1}},
+      {"X*ESP(1/X)", -1, 2, Aspect::Decreasing, {0, 1}},  // f' = ESP(1/X)*(X-1)/X
+      // Family 2: a pole is no zero.
+      {"TAN(X)", -3, 3, Aspect::Zeros, {0}},
+      {"TAN(X)", -2, 5, Aspect::Zeros, {0, kPi}},
+      {"1/COS(X)", -3, 3, Aspect::Zeros, {}},
+      {"1/COS(X)",
+       0,
+       7,
+       Aspect::Sign,
+       {0, kPi / 2, 1, kPi / 2, 3 * kPi / 2, -1, 3 * kPi / 2, 7, 1}},
+      // Family 3: a touching zero at a corner or a cusp, on any interval.
+      {"ABS(X^2-4)", -3, 3, Aspect::Zeros, {-2, 2}},
+      {"ABS(X^2-4)", -10, 10, Aspect::Zeros, {-2, 2}},
+      {"ABS(X)*(X-3)", -2, 4, Aspect::Zeros, {0, 3}},
+      {"ABS(X)*(X-3)", -10, 10, Aspect::Zeros, {0, 3}},
+      {"X^(2/3)*(X-5)", -3, 6, Aspect::Zeros, {0, 5}},
+      {"X^(2/3)*(X-5)", -10, 10, Aspect::Zeros, {0, 5}},
+      // Family 6: a constant stretch is one entry.
+      {"ABS(X-1)+ABS(X+1)", -10, 10, Aspect::Stretches, {-1, 1, 2, -1}},
+      {"ABS(X-1)+ABS(X+1)", -10, 10, Aspect::Increasing, {1, 10}},
+      {"ABS(X-1)+ABS(X+1)", -3, 2, Aspect::Stretches, {-1, 1, 2, -1}},
+      {"ABS(X-1)+ABS(X+1)", -3, 2, Aspect::Decreasing, {-3, -1}},
+      // 2 up to -1, then falls to -2 at 1 and stays: a maximum and a minimum.
+      {"ABS(X-1)-ABS(X+1)", -3, 3, Aspect::Stretches, {-3, -1, 2, 1, 1, 3, -2, -1}},
+      {"ABS(X-1)-ABS(X+1)", -3, 3, Aspect::Decreasing, {-1, 1}},
+      // Family 7: X^X has the domain X > 0; no f(0), no zero.
+      {"X^X", -10, 10, Aspect::Domain, {0, 10, 0, 1}},
+      {"X^X", -10, 10, Aspect::YIntercept, {kNull}},
+      {"X^X", -10, 10, Aspect::Zeros, {}},
+      {"X^X", 0.1, 3, Aspect::Extrema, {1 / kE, std::exp(-1 / kE), -1, 1}},
+      // Family 4: asymptotes that settle slowly, from the limits.
+      {"LN(X)/X", -10, 10, Aspect::Horizontal, {kNull, 0}},
+      {"LN(X)/X", 1, 5, Aspect::Horizontal, {kNull, 0}},
+      {"SQRT(X+1)-SQRT(X)", -10, 10, Aspect::Horizontal, {kNull, 0}},
+      {"SQRT(X+1)-SQRT(X)", 0, 100, Aspect::Horizontal, {kNull, 0}},
+      {"1/(1+ESP(0-X))", -10, 10, Aspect::Horizontal, {0, 1}},
+      {"1/(1+ESP(0-X))", -2, 2, Aspect::Horizontal, {0, 1}},
+      // Family 5: a line with a hole has its oblique asymptote, the hole is
+      // a removable discontinuity.
+      {"(X^2-2*X+1)/(X-1)", -10, 10, Aspect::Oblique, {1, -1, 1, -1}},
+      {"(X^2-2*X+1)/(X-1)", 0, 3, Aspect::Oblique, {1, -1, 1, -1}},
+      {"(X^2-2*X+1)/(X-1)", 0, 3, Aspect::Discontinuities, {1, 0}},
+      {"(X^2-1)/(X-1)", -10, 10, Aspect::Oblique, {1, 1, 1, 1}},
+      {"(X^2-1)/(X-1)", -3, 3, Aspect::Oblique, {1, 1, 1, 1}},
+      {"(X^2-1)/(X-1)", -3, 3, Aspect::Vertical, {}},
+      {"(X^2-4)/(X-2)", -10, 10, Aspect::Oblique, {1, 2, 1, 2}},
+      // Family 7: lim X->0+ X^X = 1, on two intervals.
+      {"X^X", -10, 10, Aspect::Limits, {0, 1, kLimNumber, 1, kInf, 0, kLimPlus, 0}},
+      {"X^X", 0.5, 3, Aspect::Limits, {0, 1, kLimNumber, 1, kInf, 0, kLimPlus, 0}},
+      // Limits at the ends of the domain and at infinity.
+      {"LN(X)", -10, 10, Aspect::Limits, {0, 1, kLimMinus, 0, kInf, 0, kLimPlus, 0}},
+      {"SIN(X)", 0, 6.5, Aspect::Limits, {-kInf, 0, kLimNone, 0, kInf, 0, kLimNone, 0}},
+      {"SQRT(4-X^2)", -10, 10, Aspect::Limits, {}},  // a closed domain: no limits
+      {"X*LN(X)", -10, 10, Aspect::Limits, {0, 1, kLimNumber, 0, kInf, 0, kLimPlus, 0}},
+      {"ESP(1/X)",
+       -10,
+       10,
+       Aspect::Limits,
+       {-kInf, 0, kLimNumber, 1, 0, -1, kLimNumber, 0, 0, 1, kLimPlus, 0, kInf, 0, kLimNumber, 1}},
+      {"ESP(1/X)", -10, 10, Aspect::VerticalSides, {1}},
+      {"1/X^2", -10, 10, Aspect::VerticalSides, {0}},
+      {"LN(X)", 1, 5, Aspect::Vertical, {}},  // 0 lies outside [1, 5]
+      // Discontinuities: removable, jump, infinite, oscillating.
+      {"SIN(X)/X", -10, 10, Aspect::Discontinuities, {0, 0}},
+      {"ARCTAN(1/X)", -10, 10, Aspect::Discontinuities, {0, 1}},
+      {"ABS(X)/X", -10, 10, Aspect::Discontinuities, {0, 1}},
+      {"1/X", -10, 10, Aspect::Discontinuities, {0, 2}},
+      {"SIN(1/X)", -1, 1, Aspect::Discontinuities, {0, 3}},
+      {"TAN(X)", -2, 2, Aspect::Discontinuities, {-kPi / 2, 2, kPi / 2, 2}},
+      {"TAN(X)", -2, 2, Aspect::VerticalSides, {0, 0}},
+      {"SQRT(X)", -10, 10, Aspect::Discontinuities, {}},
+      {"LN(X)", 1, 5, Aspect::Discontinuities, {}},
+      // The kind of each special point.
+      {"ABS(X^2-4)", -10, 10, Aspect::PointKinds, {-2, 1, 0, 0, 2, 1}},
+      {"ABS(X^2-4)", -3, 3, Aspect::PointKinds, {-2, 1, 0, 0, 2, 1}},
+      {"X^(2/3)", -10, 10, Aspect::PointKinds, {0, 2}},
+      {"X^(2/3)", -1, 2, Aspect::PointKinds, {0, 2}},
+      {"X^(2/3)*(X-5)", -3, 6, Aspect::PointKinds, {0, 2, 2, 0}},
+      {"ABS(X)*(X-3)", -2, 4, Aspect::PointKinds, {0, 1, 1.5, 0}},
+      {"SQRT(X)", -10, 10, Aspect::Extrema, {0, 0, -1, 1}},
+      {"SQRT(X)", -10, 10, Aspect::PointKinds, {0, 3}},
+      {"SQRT(X^2-4)", -10, 10, Aspect::Extrema, {-2, 0, -1, 1, 2, 0, -1, 1}},
+      {"SQRT(X^2-4)", -10, 10, Aspect::PointKinds, {-2, 3, 2, 3}},
+      {"SQRT(X^2-4)", -3, 3, Aspect::PointKinds, {-2, 3, 2, 3}},
+      {"SQRT(4-X^2)", -10, 10, Aspect::PointKinds, {-2, 3, 0, 0, 2, 3}},
+      {"SQRT(X)", 1, 4, Aspect::Extrema, {}},  // the study's own ends are no extrema
+      {"X^3", -10, 10, Aspect::Tangents, {0, 1}},
+      {"X^(1/3)", -10, 10, Aspect::Tangents, {0, 2}},
+      {"X^3-3*X", -10, 10, Aspect::Tangents, {0, 0}},
+      {"X^(5/3)-X", -2, 2, Aspect::Tangents, {0, 0}},  // f'' = (10/9)X^(-1/3): f'(0) = -1
       // The program's grammar: -X^2 is (-X)^2.
       {"ESP(-X^2)", -10, 10, Aspect::Extrema, {0, 1, -1, 1}},
   };
