@@ -48,8 +48,11 @@ std::optional<double> signChangeRoot(const RealFunction& g, double lo, double hi
       return std::nullopt;
     // Across a pole next to a bracket's end (the double beyond sqrt(2) at an
     // open end of 1/(X^2-2)) the search stops where |g| is still larger
-    // than at the nearer end: no zero.
-    if (std::fabs(*value) > std::fmin(std::fabs(glo), std::fabs(ghi))) return std::nullopt;
+    // than at the nearer end: no zero. An end that lies on the zero itself
+    // (a sample at 1 for SIN(PI*X)) holds a rounding error as small as the
+    // zero's own (within kTouchingZero of 0), which says nothing of a pole.
+    const double nearer = std::fmin(std::fabs(glo), std::fabs(ghi));
+    if (std::fabs(*value) > nearer && nearer > kTouchingZero) return std::nullopt;
     return root;
   } catch (...) {
     return std::nullopt;
