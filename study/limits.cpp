@@ -174,7 +174,7 @@ using Values = std::function<std::optional<numeric>(const numeric&)>;
 
 // The point of decade k on the way to the place, in the precision it needs.
 numeric approachPoint(const LimitRequest& r, int k) {
-  const numeric step = numeric(10).power(k);
+  const numeric step = numeric(10).power(k) * numeric(kApproachNumerator, kApproachDenominator);
   if (r.place == LimitPlace::PlusInfinity) return toFloat(step);
   if (r.place == LimitPlace::MinusInfinity) return toFloat(-step);
   const numeric scale = std::fabs(r.at) > 1 ? exactRational(std::fabs(r.at)) : numeric(1);

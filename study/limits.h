@@ -4,9 +4,12 @@
 // in CLN's arbitrary precision at points that approach the place. Nothing
 // here throws; a limit that is not decided is Unknown.
 //
-// The values are taken at x = ±10^k (at infinity) or c ± 10^-k·max(1, |c|)
+// The values are taken at x = ±m·10^k (at infinity) or c ± 10^-k·max(1, |c|)/m
 // for k in kDecades, with kDigitsBeyond + k significant digits, so that no
-// cancellation hides the trend (SQRT(X+1)-SQRT(X) at 10^640). A value that
+// cancellation hides the trend (SQRT(X+1)-SQRT(X) at 10^640). m (about
+// 1.618) has no small relation to π, so that a periodic part is not met at
+// one phase at every point (SIN(PI*X) is 0 at every 10^k, and SIN(PI/X) at
+// every 10^-k). A value that
 // overflows or underflows even CLN's range (ESP(10^40)) is left out. Where c
 // is not an exact end (the double next to pi/2), only the points at least
 // kInexactDistance·max(1, |c|) from c are taken. On the values that remain,
@@ -47,6 +50,11 @@ struct LimitAnswer {
 
 inline constexpr int kDecades[] = {1, 2, 3, 5, 10, 20, 40, 80, 160, 320, 640};
 inline constexpr int kDigitsBeyond = 40;
+// m = 376404078451659 / 7^17: its denominator shares no factor with 10, so
+// that m·10^k never becomes a whole number, which would meet SIN(PI*X) at
+// its zeros again.
+inline constexpr long kApproachNumerator = 376404078451659;
+inline constexpr long kApproachDenominator = 232630513987207;
 inline constexpr double kInexactDistance = 1e-13;
 inline constexpr double kSettledTolerance = 1e-8;
 inline constexpr double kTrendFactor = 1.5;

@@ -55,6 +55,13 @@ TEST(Limits, TextbookLimits) {
       {"ABS(X)/X", P, 0, 1, kNum, 1},
       {"ABS(X)/X", P, 0, -1, kNum, -1},
       {"SIN(1/X)", P, 0, 1, kNone},
+      // Points of the form 10^k meet these at one phase (0 every time).
+      {"SIN(PI*X)", Plus, 0, 0, kNone},
+      {"SIN(PI*X)", Minus, 0, 0, kNone},
+      {"COS(2*PI*X)^2", Plus, 0, 0, kNone},
+      {"SIN(PI/X)", P, 0, 1, kNone},
+      {"SIN(PI/X)", P, 0, -1, kNone},
+      {"SIN(PI*X)/X", Plus, 0, 0, kNum, 0},
       {"X*SIN(1/X)", P, 0, 1, kNum, 0},
       {"SQRT(X)/X", P, 0, 1, kPlus},
       {"LN(X)/X", Plus, 0, 0, kNum, 0},
