@@ -44,11 +44,12 @@ constexpr std::size_t kPageLines = kBoxBottomRow - kBoxTopRow - 1;
 struct Substitution {
   std::string_view sign, text;
 };
-constexpr std::array<Substitution, 6> kSubstitutions = {{
+constexpr std::array<Substitution, 7> kSubstitutions = {{
     {"ℝ", "R"},
     {"∪", "U"},
     {"≠", "<>"},
     {"∨", "o"},
+    {"∧", "e"},
     {"∄", "/"},
     {"→", "->"},
 }};

@@ -11,8 +11,10 @@
 
 #include "app/startup.h"
 #include "app/state.h"
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "plot/plotter.h"
+#include "study/report.h"
 #include "study/study.h"
 #include "tests/app/graph_fixture.h"
 #include "tests/app/scenario.h"
@@ -29,6 +31,7 @@ TEST(ReportPageLines, SignsCodePage437LacksAreWrittenWithOnesItHas) {
       {"A ∪ B", "A U B"},
       {"X ≠ 2", "X <> 2"},
       {"a ∨ b", "a o b"},
+      {"X > 0 ∧ X ≠ 1", "X > 0 e X <> 1"},
       {"∄ f'(0)", "/ f'(0)"},
       {"X → ±∞", "X -> \xF1\xEC"},
       // Signs code page 437 has stay as they are.
@@ -38,6 +41,20 @@ TEST(ReportPageLines, SignsCodePage437LacksAreWrittenWithOnesItHas) {
     const std::vector<std::string> lines = reportPageLines(row.utf8, 76);
     ASSERT_EQ(lines.size(), 1u) << row.utf8;
     EXPECT_EQ(lines[0], row.shown) << row.utf8;
+  }
+}
+
+// Every sign the reports use has a form on the text screen: none becomes
+// the '?' of a character code page 437 lacks.
+TEST(ReportPageLines, EveryReportSignHasATextScreenForm) {
+  for (const char* expr :
+       {"LN(X)/(X-1)", "SQRT(X^2-4)", "TAN(X)", "SIN(1/X)", "X^(2/3)", "ABS(X)/X", "(X^2-1)/(X-2)",
+        "ESP(1/X)", "-X^2+4", "ABS(X-1)+ABS(X+1)"}) {
+    StudyResult study;
+    std::string error;
+    ASSERT_TRUE(studyText(expr, -10, 10, study, error)) << error;
+    for (const std::string& line : reportPageLines(studyReport(study), 76))
+      EXPECT_EQ(line.find('?'), std::string::npos) << expr << ": " << cp437ToUtf8(line);
   }
 }
 
