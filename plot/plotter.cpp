@@ -1,6 +1,8 @@
 #include "plot/plotter.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -53,7 +55,43 @@ int markCount(double extent, double step, double scale) {
   return n > 255 ? 255 : static_cast<int>(n);
 }
 
+// roundHalfAway(v) as a whole number where |v| < 2^30, by truncation and
+// the fraction v - trunc(v), which is exact; false beyond (and for a NaN),
+// where no 16-bit position can come of it. No call per value: a block's
+// loop runs on vectors.
+[[gnu::always_inline]] inline bool roundedWithin(double v, int& rounded) {
+  const bool within = std::fabs(v) < 0x1p30;
+  const double kept = within ? v : 0.0;
+  const int whole = static_cast<int>(kept);
+  const double fraction = kept - whole;
+  rounded = whole + (fraction >= 0.5) - (fraction <= -0.5);
+  return within;
+}
+
+// screenPosition(origin + sign * roundHalfAway((value - centre) * scale))
+// over a block.
+void screenPositions(std::span<const double> values, double centre, double scale, int origin,
+                     int sign, std::span<int> positions, std::span<std::uint8_t> fits) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    int rounded = 0;
+    const bool within = roundedWithin((values[i] - centre) * scale, rounded);
+    const int position = origin + sign * rounded;
+    positions[i] = position;
+    fits[i] = within & (position >= INT16_MIN) & (position <= INT16_MAX);
+  }
+}
+
 }  // namespace
+
+void plotColumns(std::span<const double> xs, const PlotState& state, std::span<int> positions,
+                 std::span<std::uint8_t> fits) {
+  screenPositions(xs, state.centerX, state.scaleX, kPlotOriginColumn, 1, positions, fits);
+}
+
+void plotRows(std::span<const double> ys, const PlotState& state, std::span<int> positions,
+              std::span<std::uint8_t> fits) {
+  screenPositions(ys, state.centerY, state.scaleY, kPlotOriginRow, -1, positions, fits);
+}
 
 std::optional<int> plotColumn(double x, const PlotState& state) {
   return screenPosition(roundHalfAway((x - state.centerX) * state.scaleX) + kPlotOriginColumn);
@@ -71,6 +109,75 @@ double plotY(double row, const PlotState& state) {
   return state.centerY + (kPlotCentreRow - row) / state.scaleY;
 }
 
+namespace {
+
+// The points of a trace a block at a time: their x, their values, and the
+// pixel positions of both.
+struct TraceBlock {
+  std::array<double, kTraceBlock> xs;
+  std::array<PointValue, kTraceBlock> points;
+  std::array<double, kTraceBlock> ys;
+  std::array<int, kTraceBlock> columns;
+  std::array<int, kTraceBlock> rows;
+  std::array<std::uint8_t, kTraceBlock> columnFits;
+  std::array<std::uint8_t, kTraceBlock> rowFits;
+};
+
+// The drawing heartbeat comes once every this many points: a few times a
+// block, often enough through long stretches of undefined points.
+constexpr std::size_t kHeartbeatStride = 64;
+
+// The next x of the trace into xs, each one step on from the one before:
+// up to a block of them, or up to the last, the first x beyond maxX or one
+// that no longer moves x on (a step of zero, negative or lost in rounding,
+// which would trace forever). Their count.
+std::size_t nextTraceXs(const PlotState& state, double& x, std::array<double, kTraceBlock>& xs,
+                        bool& last) {
+  for (std::size_t i = 0; i < kTraceBlock; ++i) {
+    const double previous = x;
+    x += state.precision;
+    xs[i] = x;
+    if (!(x <= state.maxX) || !(x > previous)) {
+      last = true;
+      return i + 1;
+    }
+  }
+  return kTraceBlock;
+}
+
+// The values of the block's points and where each would go on the screen.
+void computeTraceBlock(const CompiledExpression& compiled, const PlotState& state,
+                       TraceBlock& block, std::size_t count) {
+  const std::span<const double> xs = std::span(block.xs).first(count);
+  const std::span<PointValue> points = std::span(block.points).first(count);
+  evaluateCompiledBlock(compiled, xs, points);
+  for (std::size_t i = 0; i < count; ++i) block.ys[i] = points[i].value;
+  plotColumns(xs, state, std::span(block.columns).first(count),
+              std::span(block.columnFits).first(count));
+  plotRows(std::span(block.ys).first(count), state, std::span(block.rows).first(count),
+           std::span(block.rowFits).first(count));
+}
+
+// Lights the block's defined points, in order, up to the first that cannot
+// be read: then the error report, and true.
+bool drawTraceBlock(const PlotState& state, const TraceBlock& block, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const PointValue& point = block.points[i];
+    if (point.syntaxError) {
+      reportExpressionError(state.expr);
+      return true;
+    }
+    if (point.defined && block.columnFits[i] && block.rowFits[i])
+      putPixel(block.columns[i], block.rows[i], kPointColor);
+    // Long stretches of undefined points draw nothing; the window must
+    // stay alive through them too.
+    if ((i + 1) % kHeartbeatStride == 0) drawingHeartbeat();
+  }
+  return false;
+}
+
+}  // namespace
+
 bool plotFunction(const PlotState& state) {
   clearDevice();
   graphDefaults();
@@ -86,41 +193,18 @@ bool plotFunction(const PlotState& state) {
     reportExpressionError(state.expr);
     return true;
   }
-  bool failed = false;
-  double x = state.minX + state.precision / 2;
   // Read once: each point is the value of the text with the number text of
   // x put in for every X, without writing that text. The points go in
   // blocks, computed together, then drawn one by one.
   const CompiledExpression compiled = compileExpression(state.expr);
-  std::vector<double> xs;
-  std::vector<PointValue> points(kTraceBlock);
+  TraceBlock block;
+  double x = state.minX + state.precision / 2;
   bool last = false;
+  bool failed = false;
   while (!last && !failed) {
-    xs.clear();
-    while (!last && xs.size() < kTraceBlock) {
-      const double previous = x;
-      x += state.precision;
-      xs.push_back(x);
-      // A step that no longer moves x (zero, negative or lost in rounding)
-      // would trace forever.
-      last = !(x <= state.maxX) || !(x > previous);
-    }
-    const std::span<PointValue> block = std::span(points).first(xs.size());
-    evaluateCompiledBlock(compiled, xs, block);
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      if (block[i].syntaxError) {
-        failed = true;
-        reportExpressionError(state.expr);
-      } else if (block[i].defined) {
-        const auto column = plotColumn(xs[i], state);
-        const auto row = plotRow(block[i].value, state);
-        if (column && row) putPixel(*column, *row, kPointColor);
-      }
-      // Long stretches of undefined points draw nothing; the window must
-      // stay alive through them too.
-      drawingHeartbeat();
-      if (failed) break;
-    }
+    const std::size_t count = nextTraceXs(state, x, block.xs, last);
+    computeTraceBlock(compiled, state, block, count);
+    failed = drawTraceBlock(state, block, count);
   }
   return failed;
 }
