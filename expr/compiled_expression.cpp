@@ -365,17 +365,26 @@ void scientificColumn(const double* __restrict xs, double* __restrict x,
   return true;
 }
 
-// The X column of a block: each point's value of its number text, or true in
-// textPoint where that point goes by the text (and any finite value in x).
-void xColumn(const double* xs, double* x, bool* textPoint, std::size_t count) {
+// The X column of a block: each point's value of its number text. True
+// when some point goes by the text: it is then true in textPoint (and has
+// any finite value in x). Where the quick reading settles every point, as
+// it does nearly always, textPoint is left as it was.
+bool xColumn(const double* xs, double* x, bool* textPoint, std::size_t count) {
   double unsettled[kColumn];
   scientificColumn(xs, x, unsettled, count);
+  std::uint64_t anyUnsettled = 0;  // the bits of 1.0 where a point is not settled
+  for (std::size_t k = 0; k < count; ++k)
+    anyUnsettled |= std::bit_cast<std::uint64_t>(unsettled[k]);
+  if (anyUnsettled == 0) return false;
+  bool byText = false;
   for (std::size_t k = 0; k < count; ++k) {
     textPoint[k] = false;
     if (unsettled[k] == 0) continue;
     textPoint[k] = !xValue(xs[k], x[k]);
     if (textPoint[k]) x[k] = 0;  // any finite value: this point goes by the text
+    byText |= textPoint[k];
   }
+  return byText;
 }
 
 // The program over the registers r, which hold X and the constants.
@@ -541,7 +550,7 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
   for (std::size_t first = 0; first < xs.size(); first += kColumn) {
     const std::size_t count = std::min(kColumn, xs.size() - first);
     double* x = column(kXRegister);
-    xColumn(xs.data() + first, x, textPoint, count);
+    const bool someByText = xColumn(xs.data() + first, x, textPoint, count);
     std::fill_n(undefined, count, compiled.constantUndefined);
     std::fill_n(divisionByZero, count, compiled.constantDivisionByZero);
     for (const Instruction& instruction : compiled.program) {
@@ -559,7 +568,8 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
       points[k].defined = !undefined[k] && withinLargestDefined(result[k]);
       points[k].divisionByZero = divisionByZero[k];
     }
-    for (std::size_t k = 0; k < count; ++k)
-      if (textPoint[k]) byText(first + k);
+    if (someByText)
+      for (std::size_t k = 0; k < count; ++k)
+        if (textPoint[k]) byText(first + k);
   }
 }
