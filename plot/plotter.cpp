@@ -55,42 +55,40 @@ int markCount(double extent, double step, double scale) {
   return n > 255 ? 255 : static_cast<int>(n);
 }
 
-// roundHalfAway(v) as a whole number where |v| < 2^30, by truncation and
-// the fraction v - trunc(v), which is exact; false beyond (and for a NaN),
-// where no 16-bit position can come of it. No call per value: a block's
-// loop runs on vectors.
-[[gnu::always_inline]] inline bool roundedWithin(double v, int& rounded) {
-  const bool within = std::fabs(v) < 0x1p30;
-  const double kept = within ? v : 0.0;
-  const int whole = static_cast<int>(kept);
-  const double fraction = kept - whole;
-  rounded = whole + (fraction >= 0.5) - (fraction <= -0.5);
-  return within;
-}
-
-// screenPosition(origin + sign * roundHalfAway((value - centre) * scale))
-// over a block.
+// origin + sign * roundHalfAway((value - centre) * scale) over a block, as
+// plotColumn and plotRow compute it where that fits 16 bits; elsewhere (and
+// for a NaN) any number outside that range. The scaled value is held to
+// +-2^30 first, where nothing fits anyway, so that its truncation to an int
+// and the fraction left, which is exact, round it half away from zero
+// without a call.
 void screenPositions(std::span<const double> values, double centre, double scale, int origin,
-                     int sign, std::span<int> positions, std::span<std::uint8_t> fits) {
+                     int sign, std::span<int> positions) {
+  const double* in = values.data();
+  int* out = positions.data();
   for (std::size_t i = 0; i < values.size(); ++i) {
-    int rounded = 0;
-    const bool within = roundedWithin((values[i] - centre) * scale, rounded);
-    const int position = origin + sign * rounded;
-    positions[i] = position;
-    fits[i] = within & (position >= INT16_MIN) & (position <= INT16_MAX);
+    const double scaled = (in[i] - centre) * scale;
+    double held = scaled < 0x1p30 ? scaled : 0x1p30;
+    held = held > -0x1p30 ? held : -0x1p30;  // a NaN too
+    const int whole = static_cast<int>(held);
+    const double fraction = held - whole;
+    // 2 * fraction is exact, and its truncation is 1 from a half up, -1
+    // from a half down, 0 between.
+    out[i] = origin + sign * (whole + static_cast<int>(fraction + fraction));
   }
 }
 
 }  // namespace
 
-void plotColumns(std::span<const double> xs, const PlotState& state, std::span<int> positions,
-                 std::span<std::uint8_t> fits) {
-  screenPositions(xs, state.centerX, state.scaleX, kPlotOriginColumn, 1, positions, fits);
+bool inScreenRange(int position) {
+  return position >= INT16_MIN && position <= INT16_MAX;
 }
 
-void plotRows(std::span<const double> ys, const PlotState& state, std::span<int> positions,
-              std::span<std::uint8_t> fits) {
-  screenPositions(ys, state.centerY, state.scaleY, kPlotOriginRow, -1, positions, fits);
+void plotColumns(std::span<const double> xs, const PlotState& state, std::span<int> positions) {
+  screenPositions(xs, state.centerX, state.scaleX, kPlotOriginColumn, 1, positions);
+}
+
+void plotRows(std::span<const double> ys, const PlotState& state, std::span<int> positions) {
+  screenPositions(ys, state.centerY, state.scaleY, kPlotOriginRow, -1, positions);
 }
 
 std::optional<int> plotColumn(double x, const PlotState& state) {
@@ -119,8 +117,6 @@ struct TraceBlock {
   std::array<double, kTraceBlock> ys;
   std::array<int, kTraceBlock> columns;
   std::array<int, kTraceBlock> rows;
-  std::array<std::uint8_t, kTraceBlock> columnFits;
-  std::array<std::uint8_t, kTraceBlock> rowFits;
 };
 
 // The drawing heartbeat comes once every this many points: a few times a
@@ -152,10 +148,8 @@ void computeTraceBlock(const CompiledExpression& compiled, const PlotState& stat
   const std::span<PointValue> points = std::span(block.points).first(count);
   evaluateCompiledBlock(compiled, xs, points);
   for (std::size_t i = 0; i < count; ++i) block.ys[i] = points[i].value;
-  plotColumns(xs, state, std::span(block.columns).first(count),
-              std::span(block.columnFits).first(count));
-  plotRows(std::span(block.ys).first(count), state, std::span(block.rows).first(count),
-           std::span(block.rowFits).first(count));
+  plotColumns(xs, state, std::span(block.columns).first(count));
+  plotRows(std::span(block.ys).first(count), state, std::span(block.rows).first(count));
 }
 
 // Lights the block's defined points, in order, up to the first that cannot
@@ -167,7 +161,7 @@ bool drawTraceBlock(const PlotState& state, const TraceBlock& block, std::size_t
       reportExpressionError(state.expr);
       return true;
     }
-    if (point.defined && block.columnFits[i] && block.rowFits[i])
+    if (point.defined && inScreenRange(block.columns[i]) && inScreenRange(block.rows[i]))
       putPixel(block.columns[i], block.rows[i], kPointColor);
     // Long stretches of undefined points draw nothing; the window must
     // stay alive through them too.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
@@ -353,8 +352,8 @@ TEST(Plotter, Mapping) {
 
 // The block forms of the mapping, which the trace uses, against the mapping
 // of one value: every half pixel and its neighbours (rounded away from zero
-// at the half), the edges of the 16-bit positions and of the block's own
-// rounding (2^30), non-numbers, and random values of every size, at two
+// at the half), the edges of the 16-bit positions and of the range the block
+// holds values to (2^30), non-numbers, and random values of every size, at two
 // scales and centres.
 TEST(Plotter, BlockMappingIsTheMapping) {
   std::vector<double> values = {0.0, -0.0, INFINITY, -INFINITY, NAN, 1e300, -1e300};
@@ -385,13 +384,11 @@ TEST(Plotter, BlockMappingIsTheMapping) {
   for (const PlotState& state : {view("X", -10, 10, 0.01, 2, 1), moved}) {
     std::vector<int> columns(values.size());
     std::vector<int> rows(values.size());
-    std::vector<std::uint8_t> columnFits(values.size());
-    std::vector<std::uint8_t> rowFits(values.size());
-    plotColumns(values, state, columns, columnFits);
-    plotRows(values, state, rows, rowFits);
+    plotColumns(values, state, columns);
+    plotRows(values, state, rows);
     for (std::size_t i = 0; i < values.size(); ++i) {
-      const auto column = columnFits[i] ? std::optional<int>(columns[i]) : std::nullopt;
-      const auto row = rowFits[i] ? std::optional<int>(rows[i]) : std::nullopt;
+      const auto column = inScreenRange(columns[i]) ? std::optional(columns[i]) : std::nullopt;
+      const auto row = inScreenRange(rows[i]) ? std::optional(rows[i]) : std::nullopt;
       ASSERT_EQ(column, plotColumn(values[i], state)) << values[i];
       ASSERT_EQ(row, plotRow(values[i], state)) << values[i];
     }
