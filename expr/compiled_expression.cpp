@@ -130,25 +130,41 @@ bool isWholePower(double exponent) {
   return exponent >= 1 && exponent <= kLargestWholePower && exponent == std::floor(exponent);
 }
 
-// Whole powers without pow, where that is pow's own answer. glibc's pow (the
-// one since 2.28) errs by at most 0.54 ULP, so where the exact m^n lies
-// within 0.46 ULP of a double (not a power of two, whose lower neighbour is
-// nearer), every other double lies more than 0.54 ULP away, and pow returns
-// that one: m^n rounded to nearest.
+// Whole powers without pow, where that is pow's own answer. The pow of glibc
+// (the one since 2.28) and of musl (the same code, which emscripten builds
+// for wasm) errs by at most 0.54 ULP, 0.544 without FMA (its parts: exp's
+// 0.511 ULP and log's 1.5 * 2^-68 times 1024 ln 2 * 2^53). So where the
+// exact m^n lies within 0.45 ULP of a double (not a power of two, whose
+// lower neighbour is nearer), every other double lies more than 0.55 ULP
+// away, and pow returns that one: m^n rounded to nearest.
 //
-// With FMA, m^n comes out of repeated squaring in double-double as hi + lo,
-// hi the double nearest hi + lo. Every step keeps the exact product of the
-// high parts (the FMA remainder) and rounds only the terms below it: a
-// square errs by at most 4.01 * 2^-106 relative (the rounded cross term and
-// the lo^2 it leaves out), a product with the exact m by 2.01 * 2^-106, and
-// by induction m^j carries at most (j - 1) * 4.02 * 2^-106. At n <= 121 that
-// is below 2^-97 relative, 2^-43 ULP of hi: so where |lo| < 0.44 ULP, m^n
-// lies within 0.46 ULP of hi, and hi is pow's answer. The bases are those
-// whose binade passes the quick test of powerWithinLimit, which keeps every
-// product within 2^+-122, far from overflow and from subnormal remainders.
+// m^n comes out of repeated squaring in double-double as hi + lo, hi the
+// double nearest hi + lo. Every step keeps the exact product of the high
+// parts (by FMA, or without it by Dekker's split of each factor in halves)
+// and rounds only the terms below it: a square errs by at most 6.01 * 2^-106
+// relative (the cross term and the sum rounded, the lo^2 left out; 4.01
+// with FMA, which rounds them once), a product with the exact m by 3.01 *
+// 2^-106, and by induction m^j carries at most (j - 1) * 6.02 * 2^-106. At
+// n <= 121 that is below 2^-96 relative, 2^-43 ULP of hi: so where |lo| <
+// 0.44 ULP, m^n lies within 0.45 ULP of hi, and hi is pow's answer. The
+// bases are those whose binade passes the quick test of powerWithinLimit,
+// which keeps every product within 2^+-122, far from overflow and from
+// subnormal remainders. (A build for size links emscripten's other pow,
+// which states no bound: it keeps pow.)
 #if defined(__x86_64__) && defined(__GLIBC__) && \
     (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
 #define GRAFELIO_WHOLE_POWERS 1
+#ifndef GRAFELIO_SPLIT_PRODUCT  // defined only to try wasm's way on a desktop
+#define GRAFELIO_WHOLE_POWER_TARGET gnu::target("fma"),
+#else
+#define GRAFELIO_WHOLE_POWER_TARGET
+#endif
+#elif defined(__EMSCRIPTEN__) && !defined(__OPTIMIZE_SIZE__)
+#define GRAFELIO_WHOLE_POWERS 1
+#define GRAFELIO_WHOLE_POWER_TARGET
+#endif
+
+#ifdef GRAFELIO_WHOLE_POWERS
 
 // For each whole exponent n, the largest |k| of a base's binade 2^k that
 // powerWithinLimit accepts without a logarithm, by the same bound.
@@ -162,21 +178,48 @@ constexpr auto kLargestQuickBinade = [] {
   return largest;
 }();
 
-// (hi + lo)^2 as a double-double: hi^2 exactly by FMA, the cross term
-// rounded once, lo^2 left out; then hi + lo again the nearest double and
-// the exact rest (|p| > |e|).
-[[gnu::target("fma"), gnu::always_inline]] inline void squareInPlace(double& hi, double& lo) {
+// x * y - p exactly, for p the rounded x * y: by FMA where the build has it
+// (x86-64, asked of the processor), else by Dekker's product of halves
+// (wasm has no FMA), exact for factors below 2^996. No sum here may be
+// contracted with a product into an FMA, which wasm cannot do; elsewhere a
+// contraction only leaves out a rounding the bound above counts.
+#if defined(__x86_64__) && !defined(GRAFELIO_SPLIT_PRODUCT)
+[[gnu::target("fma"), gnu::always_inline]] inline double productRest(double x, double y, double p) {
+  return __builtin_fma(x, y, -p);
+}
+#else
+// x = high + low, each half of 26 bits or fewer, so that their products are
+// exact.
+[[gnu::always_inline]] inline void split(double x, double& high, double& low) {
+  const double scaled = 134217729.0 * x;  // 2^27 + 1
+  high = scaled - (scaled - x);
+  low = x - high;
+}
+
+[[gnu::always_inline]] inline double productRest(double x, double y, double p) {
+  double xHigh = 0, xLow = 0, yHigh = 0, yLow = 0;
+  split(x, xHigh, xLow);
+  split(y, yHigh, yLow);
+  return ((xHigh * yHigh - p) + xHigh * yLow + xLow * yHigh) + xLow * yLow;
+}
+#endif
+
+// (hi + lo)^2 as a double-double: hi^2 exactly, the cross term rounded,
+// lo^2 left out; then hi + lo again the nearest double and the exact rest
+// (|p| > |e|).
+[[GRAFELIO_WHOLE_POWER_TARGET gnu::always_inline]] inline void squareInPlace(double& hi,
+                                                                             double& lo) {
   const double p = hi * hi;
-  const double e = __builtin_fma(hi + hi, lo, __builtin_fma(hi, hi, -p));
+  const double e = productRest(hi, hi, p) + (hi + hi) * lo;
   hi = p + e;
   lo = e - (hi - p);
 }
 
 // (hi + lo) * m as a double-double, the same way.
-[[gnu::target("fma"), gnu::always_inline]] inline void timesInPlace(double& hi, double& lo,
-                                                                    double m) {
+[[GRAFELIO_WHOLE_POWER_TARGET gnu::always_inline]] inline void timesInPlace(double& hi, double& lo,
+                                                                            double m) {
   const double p = hi * m;
-  const double e = __builtin_fma(lo, m, __builtin_fma(hi, m, -p));
+  const double e = productRest(hi, m, p) + lo * m;
   hi = p + e;
   lo = e - (hi - p);
 }
@@ -185,9 +228,9 @@ constexpr auto kLargestQuickBinade = [] {
 // that is the step's answer, 1 where the step itself must answer (a number,
 // so that the loops run on vectors). The bits of n are read from the top,
 // each pass over the whole column.
-[[gnu::target("fma")]] void wholePowerColumn(int n, bool negateForNegativeBase,
-                                             const double* __restrict a, double* __restrict target,
-                                             double* __restrict unsettled, std::size_t count) {
+[[GRAFELIO_WHOLE_POWER_TARGET gnu::noinline]] void wholePowerColumn(
+    int n, bool negateForNegativeBase, const double* __restrict a, double* __restrict target,
+    double* __restrict unsettled, std::size_t count) {
   double hi[kColumn];
   double lo[kColumn];
   for (std::size_t k = 0; k < count; ++k) {
@@ -217,22 +260,28 @@ constexpr auto kLargestQuickBinade = [] {
   }
 }
 
-bool hasFma() {
+// Whether the processor has what wholePowerColumn needs.
+bool wholePowersAvailable() {
+#ifdef __x86_64__
   static const bool available = __builtin_cpu_supports("fma");
   return available;
+#else
+  return true;
+#endif
 }
 
 #endif
 
 // The step for a column of points, each with its own flags. A WholePower
-// (its exponent in the constant column b) goes by wholePowerColumn where the
-// processor has FMA, and by the step itself at the points that leaves.
+// (its exponent in the constant column b) goes by wholePowerColumn where that
+// is built and the processor has what it needs, and by the step itself at
+// the points that leaves.
 template <Opcode kOp>
 void applyColumn(const Instruction& instruction, const double* a, const double* b, double* target,
                  std::size_t count, bool* undefined, bool* divisionByZero) {
 #ifdef GRAFELIO_WHOLE_POWERS
   if constexpr (kOp == Opcode::WholePower) {
-    if (hasFma()) {
+    if (wholePowersAvailable()) {
       double unsettled[kColumn];
       wholePowerColumn(static_cast<int>(b[0]), instruction.rule.negateForNegativeBase, a, target,
                        unsettled, count);
