@@ -142,11 +142,11 @@ bool isWholePower(double exponent) {
 // double nearest hi + lo. Every step keeps the exact product of the high
 // parts (by FMA, or without it by Dekker's split of each factor in halves)
 // and rounds only the terms below it: a square errs by at most 6.01 * 2^-106
-// relative (the cross term and the sum rounded, the lo^2 left out; 4.01
-// with FMA, which rounds them once), a product with the exact m by 3.01 *
-// 2^-106, and by induction m^j carries at most (j - 1) * 6.02 * 2^-106. At
-// n <= 121 that is below 2^-96 relative, 2^-43 ULP of hi: so where |lo| <
-// 0.44 ULP, m^n lies within 0.45 ULP of hi, and hi is pow's answer. The
+// relative (the cross term and the sum rounded, the lo^2 left out), a
+// product with the exact m by 3.01 * 2^-106, and by induction m^j carries
+// at most (j - 1) * 6.02 * 2^-106. At n <= 121 that is below 2^-96
+// relative, under 2^-42 ULP of hi: so where |lo| < 0.44 ULP, m^n lies
+// within 0.45 ULP of hi, and hi is pow's answer. The
 // bases are those whose binade passes the quick test of powerWithinLimit,
 // which keeps every product within 2^+-122, far from overflow and from
 // subnormal remainders. (A build for size links emscripten's other pow,
