@@ -16,7 +16,9 @@ bash scripts/deps.sh --web
 
 # Debian's emcc runs its JavaScript tools with the node on PATH; a node of
 # another origin does not look in Debian's module folder for acorn.
-acorn_dir=$(dpkg -L node-acorn | grep -m1 '/acorn$')
+# (awk reads the whole list: a reader that stops at the first match could
+# leave dpkg writing into a closed pipe, which pipefail takes for a failure.)
+acorn_dir=$(dpkg -L node-acorn | awk '/\/acorn$/ && !found { print; found = 1 }')
 export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"
 # Debian ships emscripten with a frozen cache in /usr; ours is in the build
 # folder, where the system libraries are built at first use.
