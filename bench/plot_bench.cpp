@@ -1,5 +1,5 @@
-// The plotter headless: a whole base-view graph screen, and a long trace of
-// twelve million points.
+// The plotter headless: a whole base-view graph screen, a trace of two
+// million points over it, and a long trace of twelve million points.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -48,6 +48,19 @@ void BM_PlotBaseView(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_PlotBaseView)->Unit(benchmark::kMillisecond);
+
+// Two million points over the base view: precision 0.00001, the trace of a
+// plot of a long list of points.
+void BM_PlotTwoMillion(benchmark::State& state) {
+  HeadlessScreen screen;
+  const PlotState view = viewOf("SIN(X)*LN(X)", -10, 10, 0.00001, 20);
+  for (auto _ : state) {
+    const bool failed = plotFunction(view);
+    benchmark::DoNotOptimize(failed);
+  }
+  state.SetItemsProcessed(state.iterations() * 2000000);
+}
+BENCHMARK(BM_PlotTwoMillion)->Unit(benchmark::kMillisecond);
 
 // The longest trace the parameter entry allows: precision 0.00002 over
 // -120..120 at scale 2.5.

@@ -1,6 +1,7 @@
 #include "expr/compiled_expression.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -52,8 +53,7 @@ template <Opcode kOp>
       case Opcode::Power:
         return powerStep(flags, a, b, negativeBasePowerRule);
       case Opcode::PowerConstant:
-      case Opcode::Square:
-      case Opcode::Cube:
+      case Opcode::WholePower:
         return powerStep(flags, a, b, [&](double) { return rule; });
       default:
         return a;
@@ -76,8 +76,7 @@ template <typename F>
     GRAFELIO_OPCODE(Divide)
     GRAFELIO_OPCODE(Power)
     GRAFELIO_OPCODE(PowerConstant)
-    GRAFELIO_OPCODE(Square)
-    GRAFELIO_OPCODE(Cube)
+    GRAFELIO_OPCODE(WholePower)
     GRAFELIO_OPCODE(Abs)
     GRAFELIO_OPCODE(Sqrt)
     GRAFELIO_OPCODE(Sqr)
@@ -116,76 +115,179 @@ template <Opcode kOp>
 // all of them before the next.
 constexpr std::size_t kColumn = 64;
 
-// Squares and cubes without pow, where that is pow's own answer. glibc's pow
-// (the one since 2.28) errs by at most 0.54 ULP, so where the exact m^n lies
-// within 0.44 ULP of a double (not a power of two, whose lower neighbour is
-// nearer), every other double lies more than 0.54 ULP away, and pow returns
-// that one: m^n rounded to nearest. With FMA, m^n comes out as that double
-// and the remainder m^n - double: exact for the square, within 2^-50 ULP for
-// the cube. The bases are those whose binade passes the quick test of
-// powerWithinLimit, which keeps every product here normal.
+// The largest whole exponent n for which a base can pass the quick test of
+// powerWithinLimit, |n| * (|k| + 1) * ln 2 < 84 for its binade 2^k: only
+// bases of [1, 2) (k = 0) at the last one, 121. Larger exponents keep pow.
+constexpr int kLargestWholePower = [] {
+  int n = 1;
+  while (withinQuickPowerLimit(n + 1, 0)) ++n;
+  return n;
+}();
+static_assert(kLargestWholePower == 121);
+
+// An exponent the block may raise to by multiplying.
+bool isWholePower(double exponent) {
+  return exponent >= 1 && exponent <= kLargestWholePower && exponent == std::floor(exponent);
+}
+
+// Whole powers without pow, where that is pow's own answer. The pow of glibc
+// (the one since 2.28) and of musl (the same code, which emscripten builds
+// for wasm) errs by at most 0.54 ULP, 0.544 without FMA (its parts: exp's
+// 0.511 ULP and log's 1.5 * 2^-68 times 1024 ln 2 * 2^53). So where the
+// exact m^n lies within 0.45 ULP of a double (not a power of two, whose
+// lower neighbour is nearer), every other double lies more than 0.55 ULP
+// away, and pow returns that one: m^n rounded to nearest.
+//
+// m^n comes out of repeated squaring in double-double as hi + lo, hi the
+// double nearest hi + lo. Every step keeps the exact product of the high
+// parts (by FMA, or without it by Dekker's split of each factor in halves)
+// and rounds only the terms below it: a square errs by at most 6.01 * 2^-106
+// relative (the cross term and the sum rounded, the lo^2 left out), a
+// product with the exact m by 3.01 * 2^-106, and by induction m^j carries
+// at most (j - 1) * 6.02 * 2^-106. At n <= 121 that is below 2^-96
+// relative, under 2^-42 ULP of hi: so where |lo| < 0.44 ULP, m^n lies
+// within 0.45 ULP of hi, and hi is pow's answer. The
+// bases are those whose binade passes the quick test of powerWithinLimit,
+// which keeps every product within 2^+-122, far from overflow and from
+// subnormal remainders. (A build for size links emscripten's other pow,
+// which states no bound: it keeps pow.)
 #if defined(__x86_64__) && defined(__GLIBC__) && \
     (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
 #define GRAFELIO_WHOLE_POWERS 1
+#ifndef GRAFELIO_SPLIT_PRODUCT  // defined only to try wasm's way on a desktop
+#define GRAFELIO_WHOLE_POWER_TARGET gnu::target("fma"),
+#else
+#define GRAFELIO_WHOLE_POWER_TARGET
+#endif
+#elif defined(__EMSCRIPTEN__) && !defined(__OPTIMIZE_SIZE__)
+#define GRAFELIO_WHOLE_POWERS 1
+#define GRAFELIO_WHOLE_POWER_TARGET
+#endif
 
-// The largest |k| of a base's binade 2^k that powerWithinLimit accepts for
-// the exponent n without a logarithm, by the same bound.
-constexpr int largestQuickBinade(int n) {
-  int k = 0;
-  while (withinQuickPowerLimit(n, k + 1)) ++k;
-  return k;
+#ifdef GRAFELIO_WHOLE_POWERS
+
+// For each whole exponent n, the largest |k| of a base's binade 2^k that
+// powerWithinLimit accepts without a logarithm, by the same bound.
+constexpr auto kLargestQuickBinade = [] {
+  std::array<int, kLargestWholePower + 1> largest{};
+  for (int n = 1; n <= kLargestWholePower; ++n) {
+    int k = 0;
+    while (withinQuickPowerLimit(n, k + 1)) ++k;
+    largest[static_cast<std::size_t>(n)] = k;
+  }
+  return largest;
+}();
+
+// x * y - p exactly, for p the rounded x * y: by FMA where the build has it
+// (x86-64, asked of the processor), else by Dekker's product of halves
+// (wasm has no FMA), exact for factors below 2^996. No sum here may be
+// contracted with a product into an FMA, which wasm cannot do; elsewhere a
+// contraction only leaves out a rounding the bound above counts.
+#if defined(__x86_64__) && !defined(GRAFELIO_SPLIT_PRODUCT)
+[[gnu::target("fma"), gnu::always_inline]] inline double productRest(double x, double y, double p) {
+  return __builtin_fma(x, y, -p);
+}
+#else
+// x = high + low, each half of 26 bits or fewer, so that their products are
+// exact.
+[[gnu::always_inline]] inline void split(double x, double& high, double& low) {
+  const double scaled = 134217729.0 * x;  // 2^27 + 1
+  high = scaled - (scaled - x);
+  low = x - high;
 }
 
-// Fills target with |a|^n, signed by the rule, and settled with whether that
-// is the step's answer; the other points are left to the step itself.
-template <bool kCube>
-[[gnu::target("fma")]] void wholePowerColumn(bool negateForNegativeBase, const double* a,
-                                             double* target, bool* settled, std::size_t count) {
-  constexpr int kLargestBinade = largestQuickBinade(kCube ? 3 : 2);
+[[gnu::always_inline]] inline double productRest(double x, double y, double p) {
+  double xHigh = 0, xLow = 0, yHigh = 0, yLow = 0;
+  split(x, xHigh, xLow);
+  split(y, yHigh, yLow);
+  return ((xHigh * yHigh - p) + xHigh * yLow + xLow * yHigh) + xLow * yLow;
+}
+#endif
+
+// (hi + lo)^2 as a double-double: hi^2 exactly, the cross term rounded,
+// lo^2 left out; then hi + lo again the nearest double and the exact rest
+// (|p| > |e|).
+[[GRAFELIO_WHOLE_POWER_TARGET gnu::always_inline]] inline void squareInPlace(double& hi,
+                                                                             double& lo) {
+  const double p = hi * hi;
+  const double e = productRest(hi, hi, p) + (hi + hi) * lo;
+  hi = p + e;
+  lo = e - (hi - p);
+}
+
+// (hi + lo) * m as a double-double, the same way.
+[[GRAFELIO_WHOLE_POWER_TARGET gnu::always_inline]] inline void timesInPlace(double& hi, double& lo,
+                                                                            double m) {
+  const double p = hi * m;
+  const double e = productRest(hi, m, p) + lo * m;
+  hi = p + e;
+  lo = e - (hi - p);
+}
+
+// Fills target with |a|^n, signed by the rule, and unsettled with 0 where
+// that is the step's answer, 1 where the step itself must answer (a number,
+// so that the loops run on vectors). The bits of n are read from the top,
+// each pass over the whole column.
+[[GRAFELIO_WHOLE_POWER_TARGET gnu::noinline]] void wholePowerColumn(
+    int n, bool negateForNegativeBase, const double* __restrict a, double* __restrict target,
+    double* __restrict unsettled, std::size_t count) {
+  double hi[kColumn];
+  double lo[kColumn];
   for (std::size_t k = 0; k < count; ++k) {
-    const double base = a[k];
-    const double m = std::fabs(base);
-    const double square = m * m;
-    double power = square;
-    double remainder = __builtin_fma(m, m, -square);  // m^2 - square, exact
-    if constexpr (kCube) {
-      // m^3 = square * m + remainder * m, and square * m = cube + cubeRest.
-      const double cube = square * m;
-      const double cubeRest = __builtin_fma(square, m, -cube);
-      const double tail = cubeRest + remainder * m;
-      power = cube + tail;
-      remainder = tail - (power - cube);  // exact, as |cube| > |tail|
-    }
-    const auto bits = std::bit_cast<std::uint64_t>(power);
-    const double ulp = std::bit_cast<double>(bits & 0x7ff0000000000000) * 0x1p-52;
-    const int binade = static_cast<int>(std::bit_cast<std::uint64_t>(m) >> 52) - 1023;
-    settled[k] = std::abs(binade) <= kLargestBinade && (bits & 0x000fffffffffffff) != 0 &&
-                 std::fabs(remainder) < 0.44 * ulp;
-    target[k] = negateForNegativeBase && base < 0 ? -power : power;
+    hi[k] = std::fabs(a[k]);
+    lo[k] = 0;
+  }
+  for (int bit = std::bit_width(static_cast<unsigned>(n)) - 2; bit >= 0; --bit) {
+    for (std::size_t k = 0; k < count; ++k) squareInPlace(hi[k], lo[k]);
+    if ((n >> bit) & 1)
+      for (std::size_t k = 0; k < count; ++k) timesInPlace(hi[k], lo[k], std::fabs(a[k]));
+  }
+  // The binades 2^-K .. 2^K of the quick test, as bounds on |a|.
+  const int largestBinade = kLargestQuickBinade[static_cast<std::size_t>(n)];
+  const double lowest = std::bit_cast<double>(std::uint64_t{1023u - largestBinade} << 52);
+  const double beyond = std::bit_cast<double>(std::uint64_t{1024u + largestBinade} << 52);
+  for (std::size_t k = 0; k < count; ++k) {
+    const double m = std::fabs(a[k]);
+    const double power = hi[k];
+    // The power of two at the foot of the power's binade, and its ULP.
+    const double foot =
+        std::bit_cast<double>(std::bit_cast<std::uint64_t>(power) & 0x7ff0000000000000);
+    const double ulp = foot * 0x1p-52;
+    const bool settled =
+        (m >= lowest) & (m < beyond) & (power != foot) & (std::fabs(lo[k]) < 0.44 * ulp);
+    unsettled[k] = settled ? 0.0 : 1.0;
+    target[k] = negateForNegativeBase && a[k] < 0 ? -power : power;
   }
 }
 
-bool hasFma() {
+// Whether the processor has what wholePowerColumn needs.
+bool wholePowersAvailable() {
+#ifdef __x86_64__
   static const bool available = __builtin_cpu_supports("fma");
   return available;
+#else
+  return true;
+#endif
 }
 
 #endif
 
-// The step for a column of points, each with its own flags. A Square or a
-// Cube goes by wholePowerColumn where the processor has FMA, and by the
-// step itself at the points that leaves.
+// The step for a column of points, each with its own flags. A WholePower
+// (its exponent in the constant column b) goes by wholePowerColumn where that
+// is built and the processor has what it needs, and by the step itself at
+// the points that leaves.
 template <Opcode kOp>
 void applyColumn(const Instruction& instruction, const double* a, const double* b, double* target,
                  std::size_t count, bool* undefined, bool* divisionByZero) {
 #ifdef GRAFELIO_WHOLE_POWERS
-  if constexpr (kOp == Opcode::Square || kOp == Opcode::Cube) {
-    if (hasFma()) {
-      bool settled[kColumn];
-      wholePowerColumn<kOp == Opcode::Cube>(instruction.rule.negateForNegativeBase, a, target,
-                                            settled, count);
+  if constexpr (kOp == Opcode::WholePower) {
+    if (wholePowersAvailable()) {
+      double unsettled[kColumn];
+      wholePowerColumn(static_cast<int>(b[0]), instruction.rule.negateForNegativeBase, a, target,
+                       unsettled, count);
       for (std::size_t k = 0; k < count; ++k)
-        if (!settled[k]) applyPoint<kOp>(instruction, a, b, target, k, undefined, divisionByZero);
+        if (unsettled[k] != 0)
+          applyPoint<kOp>(instruction, a, b, target, k, undefined, divisionByZero);
       return;
     }
   }
@@ -313,17 +415,26 @@ void scientificColumn(const double* __restrict xs, double* __restrict x,
   return true;
 }
 
-// The X column of a block: each point's value of its number text, or true in
-// textPoint where that point goes by the text (and any finite value in x).
-void xColumn(const double* xs, double* x, bool* textPoint, std::size_t count) {
+// The X column of a block: each point's value of its number text. True
+// when some point goes by the text: it is then true in textPoint (and has
+// any finite value in x). Where the quick reading settles every point, as
+// it does nearly always, textPoint is left as it was.
+bool xColumn(const double* xs, double* x, bool* textPoint, std::size_t count) {
   double unsettled[kColumn];
   scientificColumn(xs, x, unsettled, count);
+  std::uint64_t anyUnsettled = 0;  // the bits of 1.0 where a point is not settled
+  for (std::size_t k = 0; k < count; ++k)
+    anyUnsettled |= std::bit_cast<std::uint64_t>(unsettled[k]);
+  if (anyUnsettled == 0) return false;
+  bool byText = false;
   for (std::size_t k = 0; k < count; ++k) {
     textPoint[k] = false;
     if (unsettled[k] == 0) continue;
     textPoint[k] = !xValue(xs[k], x[k]);
     if (textPoint[k]) x[k] = 0;  // any finite value: this point goes by the text
+    byText |= textPoint[k];
   }
+  return byText;
 }
 
 // The program over the registers r, which hold X and the constants.
@@ -437,10 +548,9 @@ CompiledExpression compileExpression(std::string_view text) {
         .right = static_cast<std::uint16_t>(node.right == kNoOperand ? 0 : reg[node.right]),
         .rule = {}};
     if (instruction.op == Opcode::Power && constant[node.right]) {
-      instruction.op = Opcode::PowerConstant;
-      instruction.rule = negativeBasePowerRule(value[node.right]);
-      if (value[node.right] == 2) instruction.op = Opcode::Square;
-      if (value[node.right] == 3) instruction.op = Opcode::Cube;
+      const double exponent = value[node.right];
+      instruction.op = isWholePower(exponent) ? Opcode::WholePower : Opcode::PowerConstant;
+      instruction.rule = negativeBasePowerRule(exponent);
     }
     compiled.program.push_back(instruction);
   }
@@ -476,8 +586,11 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
     return;
   }
   // One column of kColumn points for each register; the constants' columns
-  // are filled once.
-  std::vector<double> columns(compiled.registers.size() * kColumn);
+  // are filled once. The columns are kept from call to call: a trace calls
+  // this once a block and allocates nothing after the first.
+  thread_local std::vector<double> columns;
+  if (columns.size() < compiled.registers.size() * kColumn)
+    columns.resize(compiled.registers.size() * kColumn);
   const auto column = [&](std::size_t reg) { return columns.data() + reg * kColumn; };
   for (std::size_t reg = 1; reg < compiled.constants; ++reg)
     std::fill_n(column(reg), kColumn, compiled.registers[reg]);
@@ -487,7 +600,7 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
   for (std::size_t first = 0; first < xs.size(); first += kColumn) {
     const std::size_t count = std::min(kColumn, xs.size() - first);
     double* x = column(kXRegister);
-    xColumn(xs.data() + first, x, textPoint, count);
+    const bool someByText = xColumn(xs.data() + first, x, textPoint, count);
     std::fill_n(undefined, count, compiled.constantUndefined);
     std::fill_n(divisionByZero, count, compiled.constantDivisionByZero);
     for (const Instruction& instruction : compiled.program) {
@@ -505,7 +618,8 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
       points[k].defined = !undefined[k] && withinLargestDefined(result[k]);
       points[k].divisionByZero = divisionByZero[k];
     }
-    for (std::size_t k = 0; k < count; ++k)
-      if (textPoint[k]) byText(first + k);
+    if (someByText)
+      for (std::size_t k = 0; k < count; ++k)
+        if (textPoint[k]) byText(first + k);
   }
 }

@@ -22,8 +22,9 @@ enum class Opcode : std::uint8_t {
   Divide,
   Power,          // the exponent read at each point
   PowerConstant,  // the exponent a constant: its sign rule read once
-  Square,         // PowerConstant with the exponent 2,
-  Cube,           // and with 3: a column may do without pow
+  WholePower,     // PowerConstant with a whole exponent from 1 to 121 (the
+                  // largest whose power can pass the quick test of the power
+                  // limit): a column may do without pow
   Abs,
   Sqrt,
   Sqr,
@@ -41,7 +42,7 @@ struct Instruction {
   std::uint16_t target;
   std::uint16_t left;
   std::uint16_t right;
-  PowerRule rule;  // for PowerConstant, Square and Cube
+  PowerRule rule;  // for PowerConstant and WholePower
 };
 
 // registers holds the constants (and the X slot, kXRegister) as they start

@@ -6,8 +6,11 @@
 // Input: one byte that says how x is made, eight bytes for it, then the
 // text. Byte < 128: the eight bytes are x itself. Otherwise the first two
 // pick a point of a plotter's trace (its start, its step and the count of
-// steps), so that x is made by repeated addition as in the plotter.
+// steps), so that x is made by repeated addition as in the plotter. The
+// block also goes over the neighbours of x and x times powers of two, where
+// whole powers change their last bits and their binades.
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +50,17 @@ void compare(std::string_view text, double x) {
   if (!compiled.usable) return;
   std::vector<double> xs{x};
   for (int i = 1; i < 70; ++i) xs.push_back(xs.back() + (i % 7 == 0 ? -0.37 : 0.01));
+  // Whole powers go without pow where the double-double power settles the
+  // answer: the neighbours of x, which change the last bits of every power,
+  // and x moved by powers of two across the binades of the power limit's
+  // quick test.
+  double below = x;
+  double above = x;
+  for (int i = 0; i < 8; ++i) {
+    xs.push_back(below = std::nextafter(below, -INFINITY));
+    xs.push_back(above = std::nextafter(above, INFINITY));
+  }
+  for (int k = -6; k <= 6; ++k) xs.push_back(std::ldexp(x, k));
   std::vector<PointValue> points(xs.size());
   evaluateCompiledBlock(compiled, xs, points);
   for (std::size_t i = 0; i < xs.size(); ++i) {

@@ -1,6 +1,8 @@
 #include "plot/plotter.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -48,7 +50,41 @@ int markCount(double extent, double step, double scale) {
   return n > 255 ? 255 : static_cast<int>(n);
 }
 
+// origin + sign * roundHalfAway((value - centre) * scale) over a block, as
+// plotColumn and plotRow compute it where that fits 16 bits; elsewhere (and
+// for a NaN) any number outside that range. The scaled value is held to
+// +-2^30 first, where nothing fits anyway, so that its truncation to an int
+// and the fraction left, which is exact, round it half away from zero
+// without a call.
+void screenPositions(std::span<const double> values, double centre, double scale, int origin,
+                     int sign, std::span<int> positions) {
+  const double* in = values.data();
+  int* out = positions.data();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double scaled = (in[i] - centre) * scale;
+    double held = scaled < 0x1p30 ? scaled : 0x1p30;
+    held = held > -0x1p30 ? held : -0x1p30;  // a NaN too
+    const int whole = static_cast<int>(held);
+    const double fraction = held - whole;
+    // 2 * fraction is exact, and its truncation is 1 from a half up, -1
+    // from a half down, 0 between.
+    out[i] = origin + sign * (whole + static_cast<int>(fraction + fraction));
+  }
+}
+
 }  // namespace
+
+bool inScreenRange(int position) {
+  return position >= INT16_MIN && position <= INT16_MAX;
+}
+
+void plotColumns(std::span<const double> xs, const PlotState& state, std::span<int> positions) {
+  screenPositions(xs, state.centerX, state.scaleX, kPlotOriginColumn, 1, positions);
+}
+
+void plotRows(std::span<const double> ys, const PlotState& state, std::span<int> positions) {
+  screenPositions(ys, state.centerY, state.scaleY, kPlotOriginRow, -1, positions);
+}
 
 std::optional<int> plotColumn(double x, const PlotState& state) {
   return screenPosition(roundHalfAway((x - state.centerX) * state.scaleX) + kPlotOriginColumn);
@@ -66,6 +102,71 @@ double plotY(double row, const PlotState& state) {
   return state.centerY + (kPlotCentreRow - row) / state.scaleY;
 }
 
+namespace {
+
+// The points of a trace a block at a time: their x, their values, and the
+// pixel positions of both.
+struct TraceBlock {
+  std::array<double, kTraceBlock> xs;
+  std::array<PointValue, kTraceBlock> points;
+  std::array<double, kTraceBlock> ys;
+  std::array<int, kTraceBlock> columns;
+  std::array<int, kTraceBlock> rows;
+};
+
+// The drawing heartbeat comes once every this many points: a few times a
+// block, often enough through long stretches of undefined points.
+constexpr std::size_t kHeartbeatStride = 64;
+
+// The next x of the trace into xs, each one step on from the one before:
+// up to a block of them, or up to the last, the first x beyond maxX or one
+// that no longer moves x on (a step of zero, negative or lost in rounding,
+// which would trace forever). Their count.
+std::size_t nextTraceXs(const PlotState& state, double& x, std::array<double, kTraceBlock>& xs,
+                        bool& last) {
+  for (std::size_t i = 0; i < kTraceBlock; ++i) {
+    const double previous = x;
+    x += state.precision;
+    xs[i] = x;
+    if (!(x <= state.maxX) || !(x > previous)) {
+      last = true;
+      return i + 1;
+    }
+  }
+  return kTraceBlock;
+}
+
+// The values of the block's points and where each would go on the screen.
+void computeTraceBlock(const CompiledExpression& compiled, const PlotState& state,
+                       TraceBlock& block, std::size_t count) {
+  const std::span<const double> xs = std::span(block.xs).first(count);
+  const std::span<PointValue> points = std::span(block.points).first(count);
+  evaluateCompiledBlock(compiled, xs, points);
+  for (std::size_t i = 0; i < count; ++i) block.ys[i] = points[i].value;
+  plotColumns(xs, state, std::span(block.columns).first(count));
+  plotRows(std::span(block.ys).first(count), state, std::span(block.rows).first(count));
+}
+
+// Lights the block's defined points, in order, up to the first that cannot
+// be read: then the error report, and true.
+bool drawTraceBlock(const PlotState& state, const TraceBlock& block, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const PointValue& point = block.points[i];
+    if (point.syntaxError) {
+      reportExpressionError(state.expr);
+      return true;
+    }
+    if (point.defined && inScreenRange(block.columns[i]) && inScreenRange(block.rows[i]))
+      putPixel(block.columns[i], block.rows[i], kPointColor);
+    // Long stretches of undefined points draw nothing; the window must
+    // stay alive through them too.
+    if ((i + 1) % kHeartbeatStride == 0) drawingHeartbeat();
+  }
+  return false;
+}
+
+}  // namespace
+
 bool plotFunction(const PlotState& state) {
   clearDevice();
   graphDefaults();
@@ -81,41 +182,18 @@ bool plotFunction(const PlotState& state) {
     reportExpressionError(state.expr);
     return true;
   }
-  bool failed = false;
-  double x = state.minX + state.precision / 2;
   // Read once: each point is the value of the text with the number text of
   // x put in for every X, without writing that text. The points go in
   // blocks, computed together, then drawn one by one.
   const CompiledExpression compiled = compileExpression(state.expr);
-  std::vector<double> xs;
-  std::vector<PointValue> points(kTraceBlock);
+  TraceBlock block;
+  double x = state.minX + state.precision / 2;
   bool last = false;
+  bool failed = false;
   while (!last && !failed) {
-    xs.clear();
-    while (!last && xs.size() < kTraceBlock) {
-      const double previous = x;
-      x += state.precision;
-      xs.push_back(x);
-      // A step that no longer moves x (zero, negative or lost in rounding)
-      // would trace forever.
-      last = !(x <= state.maxX) || !(x > previous);
-    }
-    const std::span<PointValue> block = std::span(points).first(xs.size());
-    evaluateCompiledBlock(compiled, xs, block);
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-      if (block[i].syntaxError) {
-        failed = true;
-        reportExpressionError(state.expr);
-      } else if (block[i].defined) {
-        const auto column = plotColumn(xs[i], state);
-        const auto row = plotRow(block[i].value, state);
-        if (column && row) putPixel(*column, *row, kPointColor);
-      }
-      // Long stretches of undefined points draw nothing; the window must
-      // stay alive through them too.
-      drawingHeartbeat();
-      if (failed) break;
-    }
+    const std::size_t count = nextTraceXs(state, x, block.xs, last);
+    computeTraceBlock(compiled, state, block, count);
+    failed = drawTraceBlock(state, block, count);
   }
   return failed;
 }

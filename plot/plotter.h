@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/state.h"
@@ -29,6 +30,13 @@ inline constexpr int kPlotCentreRow = kPlotTop + kPlotOriginRow;
 // empty: nothing is drawn for them.
 std::optional<int> plotColumn(double x, const PlotState& state);
 std::optional<int> plotRow(double y, const PlotState& state);
+// The same for a block of values at once, as a trace computes them:
+// positions[i] is the position of values[i] where inScreenRange, and a
+// number outside that range where the optional is empty. The spans have
+// one size.
+void plotColumns(std::span<const double> xs, const PlotState& state, std::span<int> positions);
+void plotRows(std::span<const double> ys, const PlotState& state, std::span<int> positions);
+bool inScreenRange(int position);  // a 16-bit screen position
 // The other way: the view's x at a screen column, and its y at a screen row.
 double plotX(double column, const PlotState& state);
 double plotY(double row, const PlotState& state);

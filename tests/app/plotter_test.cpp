@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -244,6 +245,15 @@ TEST(Plotter, TraceRunsFromHalfAStepAfterTheStartToTheFirstXBeyondTheEnd) {
   EXPECT_EQ(shotPixel(shot, 1 + 421, row), 0);
 }
 
+TEST(Plotter, AnXThatLandsOnTheEndIsNotTheLast) {
+  // Steps of 0.5 from 0.25: x = 0.75, 1.25, 1.75, 2.25 (the end itself, so
+  // on), 2.75; at scale 100 one pixel every 50 columns.
+  const Shot shot = plotShot(view("0.5", 0, 2.25, 0.5, 100, 1));
+  const int row = 10 + 240 - 50;
+  for (int c = 345; c <= 595; c += 50)
+    EXPECT_EQ(shotPixel(shot, 1 + c, row), c >= 395 ? 15 : 0) << c;
+}
+
 TEST(Plotter, ValuesBeyond480AreLeftOut) {
   // X^3 passes 480 beyond |x| = 7.83: no points there, although a y scale
   // of 0.4 would show them.
@@ -338,6 +348,51 @@ TEST(Plotter, Mapping) {
   EXPECT_EQ(plotColumn(5, moved), 320);
   EXPECT_EQ(plotRow(-5, moved), 240);
   EXPECT_EQ(plotRow(-4, moved), 238);
+}
+
+// The block forms of the mapping, which the trace uses, against the mapping
+// of one value: every half pixel and its neighbours (rounded away from zero
+// at the half), the edges of the 16-bit positions and of the range the block
+// holds values to (2^30), non-numbers, and random values of every size, at two
+// scales and centres.
+TEST(Plotter, BlockMappingIsTheMapping) {
+  std::vector<double> values = {0.0, -0.0, INFINITY, -INFINITY, NAN, 1e300, -1e300};
+  for (int half = -100; half <= 100; ++half) {
+    const double value = half * 0.25;
+    values.push_back(value);
+    values.push_back(std::nextafter(value, -1e300));
+    values.push_back(std::nextafter(value, 1e300));
+  }
+  for (const double edge : {16223.5, 16224.0, 16504.0, 16504.5, -16263.5, -16264.0, -16544.0,
+                            -16544.5, 0x1p29, 0x1p30, 0x1p31, -0x1p29, -0x1p30, -0x1p31}) {
+    double below = edge;
+    double above = edge;
+    values.push_back(edge);
+    for (int ulps = 0; ulps < 3; ++ulps) {
+      values.push_back(below = std::nextafter(below, -1e300));
+      values.push_back(above = std::nextafter(above, 1e300));
+    }
+  }
+  std::mt19937_64 random(26);
+  std::uniform_real_distribution<double> exponent(-3, 12);
+  for (int i = 0; i < 20000; ++i)
+    values.push_back(std::copysign(std::pow(10.0, exponent(random)), (random() & 1) ? 1.0 : -1.0));
+  PlotState moved = view("X", -10, 10, 0.01, 2, 1);
+  moved.centerX = 1.5;
+  moved.centerY = -0.125;
+  moved.scaleY = 20;
+  for (const PlotState& state : {view("X", -10, 10, 0.01, 2, 1), moved}) {
+    std::vector<int> columns(values.size());
+    std::vector<int> rows(values.size());
+    plotColumns(values, state, columns);
+    plotRows(values, state, rows);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const auto column = inScreenRange(columns[i]) ? std::optional(columns[i]) : std::nullopt;
+      const auto row = inScreenRange(rows[i]) ? std::optional(rows[i]) : std::nullopt;
+      ASSERT_EQ(column, plotColumn(values[i], state)) << values[i];
+      ASSERT_EQ(row, plotRow(values[i], state)) << values[i];
+    }
+  }
 }
 
 namespace {

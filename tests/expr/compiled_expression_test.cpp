@@ -157,9 +157,9 @@ struct TextMaker {
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
 
   std::string number() {
-    static const char* const numbers[] = {"2",    "3",     "0.5",  ".5", "5.", "1E2",
-                                          "2E-3", "0",     "480",  "10", "85", "1.5",
-                                          "1000", "0.333", "1E38", "1.", "7",  "1E-38"};
+    static const char* const numbers[] = {
+        "2",   "3",    "0.5",   ".5",   "5.", "1E2", "2E-3",  "0", "480", "10",  "85",
+        "1.5", "1000", "0.333", "1E38", "1.", "7",   "1E-38", "4", "6",   "121", "122"};
     return numbers[pick(sizeof numbers / sizeof numbers[0])];
   }
   std::string primary(int depth) {
@@ -275,10 +275,10 @@ void expectBlockIsTheText(const char* text, const std::vector<double>& xs) {
         << "«" << text << "» in a block at x = " << xs[i] << " (point " << i << ")";
 }
 
-// A block may work out a square or a cube without pow where the answer is
-// shown to be pow's own. Over bases of every size (inside the power limit,
-// across the edge of its quick test, and beyond it) and with bases that use
-// all 53 bits, every point of a block is still the text path's answer.
+// A block may work out a whole power without pow where the answer is shown
+// to be pow's own. Over bases of every size (inside the power limit, across
+// the edge of its quick test, and beyond it) and with bases that use all 53
+// bits, every point of a block is still the text path's answer.
 TEST(CompiledExpression, SquaresAndCubesInABlockAreTheTextsAnswers) {
   const char* const texts[] = {"X^2",       "X^3",         "-X^3",      "(X/7)^3",
                                "(X+1/3)^2", "ESP(X/3)^3",  "2^X^3",     "(X^3)^3",
@@ -293,6 +293,66 @@ TEST(CompiledExpression, SquaresAndCubesInABlockAreTheTextsAnswers) {
     xs.push_back(random() & 1 ? -x : x);
   }
   for (const char* text : texts) expectBlockIsTheText(text, xs);
+}
+
+// Bases for the exponent n: the edges of every binade the quick test of the
+// power limit may take for n (2^k and its neighbours), the edge of the limit
+// itself (|n ln b| = 85), random bases of those binades with all 53 bits,
+// and a trace through [-2, 2], each with both signs.
+std::vector<double> wholePowerBases(int n, std::mt19937_64& random) {
+  std::vector<double> bases = traceXs(-2, 2, 0.001);
+  std::uniform_real_distribution<double> unit(1, 2);
+  const int largest = static_cast<int>(85 / (n * 0.6931471805599453)) + 2;
+  for (int k = -largest; k <= largest; ++k) {
+    const double edge = std::ldexp(1.0, k);
+    bases.push_back(edge);
+    bases.push_back(std::nextafter(edge, 0.0));
+    bases.push_back(std::nextafter(edge, 1e300));
+    for (int i = 0; i < 40; ++i) bases.push_back(std::ldexp(unit(random), k));
+  }
+  for (const double limit : {std::exp(85.0 / n), std::exp(-85.0 / n)}) {
+    double below = limit;
+    double above = limit;
+    for (int ulps = 0; ulps < 8; ++ulps) {
+      bases.push_back(below = std::nextafter(below, 0.0));
+      bases.push_back(above = std::nextafter(above, 1e300));
+    }
+  }
+  const std::size_t positive = bases.size();
+  for (std::size_t i = 0; i < positive; ++i) bases.push_back(-bases[i]);
+  return bases;
+}
+
+// Every whole exponent from 1 to 121 goes without pow where it can, the
+// exponents beyond by pow; products, quotients and sums round them keep
+// their own steps. Each point is the text path's answer.
+TEST(CompiledExpression, WholePowersInABlockAreTheTextsAnswers) {
+  std::mt19937_64 random(26);
+  std::vector<int> exponents;
+  for (int n = 1; n <= 24; ++n) exponents.push_back(n);
+  for (const int n : {31, 32, 33, 47, 63, 64, 65, 85, 100, 120, 121, 122, 130})
+    exponents.push_back(n);
+  for (const int n : exponents) {
+    const std::vector<double> bases = wholePowerBases(n, random);
+    const std::string power = std::to_string(n);
+    expectBlockIsTheText(("X^" + power).c_str(), bases);
+    expectBlockIsTheText(("-X^" + power + "*3").c_str(), bases);
+    expectBlockIsTheText(("(X/3)^" + power + "-X").c_str(), bases);
+    expectBlockIsTheText(("X^" + power + "/(X^2+1)").c_str(), bases);
+  }
+  const char* const texts[] = {"(X^4-3*X^3+2*X-1)/(X^2+1)",
+                               "X^(2*2)",
+                               "X^4.0",
+                               "X^1E1",
+                               "(-X)^7",
+                               "(1/X)^5",
+                               "ESP(X/3)^9",
+                               "SQRT(ABS(X))^5",
+                               "X^0",
+                               "X^-4",
+                               "X^(1/2)^-2"};
+  const std::vector<double> bases = wholePowerBases(5, random);
+  for (const char* text : texts) expectBlockIsTheText(text, bases);
 }
 
 // A block reads the number texts of a column with the power of ten of its
