@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "entry/function_entry.h"
@@ -41,6 +42,17 @@ void printTextScreen(std::FILE* out) {
   }
 }
 
+int checkedOutput(int code) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (flushed && !std::ferror(stdout)) return code;
+  // The reason of an earlier failed write is no longer known.
+  const int reason = flushed ? 0 : errno;
+  std::fprintf(stderr, "%s%s%s\n", kOutputFailed, reason ? ": " : "",
+               reason ? std::strerror(reason) : "");
+  return code == 0 ? kOutputFailedCode : code;
+}
+
 namespace {
 constexpr std::size_t kReadBlock = 1 << 16;
 }  // namespace
@@ -52,6 +64,10 @@ bool BoundedLineReader::fill() {
   size_ = std::fread(buffer_.data(), 1, buffer_.size(), in_);
   next_ = 0;
   return size_ > 0;
+}
+
+bool BoundedLineReader::failed() const {
+  return std::ferror(in_) != 0;
 }
 
 bool BoundedLineReader::next(std::string& line, bool& tooLong) {

@@ -28,6 +28,14 @@ inline constexpr const char* kFunctionTooLong = "function longer than 40 charact
 // removed, as UTF-8 lines: what a failure left there, once no screen shows it.
 void printTextScreen(std::FILE* out);
 
+// Every form's end: standard output flushed and checked. A write that failed
+// on the way (a full disk, a closed descriptor) or at the flush gives a
+// message on standard error and exit code 2 (as a file that cannot be
+// written) in place of a code 0.
+int checkedOutput(int code);
+inline constexpr int kOutputFailedCode = 2;
+inline constexpr const char* kOutputFailed = "grafelio: cannot write standard output";
+
 // Lines of a file (standard input) one at a time, holding at most limit
 // characters of each: a longer line is read on to its end without being
 // kept, so a line of any length costs the same memory. With Blanks::Drop the
@@ -40,6 +48,8 @@ class BoundedLineReader {
   // had more than limit characters, line then holding only the first ones.
   // False at the end of the input.
   bool next(std::string& line, bool& tooLong);
+  // True once a read failed (not the end of the input): lines may be lost.
+  bool failed() const;
 
  private:
   bool fill();

@@ -16,6 +16,7 @@
 namespace {
 
 const char* const kUsage = "usage: grafelio derive [--raw] [EXPR]";
+const char* const kCannotReadInput = "cannot read standard input";
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "grafelio: derive: %s\n", message.c_str());
@@ -69,5 +70,6 @@ int deriveCommand(const Args& args) {
     const int result = tooLong ? refuse(kFunctionTooLong) : answer(line, raw);
     if (result != 0) status = 2;
   }
+  if (reader.failed()) return refuse(kCannotReadInput);
   return status;
 }

@@ -21,6 +21,7 @@ const char* const kUsage = "usage: grafelio eval [EXPR [X]]";
 // after it are still answered.
 constexpr std::size_t kMaxLine = 64 * 1024;
 const char* const kLineTooLong = "line longer than 65536 characters";
+const char* const kCannotReadInput = "cannot read standard input";
 // A syntax error found before anything is computed: value 0, defined.
 const char* const kGluedXAnswer = "0 1 1 0";
 
@@ -54,6 +55,7 @@ int evalCommand(const Args& args) {
         printAnswer(line);
       }
     }
+    if (reader.failed()) return refuse(kCannotReadInput);
     return status;
   }
   if (args.size() == 1) {

@@ -22,10 +22,8 @@ const char* const kUsage =
     "                                        the study of the function\n"
     "       grafelio --help | --version\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Args args(argv + 1, argv + argc);
+// The form the arguments name, run; its exit code.
+int runCommand(const Args& args) {
   if (args.empty()) return windowCommand(args);
   const std::string command = args.front();
   Args rest(args.begin() + 1, args.end());
@@ -46,4 +44,10 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "grafelio: unknown %s '%s' (try grafelio --help)\n",
                command.rfind("-", 0) == 0 ? "option" : "command", command.c_str());
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return checkedOutput(runCommand(Args(argv + 1, argv + argc)));
 }

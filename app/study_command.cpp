@@ -7,7 +7,6 @@
 // error and exit code 2, with nothing written.
 #include <cmath>
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -27,6 +26,13 @@
 namespace {
 
 const char* const kUsage = "usage: grafelio study [EXPR] [--from A] [--to B] [--json] [--png FILE]";
+// Standard input has no function entry to bound it: a line is held up to
+// this length, a longer one is refused without being held, and a JSON error
+// repeats at most kEchoCharacters characters of any line.
+constexpr std::size_t kMaxLine = 64 * 1024;
+const char* const kLineTooLong = "line longer than 65536 characters";
+const char* const kCannotReadInput = "cannot read standard input";
+constexpr int kEchoCharacters = 80;
 
 // The graph: the plot's own view, as large as both ends allow (the plot
 // area reaches 310 pixels on either side of the origin), marks every 1, 2 or
@@ -180,6 +186,19 @@ bool study(const std::string& typed, const Options& options, std::string& expr, 
   return studyText(expr, options.from, options.to, result, error);
 }
 
+// The first kEchoCharacters characters of a line: a character is a byte
+// with the (at most three) continuation bytes after it, so no cut splits one.
+std::string echo(const std::string& line) {
+  std::size_t end = 0;
+  for (int characters = 0; end < line.size() && characters < kEchoCharacters; ++characters) {
+    const std::size_t start = end++;
+    while (end < line.size() && end - start < 4 &&
+           (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+      ++end;
+  }
+  return line.substr(0, end);
+}
+
 void print(const StudyResult& result, bool json) {
   const std::string text = json ? studyJson(result) + "\n" : studyReport(result);
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -204,16 +223,17 @@ int studyCommand(const Args& args) {
     return 0;
   }
   int status = 0;
+  BoundedLineReader reader(stdin, kMaxLine);
   std::string line;
-  bool first = true;
-  while (std::getline(std::cin, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  bool tooLong = false, first = true;
+  while (reader.next(line, tooLong)) {
     std::string expr;
     StudyResult result;
-    if (!study(line, options, expr, result, error)) {
+    if (tooLong) error = kLineTooLong;
+    if (tooLong || !study(line, options, expr, result, error)) {
       status = 2;
       if (options.json) {
-        const std::string text = studyErrorJson(line, error) + "\n";
+        const std::string text = studyErrorJson(echo(line), error) + "\n";
         std::fwrite(text.data(), 1, text.size(), stdout);
       } else {
         refuse(error);
@@ -225,5 +245,6 @@ int studyCommand(const Args& args) {
     print(result, options.json);
     std::fflush(stdout);
   }
+  if (reader.failed()) return refuse(kCannotReadInput);
   return status;
 }

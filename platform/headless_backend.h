@@ -11,7 +11,8 @@
 //   ahead TEXT / ahead-key NAME   keys put into the buffer at once
 //   # comment
 // TEXT is everything after the one blank that follows the command, blanks
-// included, in UTF-8; it must have a code page 437 form. A line takes effect
+// included, in UTF-8; it must have a code page 437 form and be typed by a
+// key (no control character or DEL, which the window drops). A line takes effect
 // when the program has caught up: when it polls the keyboard and finds it
 // empty, or blocks reading a key. Such a poll goes through the lines until it
 // has delivered one input (a character, a key, a click); a blocked read goes
@@ -54,9 +55,10 @@ struct Shot {
 class HeadlessBackend : public Backend {
  public:
   // Parses the script and starts afresh (no shots, tones or starts yet);
-  // false with a message (naming the line) on a bad line. The stream is read
-  // one line at a time and kept compact (a few bytes a line besides the
-  // texts), so a long script is never held twice.
+  // false with a message (naming the line) on a bad line, a line longer than
+  // 16 MiB or a script longer than 64 MiB (both found without reading on).
+  // The stream is read in blocks and kept compact (16 bytes a line besides
+  // the texts), so a long script is never held twice.
   bool loadScript(std::istream& script, std::string& error);
   bool loadScript(const std::string& script, std::string& error);
   // Shots are kept in memory; with a folder they are also written there (the
@@ -79,16 +81,24 @@ class HeadlessBackend : public Backend {
   void runStarts() override;
 
  private:
+  // 16 bytes: a script of short lines costs little more than its size.
   struct Line {
     enum class Kind : std::uint8_t { Type, Key, Click, RightClick, Wait, Shot, Ahead, AheadKey };
+    struct Point {
+      std::int16_t x, y;
+    };
     Kind kind;
-    Key key = Key::None;         // Key and AheadKey
-    std::int16_t x = 0, y = 0;   // Click and RightClick
-    std::int32_t ms = 0;         // Wait
-    std::uint32_t textSize = 0;  // Type and Ahead: code page 437; Shot: the name
-    std::size_t textStart = 0;   // where the text begins in texts_
+    union {
+      Key key = Key::None;  // Key and AheadKey
+      Point point;          // Click and RightClick
+      std::int32_t ms;      // Wait
+    };
+    std::uint32_t textSize = 0;   // Type and Ahead: code page 437; Shot: the name
+    std::uint32_t textStart = 0;  // where the text begins in texts_
   };
   std::string_view lineText(const Line& line) const;
+  // One script line into lines_; false with the message naming it.
+  bool parseLine(std::string_view raw, int number, std::string& error);
 
   enum class Applied { Nothing, Passive, Pointer, Keys };
   Applied applyNextLine();

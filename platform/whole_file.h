@@ -1,7 +1,14 @@
-// A file written whole or not at all: the bytes go to a temporary file in the
-// target's folder, which is renamed into place only once every byte is
-// written and the file is closed. Any failure answers false, removes the
-// temporary file and leaves a file already at the path as it was.
+// A file written as a user expects of a save, decided by what the path names
+// once its links are followed. A new name or a regular file is written whole
+// or not at all: the bytes go to a temporary file in the folder of the file
+// the links end at, renamed into place only once every byte is written and
+// the file is closed, with the old file's mode (and owner, where the process
+// may set it); a link stays a link. A character device or a FIFO is written
+// directly, never replaced. Any failure answers false and leaves a file at
+// the path as it was; a folder, a socket, a block device, a file with other
+// hard links and a file whose folder cannot hold the temporary are refused.
+// SIGINT and SIGTERM wait while a temporary exists, so that they never leave
+// one behind.
 #pragma once
 
 #include <cstddef>

@@ -345,8 +345,18 @@ void integratePiece(Sampler& f, double l, double r, bool singularEnd, double& va
   double pieceError = 0, pieceL1 = 0;
   double piece = 0;
   if (singularEnd) {
+    // Boost's tanh-sinh takes a function of x alone on [l, r] through a
+    // change of variable that, for l at least 0.5 from 0, works out the
+    // abscissae near l as the middle plus half the width times z, z close to
+    // -1: it loses the distance to l, gives l itself once that distance is
+    // below half a unit in the last place of l, and then trips the library's
+    // own assertion (an evaluation at the end). Its form for a function of
+    // x and the distance to the nearer end has no such step; an abscissa
+    // that still rounds onto an end is the end itself and adds 0, as an end
+    // without a value does.
+    const auto h = [&](double x, double) { return x <= l || x >= r ? 0 : g(x); };
     static boost::math::quadrature::tanh_sinh<double> tanhSinh(kTanhSinhRefinements);
-    piece = tanhSinh.integrate(g, l, r, kQuadratureTolerance, &pieceError, &pieceL1);
+    piece = tanhSinh.integrate(h, l, r, kQuadratureTolerance, &pieceError, &pieceL1);
   } else {
     piece = boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
         g, l, r, kKronrodDepth, kQuadratureTolerance, &pieceError, &pieceL1);

@@ -147,6 +147,54 @@ TEST(IntegrateCommand, TextbookIntegrals) {
   }
 }
 
+// Singular points at an end that lies 0.5 or more from 0, where tanh-sinh's
+// abscissae next to that end once rounded onto it (an assertion of the
+// library in a Debug build), against their closed forms.
+TEST(IntegrateCommand, SingularEndsAwayFromZero) {
+  struct Case {
+    const char* expr;
+    double a, b, exact;
+  };
+  const double root8 = std::sqrt(8.0);
+  const Case cases[] = {
+      {"1/SQRT(X-1)", 1, 2, 2},
+      {"1/SQRT(5-X)", 3, 5, root8},
+      {"1/SQRT(ABS(X+3))", -5, -3, root8},
+      {"1/SQRT(ABS(X+3))", -3, -1, root8},
+      {"LN(X-1)", 1, 3, 2 * std::log(2.0) - 2},
+      {"LN(ABS(X-2))", 1, 3, -2},
+      {"ABS(X-7)^-0.5", 6, 8, 4},
+      {"ABS(X+9)^(-0.75)", -10, -9, 4},
+  };
+  for (const Case& c : cases) {
+    char a[32], b[32];
+    std::snprintf(a, sizeof a, "%g", c.a);
+    std::snprintf(b, sizeof b, "%g", c.b);
+    SCOPED_TRACE(std::string(c.expr) + " from " + a + " to " + b);
+    const CommandOutcome outcome = integrate({c.expr, a, b});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, valueText(c.a, c.b, c.exact));
+  }
+}
+
+// Integrals that stopped the sanitizer build on that assertion: they end
+// with one of the tool's status texts.
+TEST(IntegrateCommand, OscillatingSingularitiesEndWithAStatusText) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"ABS(SIN(1/(X*X)))", "-5", "5"},
+      {"ABS(SIN(1/(X*X)))", "-5", "0"},
+      {"COTAN(6.89*COS(ESP(X+SIN(13.30))))", "12.77", "13.33"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1] + " " + args[2]);
+    const CommandOutcome outcome = integrate(args);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_TRUE(outcome.out.rfind("L'integrale tra ", 0) == 0 || outcome.out == kImprecise)
+        << outcome.out;
+    EXPECT_EQ(outcome.err, "");
+  }
+}
+
 TEST(IntegrateCommand, RefusesBadArguments) {
   struct Case {
     std::vector<std::string> args;
