@@ -8,6 +8,7 @@ set(GRAFELIO_EXPR_SOURCES
   expr/evaluator.cpp
   expr/expression_tree.cpp
   expr/grammar.cpp
+  expr/natural_domain.cpp
   expr/number_text.cpp)
 
 set(GRAFELIO_DERIV_SOURCES

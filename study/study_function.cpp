@@ -2,19 +2,6 @@
 
 #include <cmath>
 
-ExpressionTree subtreeOf(const ExpressionTree& tree, int i) {
-  int first = i;
-  while (tree.nodes[static_cast<std::size_t>(first)].left != kNoOperand)
-    first = tree.nodes[static_cast<std::size_t>(first)].left;
-  ExpressionTree part;
-  part.nodes.assign(tree.nodes.begin() + first, tree.nodes.begin() + i + 1);
-  for (ExpressionNode& node : part.nodes) {
-    if (node.left != kNoOperand) node.left -= first;
-    if (node.right != kNoOperand) node.right -= first;
-  }
-  return part;
-}
-
 StudyFunction studyFunction(const ExpressionTree& tree) {
   StudyFunction f;
   f.tree = tree;
@@ -53,7 +40,7 @@ StudyFunction studyFunction(const ExpressionTree& tree) {
 TreeValue valueAt(const StudyFunction& f, double x) {
   for (const ExpressionTree& base : f.variableExponentBases) {
     const TreeValue b = evaluateTree(base, x);
-    if (b.status == ValueStatus::Defined && b.value < 0) return {0, ValueStatus::Undefined};
+    if (b.status == ValueStatus::Defined && b.value <= 0) return {0, ValueStatus::Undefined};
   }
   return evaluateTree(f.tree, x);
 }

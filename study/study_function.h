@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "expr/expression_tree.h"
-
-// The subtree of node i as a tree of its own (the nodes of a subtree stand
-// together in post-order, ending with it).
-ExpressionTree subtreeOf(const ExpressionTree& tree, int i);
+#include "expr/natural_domain.h"
 
 // What the zeros of a part mean: the part's own value (a divisor, the
 // argument of LN, SQRT or ABS, the base of a power), or its cosine or sine
