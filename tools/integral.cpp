@@ -81,6 +81,9 @@ constexpr double kScientificTolerance = 4e-3;
 // What the quadratures aim at; the display's accuracy is what is checked.
 constexpr double kQuadratureTolerance = 1e-10;
 constexpr unsigned kKronrodDepth = 15;
+// The part of the display's accuracy the smooth pieces may use between
+// them, each in proportion to its length.
+constexpr double kPieceShare = 1e-2;
 constexpr std::size_t kTanhSinhRefinements = 12;
 // The cost of the evaluations after the samples, each counted as the nodes
 // of the function, a library function or a power as kCostlyNode: the bound
@@ -350,12 +353,16 @@ class EvidenceSearch {
 
   // A suspect point: no value, a pole, a tall or narrow peak, a cusp. The
   // form on each side in the range decides whether the integral converges;
-  // where the tree shows none, the order of growth does.
-  void consider(double c) {
+  // where the tree shows none, the order of growth does. The point is
+  // sharp unless f has a value there and behaves on both sides as a whole
+  // power of x - c (a crossing or maximum of a smooth oscillation), or when
+  // it towers over the samples beside it (a finite peak narrower than them).
+  void consider(double c, bool towering = false) {
     if (found_.divergent) return;
-    SplitPoint point = splitAt(c, true);
+    SplitPoint point = splitAt(c, towering || !hasValue(f_.at(c)));
     if (c < b_) point.right = sideForm(c, 1);
     if (c > a_) point.left = sideForm(c, -1);
+    if ((c < b_ && !smooth(point.right)) || (c > a_ && !smooth(point.left))) point.sharp = true;
     found_.points.push_back(point);
   }
   // A point the samples show (a peak, a sign change): it only ends pieces.
@@ -373,6 +380,9 @@ class EvidenceSearch {
   Evidence& found() { return found_; }
 
  private:
+  static bool smooth(const LocalForm& form) {
+    return form.known && form.k == 0 && form.p >= 0 && form.p == std::round(form.p);
+  }
   LocalForm sideForm(double c, int side) {
     long long evaluations = 0;
     const LocalForm form = localForm(f_.tree(), c, side, evaluations);
@@ -453,11 +463,11 @@ void peakAt(Sampler& f, const Samples& s, std::int64_t k, EvidenceSearch& search
   // samples) or towers over its neighbours is a suspect point; the tree
   // tells a pole from a finite peak.
   const Peak peak = peakBetween(f, l, r);
-  if (peak.missing || peak.rising ||
-      (peak.magnitude > kPoleValue && peak.magnitude > kPeakRise * ends))
-    search.consider(peak.x);
+  const bool towering = peak.magnitude > kPeakRise * ends;
+  if (peak.missing || peak.rising || (peak.magnitude > kPoleValue && towering))
+    search.consider(peak.x, towering);
   else
-    search.split(peak.x, peak.magnitude > kPeakRise * ends);
+    search.split(peak.x, towering);
 }
 
 Evidence findEvidence(Sampler& f, double a, double b, const Samples& s) {
@@ -476,10 +486,66 @@ Evidence findEvidence(Sampler& f, double a, double b, const Samples& s) {
   return found;
 }
 
+bool holdsTrigonometry(const ExpressionTree& part) {
+  for (const ExpressionNode& n : part.nodes) {
+    if (n.kind == NodeKind::Function &&
+        (n.function == Function::Sin || n.function == Function::Cos ||
+         n.function == Function::Tan || n.function == Function::Cotan))
+      return true;
+  }
+  return false;
+}
+
+// The conditions part != 0 on a periodic part (TAN, COTAN, a division by
+// SIN(...)) exclude single points only, since a sine or cosine is 0 there
+// alone; finding each of them (some ten thousand for TAN(1E6*X)) would cost
+// more than the integral itself.
+bool onlyPoints(const DomainCondition& c) {
+  return c.kind == ConditionKind::CosineNonZero || c.kind == ConditionKind::SineNonZero ||
+         (c.kind == ConditionKind::NonZero && holdsTrigonometry(c.part));
+}
+
+// A function with a value exactly where the other conditions of f hold:
+// the sum of SQRT(part), LN(part) and 1/part over them, or 1.
+ExpressionTree stretchConditions(const DomainReading& f) {
+  ExpressionTree g;
+  const auto add = [&g](ExpressionNode node) {
+    g.nodes.push_back(node);
+    return g.root();
+  };
+  int sum = kNoOperand;
+  for (const DomainCondition& c : f.conditions) {
+    if (onlyPoints(c)) continue;
+    const int one =
+        c.kind == ConditionKind::NonZero ? add({.kind = NodeKind::Number, .value = 1}) : kNoOperand;
+    const int offset = static_cast<int>(g.nodes.size());
+    for (ExpressionNode node : c.part.nodes) {
+      if (node.left != kNoOperand) node.left += offset;
+      if (node.right != kNoOperand) node.right += offset;
+      g.nodes.push_back(node);
+    }
+    const int part = g.root();
+    int term = kNoOperand;
+    if (c.kind == ConditionKind::NonZero)
+      term = add({.kind = NodeKind::Divide, .left = one, .right = part});
+    else
+      term = add({.kind = NodeKind::Function,
+                  .function = c.kind == ConditionKind::Positive ? Function::Ln : Function::Sqrt,
+                  .left = part});
+    sum = sum == kNoOperand ? term : add({.kind = NodeKind::Add, .left = sum, .right = term});
+  }
+  if (g.nodes.empty()) add({.kind = NodeKind::Number, .value = 1});
+  return g;
+}
+
 // Whether [a, b] (a < b) meets a stretch of positive length outside the
 // natural domain; single points outside it do not count.
 bool meetsStretchOutsideDomain(const ExpressionTree& tree, double a, double b) {
-  const NaturalDomain domain = naturalDomain(domainReading(tree), a, b);
+  const DomainReading whole = domainReading(tree);
+  if (whole.constantFails) return true;
+  DomainReading reading = domainReading(stretchConditions(whole));
+  std::erase_if(reading.conditions, onlyPoints);
+  const NaturalDomain domain = naturalDomain(reading, a, b);
   double covered = a;  // [a, covered] lies in the domain but for single points
   for (const DomainInterval& i : domain.intervals) {
     if (i.to <= covered) continue;
@@ -566,14 +632,33 @@ Trapezoid trapezoidOf(Sampler& f, const Samples& s, double l, double r) {
   return t;
 }
 
+// Boost's Gauss-Kronrod rule on [l, r], halved until its error estimate is
+// within kQuadratureTolerance of the integral of |f| or within the
+// absolute allowance (perLength times the length): the library's own
+// adaptive form aims at a tolerance relative to the integral itself, which
+// a piece whose parts cancel (from a trough to the next crest) never meets.
+double adaptiveKronrod(Sampler& f, double l, double r, double perLength, unsigned depth, Sum& sum) {
+  const auto g = [&f](double x) { return f.integrand(x); };
+  double error = 0, l1 = 0;
+  const double q = boost::math::quadrature::gauss_kronrod<double, 15>::integrate(
+      g, l, r, 0, kQuadratureTolerance, &error, &l1);
+  const double middle = l + (r - l) / 2;
+  if (depth < kKronrodDepth && middle > l && middle < r &&
+      !(error <= std::fmax(kQuadratureTolerance * l1, perLength * (r - l)))) {
+    return adaptiveKronrod(f, l, middle, perLength, depth + 1, sum) +
+           adaptiveKronrod(f, middle, r, perLength, depth + 1, sum);
+  }
+  sum.add(q, error, l1);
+  return q;
+}
+
 // The integral over [l, r] by adaptive Gauss-Kronrod, which must agree with
 // the samples: where |Q - T| exceeds the trapezoid's bound and the
 // quadrature's own tolerance, the piece is halved at its middle sample.
-void integrateSmooth(Sampler& f, const Samples& s, double l, double r, int depth, Sum& sum) {
-  const auto g = [&f](double x) { return f.integrand(x); };
-  double error = 0, l1 = 0;
-  const double q = boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
-      g, l, r, kKronrodDepth, kQuadratureTolerance, &error, &l1);
+void integrateSmooth(Sampler& f, const Samples& s, double l, double r, double perLength, int depth,
+                     Sum& sum) {
+  Sum piece;
+  const double q = adaptiveKronrod(f, l, r, perLength, 0, piece);
   if (depth < kMostHalvings) {
     const Trapezoid t = trapezoidOf(f, s, l, r);
     const std::int64_t first = s.firstBeyond(l);
@@ -581,14 +666,14 @@ void integrateSmooth(Sampler& f, const Samples& s, double l, double r, int depth
     while (last + 1 <= s.last() && s.x(last + 1) < r) ++last;
     const bool inside = first <= s.last() && s.x(first) < r;
     if (t.valid && inside &&
-        !(std::fabs(q - t.sum) <= t.bound + error + kQuadratureTolerance * l1)) {
+        !(std::fabs(q - t.sum) <= t.bound + piece.error + kQuadratureTolerance * piece.l1)) {
       const double middle = s.x(first + (last - first) / 2);
-      integrateSmooth(f, s, l, middle, depth + 1, sum);
-      integrateSmooth(f, s, middle, r, depth + 1, sum);
+      integrateSmooth(f, s, l, middle, perLength, depth + 1, sum);
+      integrateSmooth(f, s, middle, r, perLength, depth + 1, sum);
       return;
     }
   }
-  sum.add(q, error, l1);
+  sum.add(piece.value, piece.error, piece.l1);
 }
 
 // The split points in order, one at each place (sharp where any is, with
@@ -624,12 +709,13 @@ std::vector<SplitPoint> piecesEnds(double a, double b, std::vector<SplitPoint> p
 IntegralResult quadrature(Sampler& f, double a, double b, const Samples& s,
                           std::vector<SplitPoint> points) {
   const std::vector<SplitPoint> ends = piecesEnds(a, b, std::move(points));
+  const double perLength = kPieceShare * kFixedTolerance / (b - a);
   Sum sum;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
     if (ends[i].sharp || ends[i + 1].sharp)
       integrateNearSharpEnds(f, ends[i], ends[i + 1], sum);
     else
-      integrateSmooth(f, s, ends[i].x, ends[i + 1].x, 0, sum);
+      integrateSmooth(f, s, ends[i].x, ends[i + 1].x, perLength, 0, sum);
   }
   IntegralResult result{.value = sum.value, .error = sum.error};
   if (!std::isfinite(result.value) || !std::isfinite(result.error)) {
