@@ -50,9 +50,9 @@ constexpr double kGrowthFactor = 1.5;
 constexpr int kGrowthSteps = 12;
 constexpr int kMaxSearchSteps = 200;
 
-// Where the tree shows no form, an order of growth this close to 1 is
-// decided by the logarithmic order, which must lie below -1 by the margin.
-constexpr double kLogarithmicBand = 0.2;
+// Where the tree shows no form, an order of growth this close to 1 is 1,
+// and the logarithmic order decides, which must lie below -1 by the margin.
+constexpr double kOrderMargin = 1e-3;
 constexpr double kLogarithmicMargin = 0.05;
 constexpr int kFirstOrderDecade = 3;
 constexpr int kLastOrderDecade = 7;
@@ -288,40 +288,51 @@ Peak peakBetween(Sampler& f, double l, double r) {
       .x = f1 >= f2 ? x1 : x2, .magnitude = largest, .rising = largest >= kGrowthFactor * start};
 }
 
-// The least-squares slope of y(x) against t(x) over x = c + side * 10^-j,
-// j = 3..7, the points where f has a value other than 0 (see growthOrder).
-template <class Evaluate, class Abscissa, class Ordinate>
-double slopeNear(Evaluate&& at, double c, int side, Abscissa&& t, Ordinate&& y) {
-  double sumT = 0, sumY = 0, sumTT = 0, sumTY = 0;
+// ln|f(x)| fitted by least squares as q t + k ln t + C, t = -ln|x - c|,
+// over x = c + side * 10^-j, j = 3..7: f behaves as |x - c|^-q |ln|x - c||^k.
+// The fit is exact on such a form, which the slope alone is not near q = 1
+// (|x|^-0.99 and 1/(|x| |LN(X)|) have nearly the same slope there).
+struct GrowthFit {
+  bool valid = false;  // at least three of the points have a value other than 0
+  bool overflow = false;
+  double q = 0, k = 0;
+};
+
+template <class Evaluate>
+GrowthFit growthFit(Evaluate&& at, double c, int side) {
+  double m[3][4] = {};  // the normal equations, right-hand side last
   int count = 0;
   for (int j = kFirstOrderDecade; j <= kLastOrderDecade; ++j) {
-    const double distance = std::pow(10.0, -j);
-    const TreeValue v = at(c + side * distance);
-    if (v.status == ValueStatus::Overflow) return std::numeric_limits<double>::infinity();
+    const TreeValue v = at(c + side * std::pow(10.0, -j));
+    if (v.status == ValueStatus::Overflow) return {.overflow = true};
     if (v.status != ValueStatus::Defined || v.value == 0) continue;
-    const double tj = t(distance), yj = y(std::fabs(v.value), distance);
-    sumT += tj, sumY += yj, sumTT += tj * tj, sumTY += tj * yj;
+    const double t = j * std::log(10.0);
+    const double basis[3] = {t, std::log(t), 1};
+    for (int r = 0; r < 3; ++r) {
+      for (int col = 0; col < 3; ++col) m[r][col] += basis[r] * basis[col];
+      m[r][3] += basis[r] * std::log(std::fabs(v.value));
+    }
     ++count;
   }
-  if (count < 2) return std::numeric_limits<double>::quiet_NaN();
-  return (count * sumTY - sumT * sumY) / (count * sumTT - sumT * sumT);
+  if (count < 3) return {};
+  // Gaussian elimination with partial pivoting.
+  for (int col = 0; col < 3; ++col) {
+    int pivot = col;
+    for (int r = col + 1; r < 3; ++r)
+      if (std::fabs(m[r][col]) > std::fabs(m[pivot][col])) pivot = r;
+    std::swap(m[col], m[pivot]);
+    if (m[col][col] == 0) return {};
+    for (int r = 0; r < 3; ++r) {
+      if (r == col) continue;
+      const double factor = m[r][col] / m[col][col];
+      for (int e = col; e < 4; ++e) m[r][e] -= factor * m[col][e];
+    }
+  }
+  return {.valid = true, .q = m[0][3] / m[0][0], .k = m[1][3] / m[1][1]};
 }
 
-// The slope of ln|f| against -ln|x - c|: f behaves as |x - c|^-order.
-template <class Evaluate>
-double orderOfGrowth(Evaluate&& at, double c, int side) {
-  return slopeNear(
-      at, c, side, [](double d) { return -std::log(d); },
-      [](double v, double) { return std::log(v); });
-}
-
-// The slope of ln|f(x) (x - c)| against ln(-ln|x - c|): where f behaves as
-// |x - c|^-1 |ln|x - c||^k, that k.
-template <class Evaluate>
-double logarithmicOrder(Evaluate&& at, double c, int side) {
-  return slopeNear(
-      at, c, side, [](double d) { return std::log(-std::log(d)); },
-      [](double v, double d) { return std::log(v * d); });
+GrowthFit growthOf(const ExpressionTree& tree, double c, int side) {
+  return growthFit([&tree](double x) { return evaluateTree(tree, x); }, c, side);
 }
 
 // A point where the range is split. A sharp one (a singular point, a cusp,
@@ -360,9 +371,8 @@ class EvidenceSearch {
   void consider(double c, bool towering = false) {
     if (found_.divergent) return;
     SplitPoint point = splitAt(c, towering || !hasValue(f_.at(c)));
-    if (c < b_) point.right = sideForm(c, 1);
-    if (c > a_) point.left = sideForm(c, -1);
-    if ((c < b_ && !smooth(point.right)) || (c > a_ && !smooth(point.left))) point.sharp = true;
+    if (c < b_ && !smooth(sideForm(c, 1, point.right))) point.sharp = true;
+    if (c > a_ && !smooth(sideForm(c, -1, point.left))) point.sharp = true;
     found_.points.push_back(point);
   }
   // A point the samples show (a peak, a sign change): it only ends pieces.
@@ -383,23 +393,29 @@ class EvidenceSearch {
   static bool smooth(const LocalForm& form) {
     return form.known && form.k == 0 && form.p >= 0 && form.p == std::round(form.p);
   }
-  LocalForm sideForm(double c, int side) {
+  // The form the tree shows on one side of c; the form the last stretch
+  // next to c is integrated by (tail) is that one, or where the tree shows
+  // none, the one the order of growth measures.
+  LocalForm sideForm(double c, int side, LocalForm& tail) {
     long long evaluations = 0;
     const LocalForm form = localForm(f_.tree(), c, side, evaluations);
     f_.charge(evaluations);
-    const bool divergent = form.known ? !formConverges(form) : divergesByGrowth(c, side);
+    tail = form;
+    const bool divergent = form.known ? !formConverges(form) : divergesByGrowth(c, side, tail);
     if (divergent) found_.divergent = true;
     return form;
   }
-  // The order of growth with the threshold 1; near 1, the logarithmic order
-  // with the threshold -1.
-  bool divergesByGrowth(double c, int side) {
-    const auto at = [this](double x) { return f_.at(x); };
-    const double order = orderOfGrowth(at, c, side);
-    if (std::isnan(order)) return false;  // no values on that side
-    if (order >= 1 + kLogarithmicBand) return true;
-    if (order <= 1 - kLogarithmicBand) return false;
-    return !(logarithmicOrder(at, c, side) < -1 - kLogarithmicMargin);
+  // The order of growth q with the threshold 1; at 1, the logarithmic
+  // order k with the threshold -1.
+  bool divergesByGrowth(double c, int side, LocalForm& measured) {
+    const GrowthFit fit = growthFit([this](double x) { return f_.at(x); }, c, side);
+    if (fit.overflow) return true;
+    if (!fit.valid) return false;  // no values on that side
+    if (fit.q >= 1 + kOrderMargin) return true;
+    const bool atOne = fit.q > 1 - kOrderMargin;
+    if (atOne && !(fit.k < -1 - kLogarithmicMargin)) return true;
+    measured = {.known = true, .p = atOne ? -1 : -fit.q, .k = fit.k};
+    return false;
   }
   // A point without a value that has none right beside it either lies on
   // a stretch without values.
@@ -741,7 +757,14 @@ bool boundInView(double bound, const PlotState& state) {
 }
 
 double growthOrder(const ExpressionTree& tree, double c, int side) {
-  return orderOfGrowth([&tree](double x) { return evaluateTree(tree, x); }, c, side);
+  const GrowthFit fit = growthOf(tree, c, side);
+  if (fit.overflow) return std::numeric_limits<double>::infinity();
+  return fit.valid ? fit.q : std::numeric_limits<double>::quiet_NaN();
+}
+
+double logarithmicOrder(const ExpressionTree& tree, double c, int side) {
+  const GrowthFit fit = growthOf(tree, c, side);
+  return fit.valid ? fit.k : std::numeric_limits<double>::quiet_NaN();
 }
 
 IntegralResult computeIntegral(double a, double b, const PlotState& state) {

@@ -10,9 +10,12 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The decades of |x - c| at which a part is read from its values.
-constexpr int kFirstDecade = 6;
+// The decades of |x - c| at which a part is read from its values; the
+// finest two where the value is this many times what rounding may move it
+// by give its order.
+constexpr int kFirstDecade = 3;
 constexpr int kLastDecade = 9;
+constexpr double kReliable = 1e5;
 // A slope this close to an integer is that integer (a smooth part's zero);
 // this close to 0, the part has a value other than 0 at c.
 constexpr double kWholeOrder = 1e-3;
@@ -41,33 +44,60 @@ struct FormReader {
 
   const ExpressionNode& node(int i) const { return tree.nodes[static_cast<std::size_t>(i)]; }
 
+  // The value of node i at x and how far rounding may have moved it: a few
+  // units in the last place of its operands (a sum of nearly opposite terms,
+  // 1 - COS(X) near 0, keeps only their rounding).
+  struct Reading {
+    bool defined = false;
+    double value = 0, rounding = 0;
+  };
+  Reading readAt(int i, const ExpressionTree& part, double x) const {
+    const TreeValue v = evaluateTree(part, x);
+    ++evaluations;
+    if (v.status != ValueStatus::Defined) return {};
+    double operands = node(i).kind == NodeKind::X ? std::fabs(x) : 0;
+    for (const int operand : {node(i).left, node(i).right}) {
+      if (operand == kNoOperand) continue;
+      const TreeValue o = evaluateTree(subtreeOf(tree, operand), x);
+      ++evaluations;
+      if (o.status != ValueStatus::Defined) return {};
+      operands += std::fabs(o.value);
+    }
+    return {true, std::fabs(v.value), operands * std::numeric_limits<double>::epsilon()};
+  }
+
   // The part at node i read from its values (see localForm).
   LocalForm measured(int i) const {
     const ExpressionTree part = subtreeOf(tree, i);
-    double values[kLastDecade - kFirstDecade + 1];
+    constexpr int kCount = kLastDecade - kFirstDecade + 1;
+    Reading readings[kCount];
     int zeros = 0;
     for (int j = kFirstDecade; j <= kLastDecade; ++j) {
       const double x = c + side * std::pow(10.0, -j) * std::fmax(1, std::fabs(c));
-      const TreeValue v = evaluateTree(part, x);
-      ++evaluations;
-      if (v.status != ValueStatus::Defined) return kUnknown;
-      values[j - kFirstDecade] = std::fabs(v.value);
-      if (v.value == 0) ++zeros;
+      const Reading r = readAt(i, part, x);
+      if (!r.defined) return kUnknown;
+      readings[j - kFirstDecade] = r;
+      if (r.value == 0) ++zeros;
     }
-    constexpr int kCount = kLastDecade - kFirstDecade + 1;
     if (zeros == kCount) return {true, kInfinity, 0};
-    if (zeros > 0) return kUnknown;
-    double order = std::log(values[kCount - 2] / values[kCount - 1]) / std::log(10.0);
+    // The finest pair of decades that rounding leaves reliable.
+    const auto reliable = [&](int n) {
+      return readings[n].value > kReliable * readings[n].rounding;
+    };
+    int last = kCount - 1;
+    while (last > 0 && !(reliable(last) && reliable(last - 1))) --last;
+    if (last == 0) return kUnknown;
+    double order = std::log(readings[last - 1].value / readings[last].value) / std::log(10.0);
     if (std::fabs(order - std::round(order)) < kWholeOrder) order = std::round(order);
     return {true, order + 0.0, 0};
   }
 
-  // A sum: the more singular term where one is; read from the values where
-  // both are bounded (they may cancel to a zero of any order).
+  // A sum: the term of the lower order leads (of the same power, the one
+  // with the higher power of the logarithm). Terms of the same form may
+  // cancel: read from the values where they are bounded, not known where not.
   LocalForm sum(int i, const LocalForm& l, const LocalForm& r) const {
     if (!l.known || !r.known) return kUnknown;
-    if (!unbounded(l) && !unbounded(r)) return measured(i);
-    if (same(l.p, r.p) && same(l.k, r.k)) return kUnknown;
+    if (same(l.p, r.p) && same(l.k, r.k)) return unbounded(l) ? kUnknown : measured(i);
     const bool leftLeads = l.p < r.p - kSameOrder || (same(l.p, r.p) && l.k > r.k);
     return leftLeads ? l : r;
   }
@@ -153,6 +183,11 @@ struct FormReader {
 
 LocalForm localForm(const ExpressionTree& tree, double c, int side, long long& evaluations) {
   if (tree.nodes.empty()) return kUnknown;
+  // No form on a side where f has no value.
+  const TreeValue beside = evaluateTree(tree, c + side * 1e-6 * std::fmax(1, std::fabs(c)));
+  ++evaluations;
+  if (beside.status == ValueStatus::Undefined || beside.status == ValueStatus::Singular)
+    return kUnknown;
   const FormReader reader{tree, nodesWithX(tree), c, side, evaluations};
   const LocalForm form = reader.read(tree.root(), 0);
   if (form.known && std::isnan(form.p + form.k)) return kUnknown;

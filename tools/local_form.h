@@ -14,12 +14,15 @@ struct LocalForm {
   double k = 0;
 };
 
-// The form of tree at c from the side +1 (right) or -1 (left). Parts of the
-// tree whose form is not a product of powers (a sum of bounded terms, SIN of
-// a bounded argument, a lone X) are read from their values at c + side *
-// 10^-j * max(1, |c|), j = 6..9: the slope of ln|part| over the last decade,
-// an integer where it lies within 10^-3 of one, 0 where |part| has stopped
-// changing (a value other than 0 at c). evaluations counts the evaluations.
+// The form of tree at c from the side +1 (right) or -1 (left); not known
+// where f has no value on that side. Parts of the tree whose form is not a
+// product of powers (a sum of bounded terms, SIN of a bounded argument, a
+// lone X) are read from their values at c + side * 10^-j * max(1, |c|),
+// j = 3..9: the slope of ln|part| over the finest decade where rounding has
+// not eaten the value (1 - COS(X) keeps only rounding below 10^-5), an
+// integer where it lies within 10^-3 of one, 0 where |part| has stopped
+// changing (a value other than 0 at c: 1/(X^2+1E-12) is a finite peak).
+// evaluations counts the evaluations.
 LocalForm localForm(const ExpressionTree& tree, double c, int side, long long& evaluations);
 
 // Whether the integral of |x - c|^p |ln|x - c||^k converges at c: p > -1,
