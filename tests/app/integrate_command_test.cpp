@@ -252,6 +252,19 @@ TEST(IntegrateCommand, HardCasesAgainstClosedForms) {
       {"(X-0.3005)^-0.97", 0.31, 1,
        valueText(0.31, 1, (std::pow(0.6995, 0.03) - std::pow(0.0095, 0.03)) / 0.03)},
       {"1/(X-0.3005)", -1, 1, kIndeterminate},
+      // A sum's leading term: X^-0.99 (1+X)^-0.99, whose integral over 0..1
+      // is 2F1(0.99, 0.01; 1.01; -1) / 0.01, worked out once with mpmath at
+      // 40 digits; and 1/(X+X^2), which diverges as 1/X.
+      {"(X+X^2)^-0.99", 0, 1, valueText(0, 1, 99.320745825480265509)},
+      {"1/(X+X^2)", 0, 1, kIndeterminate},
+      // The same forms behind ESP, where the tree shows none and the fit of
+      // the order of growth decides: X^-0.99, 1/(X LN(1/X)) and
+      // 1/(X LN(1/X)^2) (-1/LN(X) again).
+      {"1/ESP(0.99*LN(X))", 0, 1, valueText(0, 1, 100)},
+      {"1/ESP(LN(X)+LN(LN(1/X)))", 0, 0.5, kIndeterminate},
+      {"1/ESP(LN(X)+2*LN(LN(1/X)))", 0, 0.5, valueText(0, 0.5, 1 / std::log(2.0))},
+      // A zero flatter than any power: ESP(-1/X)/X^2 has ESP(-1/X).
+      {"ESP(-1/X)/X^2", 0, 1, valueText(0, 1, std::exp(-1.0))},
       // Logarithmic singularities at 0: 1/(X LN(X)) diverges as LN(-LN(X));
       // 1/(X LN(X)^2) has -1/LN(X), 1/(X LN(X)^3) has -1/(2 LN(X)^2).
       {"1/(X*LN(X))", 0, 0.5, kIndeterminate},
