@@ -86,12 +86,15 @@ constexpr unsigned kKronrodDepth = 15;
 constexpr double kPieceShare = 1e-2;
 constexpr std::size_t kTanhSinhRefinements = 12;
 // The cost of the evaluations after the samples, each counted as the nodes
-// of the function, a library function or a power as kCostlyNode: the bound
-// that keeps the computation within its time (under 0.1 s at most).
+// of the function, a library function or a power as kCostlyNode (a form's
+// evaluations of parts as evaluations of the whole): the bound that keeps
+// the computation within its time, with the domain analysis under 0.1 s on
+// the benchmark's hardest functions.
 constexpr long long kEvaluationBudget = 26'000'000;
 constexpr long long kCostlyNode = 6;
-// A peak of |f| is a pole only when it rises this far above the ends of its
-// search, as no smooth maximum does between neighbouring samples.
+// A peak of |f| towers over the samples beside it when it rises this far
+// above the ends of its search, as no smooth maximum does between
+// neighbouring samples: a pole, or a finite peak narrower than the samples.
 constexpr double kPeakRise = 10;
 // A sum that rounding alone leaves this far from 0, relative to the
 // integral of |f|, is 0.
@@ -365,9 +368,10 @@ class EvidenceSearch {
   // A suspect point: no value, a pole, a tall or narrow peak, a cusp. The
   // form on each side in the range decides whether the integral converges;
   // where the tree shows none, the order of growth does. The point is
-  // sharp unless f has a value there and behaves on both sides as a whole
-  // power of x - c (a crossing or maximum of a smooth oscillation), or when
-  // it towers over the samples beside it (a finite peak narrower than them).
+  // sharp where f has no value there, where it towers over the samples
+  // beside it (a finite peak narrower than them), and where on a side it
+  // does not behave as a whole power of x - c, as the crossings and maxima
+  // of a smooth oscillation do.
   void consider(double c, bool towering = false) {
     if (found_.divergent) return;
     SplitPoint point = splitAt(c, towering || !hasValue(f_.at(c)));
