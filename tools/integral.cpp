@@ -476,9 +476,10 @@ void peakAt(Sampler& f, const Samples& s, std::int64_t k, EvidenceSearch& search
   const double after = right ? std::fabs(s.value(k + 1)) : 0;
   if (here < before || here < after || (here == before && here == after)) return;
   // At the first or last sample the search runs to the neighbour, and the
-  // sample itself is an end.
+  // sample itself is an end; what the peak must tower over is the samples
+  // beside it.
   const double l = s.x(left ? k - 1 : k), r = s.x(right ? k + 1 : k);
-  const double ends = std::max(left ? before : here, right ? after : here);
+  const double ends = std::max(before, after);
   // A peak that keeps rising as the search closes in (LN(ABS(X)) between
   // samples) or towers over its neighbours is a suspect point; the tree
   // tells a pole from a finite peak.
@@ -657,12 +658,16 @@ Trapezoid trapezoidOf(Sampler& f, const Samples& s, double l, double r) {
 // absolute allowance (perLength times the length): the library's own
 // adaptive form aims at a tolerance relative to the integral itself, which
 // a piece whose parts cancel (from a trough to the next crest) never meets.
+// The rule is applied on [-1, 1] to f at the middle plus half the width
+// times t, and its results scaled by that half width: the library (1.74)
+// gives the error estimate of a single rule on [l, r] as for [-1, 1].
 double adaptiveKronrod(Sampler& f, double l, double r, double perLength, unsigned depth, Sum& sum) {
-  const auto g = [&f](double x) { return f.integrand(x); };
+  const double middle = l + (r - l) / 2, half = (r - l) / 2;
+  const auto g = [&](double t) { return f.integrand(middle + half * t); };
   double error = 0, l1 = 0;
-  const double q = boost::math::quadrature::gauss_kronrod<double, 15>::integrate(
-      g, l, r, 0, kQuadratureTolerance, &error, &l1);
-  const double middle = l + (r - l) / 2;
+  double q = boost::math::quadrature::gauss_kronrod<double, 15>::integrate(
+      g, -1, 1, 0, kQuadratureTolerance, &error, &l1);
+  q *= half, error *= half, l1 *= half;
   if (depth < kKronrodDepth && middle > l && middle < r &&
       !(error <= std::fmax(kQuadratureTolerance * l1, perLength * (r - l)))) {
     return adaptiveKronrod(f, l, middle, perLength, depth + 1, sum) +
@@ -726,13 +731,24 @@ std::vector<SplitPoint> piecesEnds(double a, double b, std::vector<SplitPoint> p
   return ends;
 }
 
+// A piece shorter than kShortestPiece between ends where f is bounded: on
+// it tanh-sinh's abscissae fall onto its ends and its error estimate means
+// nothing, and one Gauss-Kronrod rule is exact enough.
+bool boundedSliver(Sampler& f, const SplitPoint& l, const SplitPoint& r) {
+  if (!(r.x - l.x < kShortestPiece)) return false;
+  const auto bounded = [&f](const SplitPoint& end, const LocalForm& form) {
+    return (!end.sharp || (form.known && !formUnbounded(form))) && hasValue(f.at(end.x));
+  };
+  return bounded(l, l.right) && bounded(r, r.left);
+}
+
 IntegralResult quadrature(Sampler& f, double a, double b, const Samples& s,
                           std::vector<SplitPoint> points) {
   const std::vector<SplitPoint> ends = piecesEnds(a, b, std::move(points));
   const double perLength = kPieceShare * kFixedTolerance / (b - a);
   Sum sum;
   for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-    if (ends[i].sharp || ends[i + 1].sharp)
+    if ((ends[i].sharp || ends[i + 1].sharp) && !boundedSliver(f, ends[i], ends[i + 1]))
       integrateNearSharpEnds(f, ends[i], ends[i + 1], sum);
     else
       integrateSmooth(f, s, ends[i].x, ends[i + 1].x, perLength, 0, sum);

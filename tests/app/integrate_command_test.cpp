@@ -238,6 +238,11 @@ TEST(IntegrateCommand, HardCasesAgainstClosedForms) {
       {"1/(X^2+1E-12)", -1, 1, valueText(-1, 1, lorentz(0, 1e-12, -1, 1))},  // «3141590.»
       {"1E-5/(X^2+1E-10)", -1, 1, valueText(-1, 1, 1e-5 * lorentz(0, 1e-10, -1, 1))},
       {"1/((X-0.3)^2+1E-10)", -1, 1, valueText(-1, 1, lorentz(0.3, 1e-10, -1, 1))},
+      // The same at an end of the range, or just inside it.
+      {"1/(X^2+1E-10)", 0, 1, valueText(0, 1, lorentz(0, 1e-10, 0, 1))},
+      {"1/(X^2+1E-12)", 0, 1, valueText(0, 1, lorentz(0, 1e-12, 0, 1))},
+      {"1/(X^2+1E-10)", -0.5, 0.0001, valueText(-0.5, 0.0001, lorentz(0, 1e-10, -0.5, 1e-4))},
+      {"1/X^2", 0.0001, 1, valueText(0.0001, 1, 9999)},
       // X^p over 0..1: 1/(p+1) while p > -1.
       {"X^(-0.9)", 0, 1, valueText(0, 1, 10)},
       {"X^(-0.97)", 0, 1, valueText(0, 1, 1 / 0.03)},
