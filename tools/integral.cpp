@@ -565,7 +565,9 @@ bool meetsStretchOutsideDomain(const ExpressionTree& tree, double a, double b) {
   const DomainReading whole = domainReading(tree);
   if (whole.constantFails) return true;
   DomainReading reading = domainReading(stretchConditions(whole));
-  std::erase_if(reading.conditions, onlyPoints);
+  auto& conditions = reading.conditions;
+  conditions.erase(std::remove_if(conditions.begin(), conditions.end(), onlyPoints),
+                   conditions.end());
   const NaturalDomain domain = naturalDomain(reading, a, b);
   double covered = a;  // [a, covered] lies in the domain but for single points
   for (const DomainInterval& i : domain.intervals) {
