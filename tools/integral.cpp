@@ -54,6 +54,8 @@ constexpr int kMaxSearchSteps = 200;
 // and the logarithmic order decides, which must lie below -1 by the margin.
 constexpr double kOrderMargin = 1e-3;
 constexpr double kLogarithmicMargin = 0.05;
+// A fit whose ln|f| lies this far from a point's follows no such form.
+constexpr double kMisfit = 0.5;
 constexpr int kFirstOrderDecade = 3;
 constexpr int kLastOrderDecade = 7;
 // A crossing of 0 where f changes this many times faster than between the
@@ -299,26 +301,33 @@ struct GrowthFit {
   bool valid = false;  // at least three of the points have a value other than 0
   bool overflow = false;
   double q = 0, k = 0;
+  double misfit = 0;   // the largest distance of ln|f| from the fit
+  double largest = 0;  // the largest |f| at the points
 };
 
 template <class Evaluate>
 GrowthFit growthFit(Evaluate&& at, double c, int side) {
-  double m[3][4] = {};  // the normal equations, right-hand side last
+  constexpr int kPoints = kLastOrderDecade - kFirstOrderDecade + 1;
+  double ts[kPoints], ys[kPoints];
+  GrowthFit fit;
   int count = 0;
   for (int j = kFirstOrderDecade; j <= kLastOrderDecade; ++j) {
     const TreeValue v = at(c + side * std::pow(10.0, -j));
     if (v.status == ValueStatus::Overflow) return {.overflow = true};
     if (v.status != ValueStatus::Defined || v.value == 0) continue;
-    const double t = j * std::log(10.0);
-    const double basis[3] = {t, std::log(t), 1};
-    for (int r = 0; r < 3; ++r) {
-      for (int col = 0; col < 3; ++col) m[r][col] += basis[r] * basis[col];
-      m[r][3] += basis[r] * std::log(std::fabs(v.value));
-    }
+    ts[count] = j * std::log(10.0), ys[count] = std::log(std::fabs(v.value));
+    fit.largest = std::fmax(fit.largest, std::fabs(v.value));
     ++count;
   }
   if (count < 3) return {};
-  // Gaussian elimination with partial pivoting.
+  double m[3][4] = {};  // the normal equations, right-hand side last
+  const auto basis = [&](int i, int r) { return r == 0 ? ts[i] : r == 1 ? std::log(ts[i]) : 1.0; };
+  for (int i = 0; i < count; ++i)
+    for (int r = 0; r < 3; ++r) {
+      for (int col = 0; col < 3; ++col) m[r][col] += basis(i, r) * basis(i, col);
+      m[r][3] += basis(i, r) * ys[i];
+    }
+  // Gauss-Jordan elimination with partial pivoting.
   for (int col = 0; col < 3; ++col) {
     int pivot = col;
     for (int r = col + 1; r < 3; ++r)
@@ -331,7 +340,15 @@ GrowthFit growthFit(Evaluate&& at, double c, int side) {
       for (int e = col; e < 4; ++e) m[r][e] -= factor * m[col][e];
     }
   }
-  return {.valid = true, .q = m[0][3] / m[0][0], .k = m[1][3] / m[1][1]};
+  double coefficient[3];
+  for (int r = 0; r < 3; ++r) coefficient[r] = m[r][3] / m[r][r];
+  for (int i = 0; i < count; ++i) {
+    double y = 0;
+    for (int r = 0; r < 3; ++r) y += coefficient[r] * basis(i, r);
+    fit.misfit = std::fmax(fit.misfit, std::fabs(y - ys[i]));
+  }
+  fit.valid = true, fit.q = coefficient[0], fit.k = coefficient[1];
+  return fit;
 }
 
 GrowthFit growthOf(const ExpressionTree& tree, double c, int side) {
@@ -415,6 +432,9 @@ class EvidenceSearch {
     const GrowthFit fit = growthFit([this](double x) { return f_.at(x); }, c, side);
     if (fit.overflow) return true;
     if (!fit.valid) return false;  // no values on that side
+    // Values that follow no such form (SIN(1/X) at 0) diverge only where
+    // they are as large as a pole's.
+    if (fit.misfit > kMisfit) return fit.largest > kPoleValue;
     if (fit.q >= 1 + kOrderMargin) return true;
     const bool atOne = fit.q > 1 - kOrderMargin;
     if (atOne && !(fit.k < -1 - kLogarithmicMargin)) return true;
@@ -448,6 +468,20 @@ bool steepCrossing(const Samples& s, std::int64_t k, std::int64_t next) {
   return across > kCuspJump * beside;
 }
 
+// Whether f turns (rises then falls, or falls then rises) at sample k.
+bool turnsAt(const Samples& s, std::int64_t k) {
+  if (!s.defined(k - 1) || !s.defined(k) || !s.defined(k + 1)) return false;
+  const double before = s.value(k) - s.value(k - 1), after = s.value(k + 1) - s.value(k);
+  return (before > 0 && after < 0) || (before < 0 && after > 0);
+}
+
+// Samples that turn at k and at both its neighbours do not resolve f there
+// (SIN(1/X) near 0): their peaks and crossings end no pieces, since the
+// pieces would hold nothing the samples show.
+bool unresolved(const Samples& s, std::int64_t k) {
+  return turnsAt(s, k - 1) && turnsAt(s, k) && turnsAt(s, k + 1);
+}
+
 void signChanges(Sampler& f, const Samples& s, std::int64_t k, EvidenceSearch& search) {
   if (!s.defined(k) || !s.defined(k + 1)) return;
   const double fk = s.value(k), next = s.value(k + 1);
@@ -462,7 +496,7 @@ void signChanges(Sampler& f, const Samples& s, std::int64_t k, EvidenceSearch& s
     search.consider(c.x);
   } else if (steepCrossing(s, k, k + 1)) {
     search.consider(crossingBetween(f, s.x(k), fk, s.x(k + 1), next, true).x);
-  } else {
+  } else if (!unresolved(s, k)) {
     search.split(c.x, false);
   }
 }
@@ -487,7 +521,7 @@ void peakAt(Sampler& f, const Samples& s, std::int64_t k, EvidenceSearch& search
   const bool towering = peak.magnitude > kPeakRise * ends;
   if (peak.missing || peak.rising || (peak.magnitude > kPoleValue && towering))
     search.consider(peak.x, towering);
-  else
+  else if (towering || !unresolved(s, k))
     search.split(peak.x, towering);
 }
 
@@ -625,6 +659,10 @@ void integrateNearSharpEnds(Sampler& f, const SplitPoint& l, const SplitPoint& r
   static boost::math::quadrature::tanh_sinh<double> tanhSinh(kTanhSinhRefinements);
   double error = 0, l1 = 0;
   const double piece = tanhSinh.integrate(h, from, to, kQuadratureTolerance, &error, &l1);
+  // The value lies within the integral of |f| of 0, whatever the estimate
+  // says: a bounded oscillation next to the end (SIN(1/X) at 0), which
+  // tanh-sinh's levels never settle, weighs no more than that.
+  error = std::fmin(error, std::fabs(piece) + l1);
   sum.add(piece + tails, error, l1 + std::fabs(tails));
 }
 

@@ -268,6 +268,12 @@ TEST(IntegrateCommand, HardCasesAgainstClosedForms) {
       {"1/ESP(0.99*LN(X))", 0, 1, valueText(0, 1, 100)},
       {"1/ESP(LN(X)+LN(LN(1/X)))", 0, 0.5, kIndeterminate},
       {"1/ESP(LN(X)+2*LN(LN(1/X)))", 0, 0.5, valueText(0, 0.5, 1 / std::log(2.0))},
+      // Bounded oscillations without end at 0, by t = 1/X the integrals of
+      // SIN(t)/t^2, COS(t)/t^2 and 2 SIN(t)/t^3 over 1..infinity, worked out
+      // once with mpmath's quadosc at 30 digits.
+      {"SIN(1/X)", 0, 1, valueText(0, 1, 0.503012478095735027)},
+      {"COS(1/X)", 0, 1, valueText(0, 1, -0.0844109505595738869)},
+      {"X*SIN(1/X)", -1, 1, valueText(-1, 1, 0.757060034248322620)},
       // A zero flatter than any power: ESP(-1/X)/X^2 has ESP(-1/X).
       {"ESP(-1/X)/X^2", 0, 1, valueText(0, 1, std::exp(-1.0))},
       // Logarithmic singularities at 0: 1/(X LN(X)) diverges as LN(-LN(X));
