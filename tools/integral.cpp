@@ -462,7 +462,7 @@ class EvidenceSearch {
 // there kCuspJump times faster than between the samples beside it.
 bool steepCrossing(const Samples& s, std::int64_t k, std::int64_t next) {
   if (!s.defined(k - 1) || !s.defined(next + 1)) return false;
-  const double across = std::fabs(s.value(next) - s.value(k)) / static_cast<double>(next - k + 1);
+  const double across = std::fabs(s.value(next) - s.value(k)) / static_cast<double>(next - k);
   const double beside = std::max(std::fabs(s.value(k) - s.value(k - 1)),
                                  std::fabs(s.value(next + 1) - s.value(next)));
   return across > kCuspJump * beside;
