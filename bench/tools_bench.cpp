@@ -57,8 +57,10 @@ BENCHMARK(BM_IntegralSinLnFrom01To15)->Unit(benchmark::kMillisecond);
 // -15.99 to 15.99: too fast an oscillation for any precision (every pair of
 // samples a sign change or a peak to search, until the budget runs out),
 // many smooth oscillations, a long smooth sum of every kind of node, a
-// removable singularity and integrable ones, and a pole to find among
-// integrable singularities.
+// removable singularity and integrable ones, a pole to find among
+// integrable singularities, and the cost of the domain and of the suspect
+// points: conditions with a zero between every pair of samples, a
+// logarithmic singularity at each, tall peaks and cusps.
 const char* const kHardFunctions[] = {
     "SIN(1E6*X)+X",
     "TAN(1E6*X)^2",
@@ -68,6 +70,11 @@ const char* const kHardFunctions[] = {
     "SIN(X)/X+LN(ABS(X))+1/SQRT(ABS(X))+X^0.2",
     "ABS(SIN(30*X))^0.3/SQRT(ABS(X-1))+TAN(X)",
     "SQRT(ABS(X))*COS(50*X)*ESP(-X*X/50)+ABSX",
+    "SQRT(ABS(SIN(1E6*X))+ABS(SIN(3E6*X)))",
+    "LN(ABS(SIN(1E6*X)))+LN(ABS(COS(1E6*X)))",
+    "SQRT(SIN(1E3*X)^2)/(SIN(X)^2+1E-10)",
+    "X^(1/7)+(X-1.0005)^(1/3)+1/(X^2+1E-12)",
+    "1/SIN(1E6*X)+1/COS(1E6*X)+1/SIN(3E6*X)",
 };
 
 void BM_IntegralHardWidestBounds(benchmark::State& state) {

@@ -82,6 +82,7 @@ set(GRAFELIO_PROGRAM_SOURCES
   tools/coordinates.cpp
   tools/cross_hair.cpp
   tools/integral.cpp
+  tools/local_form.cpp
   tools/parameter_box.cpp
   tools/study_graph.cpp
   tools/study_screen.cpp

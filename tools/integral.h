@@ -6,19 +6,22 @@
 // range and a value the quadrature cannot make precise enough in its time
 // each have a status text of their own.
 //
-// Divergence is told at the function's singular points in [a, b]: where it
-// divides by zero, has a zero base under a negative power or overflows, and
-// the poles between the samples a + k * 0.001 (a sign change or a peak of
-// |f| between neighbours, where bisection finds |f| growing past 10^6). At
-// each such point c the order of growth p is the least-squares slope of
-// ln|f(x)| against -ln|x - c| over x = c +- 10^-k, k = 3..7, on each side
-// that lies in the range: near c, f behaves as |x - c|^-p, whose integral
-// converges exactly when p < 1. An order of 0.95 or more is divergent; a
-// lower one (1/SQRT(X) at 0: 0.5; LN(X): about 0.1; SIN(X)/X: 0) splits the
-// range there and the piece ending at c is integrated by tanh-sinh, which
-// never evaluates the end itself. The growth is measured at the point
-// because that is where convergence is decided: a value far away (the order
-// once read at X = 10) says nothing about the pole of 1/(X-3) at 3.
+// The samples a + k * 0.001 the shading draws, read without the plotting
+// guards, are the evidence: the range is split at their peaks and sign
+// changes and at suspect points (a point without a value, a pole, a peak
+// that keeps rising or towers over its neighbours, a crossing of 0 steeper
+// than the samples beside it), and each Gauss-Kronrod piece must agree with
+// them: |Q - T| <= the trapezoid's bound h V / 2 plus its own tolerance, or
+// it is halved at its middle sample. At a suspect point the form the
+// expression tree shows on each side (tools/local_form.h) decides: the
+// integral converges iff p > -1, or p = -1 and k < -1; a finite peak is no
+// singular point. Where the tree shows no form, the order of growth does,
+// with the same thresholds. Pieces ending at a singular point, a cusp or a
+// peak narrower than the samples are integrated by tanh-sinh, which never
+// evaluates the end, with the last 10^-10 next to a singular point of order
+// below -1/2 taken from its form. Where f has no value is decided by the
+// natural domain (expr/natural_domain.h): a stretch outside it of any length
+// makes the integral not exist; a single point does not.
 #pragma once
 
 #include <string>
@@ -32,7 +35,7 @@ void integrate();
 
 enum class IntegralOutcome {
   Value,       // value holds the integral, right to the digits shown
-  Divergent,   // a singular point of order 0.95 or more
+  Divergent,   // a singular point where the integral diverges
   NotDefined,  // no value on a stretch of positive length
   Imprecise,   // the error estimate could not be brought low enough in time
 };
@@ -49,10 +52,13 @@ struct IntegralResult {
 // beyond it, nothing where it has no value).
 IntegralResult computeIntegral(double a, double b, const PlotState& state);
 
-// The order of growth of tree at c from the side +1 (right) or -1 (left):
-// the slope described above. Infinite when a value there overflows, NaN
-// when fewer than two of the five points have a non-zero value.
+// Near c on the side +1 (right) or -1 (left), ln|f(x)| fitted by least
+// squares as q t + k ln t + C with t = -ln|x - c|, over x = c + side * 10^-j,
+// j = 3..7: f behaves as |x - c|^-q |ln|x - c||^k. growthOrder gives q,
+// infinite when a value there overflows; logarithmicOrder gives k; both are
+// NaN when fewer than three of the five points have a value other than 0.
 double growthOrder(const ExpressionTree& tree, double c, int side);
+double logarithmicOrder(const ExpressionTree& tree, double c, int side);
 
 // The value as the status row shows it in 8 characters: formatReal(value,
 // 5, 2) cut to 8, or, when the integer part and its sign do not fit 8, the

@@ -158,40 +158,44 @@ TEST(Integral, StatusTexts) {
 }
 
 TEST(Integral, GrowthOrderAtASingularPoint) {
+  // |f| ~ |x - c|^-q |ln|x - c||^k: the fit is exact on that form.
   struct Case {
     const char* expr;
     double c;
     int side;
-    double order, tolerance;
+    double q, k, tolerance;
   };
   const double root2 = std::sqrt(2.0);
   const Case cases[] = {
-      {"1/X", 0, 1, 1, 1e-9},
-      {"1/X", 0, -1, 1, 1e-9},
-      {"1/X^2", 0, 1, 2, 1e-9},
-      {"1/SQRT(X)", 0, 1, 0.5, 1e-9},
-      {"X^-0.9", 0, 1, 0.9, 1e-9},
-      // 1/(X^2-2) = 1/((X-r)(X+r)): order 1 at r, up to the slope of
-      // 1/(X+r) over the offsets, about 1e-3 / (2 r) / ln(10^4) = 4e-5.
-      {"1/(X^2-2)", root2, -1, 1, 1e-4},
-      {"1/(X^2-2)", root2, 1, 1, 1e-4},
-      {"1/(X-0.0005)^2", 0.0005, 1, 2, 1e-9},
-      // |LN(X)| grows more slowly than any power: ln(7/3) / ln(10^4) at
-      // most over these offsets.
-      {"LN(X)", 0, 1, 0.05, 0.05},
-      // 1 - X^2/6 near 0: a slope of about 1e-6 / 6 / ln(10^4).
-      {"SIN(X)/X", 0, 1, 0, 1e-6},
-      {"SIN(X)/X", 0, -1, 0, 1e-6},
+      {"1/X", 0, 1, 1, 0, 1e-9},
+      {"1/X", 0, -1, 1, 0, 1e-9},
+      {"1/X^2", 0, 1, 2, 0, 1e-9},
+      {"1/SQRT(X)", 0, 1, 0.5, 0, 1e-9},
+      {"X^-0.9", 0, 1, 0.9, 0, 1e-9},
+      {"X^-0.99", 0, 1, 0.99, 0, 1e-9},
+      {"1/(X*LN(X))", 0, 1, 1, -1, 1e-9},
+      {"1/(X*LN(X)^2)", 0, 1, 1, -2, 1e-9},
+      {"LN(X)", 0, 1, 0, 1, 1e-9},
+      // 1/(X^2-2) = 1/((X-r)(X+r)): order 1 at r, up to what the fit takes
+      // of 1/(X+r)'s slope, under 1e-3 / (2 r) over the offsets.
+      {"1/(X^2-2)", root2, -1, 1, 0, 5e-4},
+      {"1/(X^2-2)", root2, 1, 1, 0, 5e-4},
+      {"1/(X-0.0005)^2", 0.0005, 1, 2, 0, 1e-9},
+      // 1 - X^2/6 near 0: ln|f| differs from a constant by 1e-6 / 6 at most.
+      {"SIN(X)/X", 0, 1, 0, 0, 1e-6},
+      {"SIN(X)/X", 0, -1, 0, 0, 1e-6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.expr) + (c.side > 0 ? " right" : " left"));
     const TreeReading reading = readExpressionTree(c.expr);
     ASSERT_FALSE(reading.syntaxError);
-    EXPECT_NEAR(growthOrder(reading.tree, c.c, c.side), c.order, c.tolerance);
+    EXPECT_NEAR(growthOrder(reading.tree, c.c, c.side), c.q, c.tolerance);
+    EXPECT_NEAR(logarithmicOrder(reading.tree, c.c, c.side), c.k, 20 * c.tolerance);
   }
   // No value on that side, or one that overflows.
   const TreeReading root = readExpressionTree("SQRT(X)");
   EXPECT_TRUE(std::isnan(growthOrder(root.tree, 0, -1)));
+  EXPECT_TRUE(std::isnan(logarithmicOrder(root.tree, 0, -1)));
   const TreeReading fast = readExpressionTree("ESP(1/X)");
   EXPECT_EQ(growthOrder(fast.tree, 0, 1), HUGE_VAL);
 }

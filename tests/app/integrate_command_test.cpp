@@ -137,6 +137,10 @@ TEST(IntegrateCommand, TextbookIntegrals) {
       {"1/(X-0.0005)^2", -1, 1, kIndeterminate},
       {"COTAN(X)", 0, 1, kIndeterminate},
       {"TAN(X)", 0, 3, kIndeterminate},
+      // 6.89 COS(...) crosses 0, PI and 2 PI (and their negatives) many
+      // times over the range, each a simple pole of COTAN (the case once
+      // stopped the sanitizer build on a tanh-sinh assertion).
+      {"COTAN(6.89*COS(ESP(X+SIN(13.30))))", 12.77, 13.33, kIndeterminate},
       // No value on a stretch of the range.
       {"SQRT(X)", -4, 4, kNotDefined},
       {"LN(-1-SQR(X))", -2, 2, kNotDefined},
@@ -190,7 +194,6 @@ TEST(IntegrateCommand, OscillatingSingularitiesEndWithAStatusText) {
   const std::vector<std::vector<std::string>> cases = {
       {"ABS(SIN(1/(X*X)))", "-5", "5"},
       {"ABS(SIN(1/(X*X)))", "-5", "0"},
-      {"COTAN(6.89*COS(ESP(X+SIN(13.30))))", "12.77", "13.33"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + " " + args[1] + " " + args[2]);
@@ -199,6 +202,120 @@ TEST(IntegrateCommand, OscillatingSingularitiesEndWithAStatusText) {
     EXPECT_TRUE(outcome.out.rfind("L'integrale tra ", 0) == 0 || outcome.out == kImprecise)
         << outcome.out;
     EXPECT_EQ(outcome.err, "");
+  }
+}
+
+// The hard cases and their neighbours, against closed forms: peaks
+// narrower than the samples' spacing would suggest, tall finite peaks,
+// exponents near -1, logarithmic singularities, odd roots across 0 (their
+// cusp inside the range), undefined stretches narrower than the samples.
+TEST(IntegrateCommand, HardCasesAgainstClosedForms) {
+  struct Case {
+    const char* expr;
+    double a, b;
+    std::string expected;
+  };
+  const double pi = std::acos(-1.0), rootPi = std::sqrt(pi);
+  // H*ESP(-((H*(X-0.3))^2)) over a..b: SQRT(PI)/2 (erf(H(b-0.3)) - erf(H(a-0.3))).
+  const auto peak = [&](double h, double a, double b) {
+    return rootPi / 2 * (std::erf(h * (b - 0.3)) - std::erf(h * (a - 0.3)));
+  };
+  // 1/((X-m)^2+c) over a..b: (atan((b-m)/r) - atan((a-m)/r)) / r, r = SQRT(c).
+  const auto lorentz = [](double m, double c, double a, double b) {
+    const double r = std::sqrt(c);
+    return (std::atan((b - m) / r) - std::atan((a - m) / r)) / r;
+  };
+  // The signed odd root X^(1/n) over -1..2: (2^(1+1/n) - 1) / (1+1/n).
+  const auto oddRoot = [](double n) { return (std::pow(2.0, 1 + 1 / n) - 1) / (1 + 1 / n); };
+  const Case cases[] = {
+      // Peaks of widths 1/10, 1/100, 1/1000, on the widest range and a narrow one.
+      {"10*ESP(-((10*(X-0.3))^2))", -15, 15, valueText(-15, 15, peak(10, -15, 15))},
+      {"100*ESP(-((100*(X-0.3))^2))", -15, 15, valueText(-15, 15, peak(100, -15, 15))},
+      {"1000*ESP(-((1000*(X-0.3))^2))", -15, 15, valueText(-15, 15, peak(1000, -15, 15))},
+      {"10*ESP(-((10*(X-0.3))^2))", -1, 1, valueText(-1, 1, peak(10, -1, 1))},
+      {"100*ESP(-((100*(X-0.3))^2))", -1, 1, valueText(-1, 1, peak(100, -1, 1))},
+      {"1000*ESP(-((1000*(X-0.3))^2))", -1, 1, valueText(-1, 1, peak(1000, -1, 1))},
+      // The top between two samples.
+      {"1000*ESP(-((1000*(X-0.3005))^2))", -15, 15, valueText(-15, 15, rootPi)},
+      // Tall finite peaks: no poles.
+      {"1/(X^2+1E-4)", -1, 1, valueText(-1, 1, lorentz(0, 1e-4, -1, 1))},
+      {"1/(X^2+1E-6)", -1, 1, valueText(-1, 1, lorentz(0, 1e-6, -1, 1))},
+      {"1/(X^2+1E-8)", -1, 1, valueText(-1, 1, lorentz(0, 1e-8, -1, 1))},
+      {"1/(X^2+1E-10)", -1, 1, valueText(-1, 1, lorentz(0, 1e-10, -1, 1))},  // «314157.2»
+      {"1/(X^2+1E-12)", -1, 1, valueText(-1, 1, lorentz(0, 1e-12, -1, 1))},  // «3141590.»
+      {"1E-5/(X^2+1E-10)", -1, 1, valueText(-1, 1, 1e-5 * lorentz(0, 1e-10, -1, 1))},
+      {"1/((X-0.3)^2+1E-10)", -1, 1, valueText(-1, 1, lorentz(0.3, 1e-10, -1, 1))},
+      // The same at an end of the range, or just inside it.
+      {"1/(X^2+1E-10)", 0, 1, valueText(0, 1, lorentz(0, 1e-10, 0, 1))},
+      {"1/(X^2+1E-12)", 0, 1, valueText(0, 1, lorentz(0, 1e-12, 0, 1))},
+      {"1/(X^2+1E-10)", -0.5, 0.0001, valueText(-0.5, 0.0001, lorentz(0, 1e-10, -0.5, 1e-4))},
+      {"1/X^2", 0.0001, 1, valueText(0.0001, 1, 9999)},
+      // X^p over 0..1: 1/(p+1) while p > -1.
+      {"X^(-0.9)", 0, 1, valueText(0, 1, 10)},
+      {"X^(-0.97)", 0, 1, valueText(0, 1, 1 / 0.03)},
+      {"X^(-0.99)", 0, 1, valueText(0, 1, 100)},
+      {"X^(-0.999)", 0, 1, valueText(0, 1, 1000)},
+      {"X^(-1)", 0, 1, kIndeterminate},
+      {"X^(-1.01)", 0, 1, kIndeterminate},
+      // The same away from a sample and from 0: 100 ((1.3005)^0.01 + 0.6995^0.01),
+      // and (0.6995^0.03 - 0.0095^0.03) / 0.03.
+      {"ABS(X-0.3005)^-0.99", -1, 1,
+       valueText(-1, 1, 100 * (std::pow(1.3005, 0.01) + std::pow(0.6995, 0.01)))},
+      {"(X-0.3005)^-0.97", 0.31, 1,
+       valueText(0.31, 1, (std::pow(0.6995, 0.03) - std::pow(0.0095, 0.03)) / 0.03)},
+      {"1/(X-0.3005)", -1, 1, kIndeterminate},
+      // A sum's leading term: X^-0.99 (1+X)^-0.99, whose integral over 0..1
+      // is 2F1(0.99, 0.01; 1.01; -1) / 0.01, worked out once with mpmath at
+      // 40 digits; and 1/(X+X^2), which diverges as 1/X.
+      {"(X+X^2)^-0.99", 0, 1, valueText(0, 1, 99.320745825480265509)},
+      {"1/(X+X^2)", 0, 1, kIndeterminate},
+      // The same forms behind ESP, where the tree shows none and the fit of
+      // the order of growth decides: X^-0.99, 1/(X LN(1/X)) and
+      // 1/(X LN(1/X)^2) (-1/LN(X) again).
+      {"1/ESP(0.99*LN(X))", 0, 1, valueText(0, 1, 100)},
+      {"1/ESP(LN(X)+LN(LN(1/X)))", 0, 0.5, kIndeterminate},
+      {"1/ESP(LN(X)+2*LN(LN(1/X)))", 0, 0.5, valueText(0, 0.5, 1 / std::log(2.0))},
+      // Bounded oscillations without end at 0, by t = 1/X the integrals of
+      // SIN(t)/t^2, COS(t)/t^2 and 2 SIN(t)/t^3 over 1..infinity, worked out
+      // once with mpmath's quadosc at 30 digits.
+      {"SIN(1/X)", 0, 1, valueText(0, 1, 0.503012478095735027)},
+      {"COS(1/X)", 0, 1, valueText(0, 1, -0.0844109505595738869)},
+      {"X*SIN(1/X)", -1, 1, valueText(-1, 1, 0.757060034248322620)},
+      // A zero flatter than any power: ESP(-1/X)/X^2 has ESP(-1/X).
+      {"ESP(-1/X)/X^2", 0, 1, valueText(0, 1, std::exp(-1.0))},
+      // Logarithmic singularities at 0: 1/(X LN(X)) diverges as LN(-LN(X));
+      // 1/(X LN(X)^2) has -1/LN(X), 1/(X LN(X)^3) has -1/(2 LN(X)^2).
+      {"1/(X*LN(X))", 0, 0.5, kIndeterminate},
+      {"1/(X*LN(X)^2)", 0, 0.5, valueText(0, 0.5, 1 / std::log(2.0))},
+      {"1/(X*LN(X)^3)", 0, 0.5, valueText(0, 0.5, -1 / (2 * std::log(2.0) * std::log(2.0)))},
+      {"LN(X)^2", 0, 1, valueText(0, 1, 2)},
+      // Odd roots across 0, the cusp inside the range; an even root's cusp
+      // at its minimum, 0.6 (1 + 2^(5/3)); a cusp between samples,
+      // 0.75 (0.6995^(4/3) - 1.3005^(4/3)).
+      {"X^0.2", -1, 2, valueText(-1, 2, oddRoot(5))},
+      {"X^(1/3)", -1, 2, valueText(-1, 2, oddRoot(3))},
+      {"X^(1/7)", -1, 2, valueText(-1, 2, oddRoot(7))},
+      {"X^(1/9)", -1, 2, valueText(-1, 2, oddRoot(9))},
+      {"X^(2/3)", -1, 2, valueText(-1, 2, 0.6 * (1 + std::pow(2.0, 5.0 / 3)))},
+      {"(X-0.3005)^(1/3)", -1, 1,
+       valueText(-1, 1, 0.75 * (std::pow(0.6995, 4.0 / 3) - std::pow(1.3005, 4.0 / 3)))},
+      // Undefined stretches narrower than the samples; a single point
+      // without a value (LN(ABS(X)) at 0) is no stretch.
+      {"SQRT(X^2-1E-10)", -0.9995, 1, kNotDefined},
+      {"SQRT(X^2-1E-8)", -0.9995, 1, kNotDefined},
+      {"SQRT(X^2-1E-12)", -0.9995, 1, kNotDefined},
+      {"LN(X^2-1E-10)", -0.9995, 1, kNotDefined},
+      {"SQRT((X-0.3)^2-1E-10)", -1, 1, kNotDefined},
+      {"LN(ABS(X))", -0.9995, 1, valueText(-0.9995, 1, 0.9995 * std::log(0.9995) - 0.9995 - 1)},
+  };
+  for (const Case& c : cases) {
+    char a[32], b[32];
+    std::snprintf(a, sizeof a, "%g", c.a);
+    std::snprintf(b, sizeof b, "%g", c.b);
+    SCOPED_TRACE(std::string(c.expr) + " from " + a + " to " + b);
+    const CommandOutcome outcome = integrate({c.expr, a, b});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, c.expected);
   }
 }
 
