@@ -155,6 +155,7 @@ struct FormReader {
     }
     switch (n.kind) {
       case NodeKind::Number:
+      case NodeKind::Pi:
       case NodeKind::X:
         return measured(i);
       case NodeKind::Negate:

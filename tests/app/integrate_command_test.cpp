@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,10 @@ TEST(IntegrateCommand, HardCasesAgainstClosedForms) {
       {"(X-0.3005)^-0.97", 0.31, 1,
        valueText(0.31, 1, (std::pow(0.6995, 0.03) - std::pow(0.0095, 0.03)) / 0.03)},
       {"1/(X-0.3005)", -1, 1, kIndeterminate},
+      // The singular point at PI: 2 (SQRT(PI - 3) + SQRT(4 - PI)), and a pole.
+      {"ABS(X-PI)^(-0.5)", 3, 4,
+       valueText(3, 4, 2 * (std::sqrt(std::numbers::pi - 3) + std::sqrt(4 - std::numbers::pi)))},
+      {"1/(X-PI)", 3, 4, kIndeterminate},
       // A sum's leading term: X^-0.99 (1+X)^-0.99, whose integral over 0..1
       // is 2F1(0.99, 0.01; 1.01; -1) / 0.01, worked out once with mpmath at
       // 40 digits; and 1/(X+X^2), which diverges as 1/X.
