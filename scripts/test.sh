@@ -39,9 +39,13 @@ for target in build-asan/*_fuzz; do
   [[ -x "$target" ]] || continue
   name=$(basename "$target")
   corpus=fuzz/corpus/${name%_fuzz}
-  mkdir -p "$corpus" build-asan/fuzz-work/"$name"
-  "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-    build-asan/fuzz-work/"$name" "$corpus" >build-asan/"$name".log 2>&1 &
+  work=build-asan/fuzz-work/"$name"
+  mkdir -p "$corpus" "$work"
+  # Each target runs in its own work folder, where it and the processes it
+  # starts (the study's bounded work) leave whatever they write, out of the
+  # source tree.
+  (cd "$work" && exec "$PWD/../../$name" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+    . "$OLDPWD/$corpus") >build-asan/"$name".log 2>&1 &
   pids+=("$!:$name")
 done
 failed=0

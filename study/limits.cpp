@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "expr/natural_domain.h"
@@ -174,7 +175,11 @@ using Values = std::function<std::optional<numeric>(const numeric&)>;
 
 // The point of decade k on the way to the place, in the precision it needs.
 numeric approachPoint(const LimitRequest& r, int k) {
-  const numeric step = numeric(10).power(k) * numeric(kApproachNumerator, kApproachDenominator);
+  // GiNaC takes a whole number from a long, which has 32 bits in the
+  // browser's worker: these come by text.
+  static const numeric factor = numeric(std::to_string(kApproachNumerator).c_str()) /
+                                numeric(std::to_string(kApproachDenominator).c_str());
+  const numeric step = numeric(10).power(k) * factor;
   if (r.place == LimitPlace::PlusInfinity) return toFloat(step);
   if (r.place == LimitPlace::MinusInfinity) return toFloat(-step);
   const numeric scale = std::fabs(r.at) > 1 ? exactRational(std::fabs(r.at)) : numeric(1);

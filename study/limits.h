@@ -53,8 +53,8 @@ inline constexpr int kDigitsBeyond = 40;
 // m = 376404078451659 / 7^17: its denominator shares no factor with 10, so
 // that m·10^k never becomes a whole number, which would meet SIN(PI*X) at
 // its zeros again.
-inline constexpr long kApproachNumerator = 376404078451659;
-inline constexpr long kApproachDenominator = 232630513987207;
+inline constexpr long long kApproachNumerator = 376404078451659;
+inline constexpr long long kApproachDenominator = 232630513987207;
 inline constexpr double kInexactDistance = 1e-13;
 inline constexpr double kSettledTolerance = 1e-8;
 inline constexpr double kTrendFactor = 1.5;
