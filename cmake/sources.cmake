@@ -19,11 +19,14 @@ set(GRAFELIO_DERIV_DISPLAY_SOURCES
   deriv/derivative_display.cpp)
 
 set(GRAFELIO_STUDY_SOURCES
+  study/exact_form.cpp
+  study/pari_relations.cpp
   study/report.cpp
   study/roots.cpp
   study/study.cpp
   study/study_function.cpp
-  study/symbolic.cpp)
+  study/symbolic.cpp
+  study/teacher_form.cpp)
 
 # The platform as every backend has it; each build adds its own backends.
 set(GRAFELIO_PLATFORM_SOURCES
