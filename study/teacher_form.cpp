@@ -53,10 +53,25 @@ std::size_t nodeCount(const ex& e) {
   return count;
 }
 
+// Every power with X in its exponent made a symbol of its own, as normal()
+// would make it but without taking (X^X)^X for X^X; back gives them back.
+struct PowersAsSymbols : map_function {
+  exmap back;
+  ex operator()(const ex& e) override {
+    if (is_a<power>(e) && !is_a<numeric>(e.op(1))) {
+      const symbol s;
+      back[s] = e;
+      return s;
+    }
+    return e.map(*this);
+  }
+};
+
 // Whether normal() and factor() may be given e (see kLargestNormalized).
 bool fitForNormal(const ex& e) {
   if (is_a<power>(e)) {
-    if (!is_a<numeric>(e.op(1)) || !numericOf(e.op(1)).is_rational()) return false;
+    if (!is_a<numeric>(e.op(1))) return true;
+    if (!numericOf(e.op(1)).is_rational()) return false;
     const numeric n = numericOf(e.op(1));
     if (abs(n.numer()) > kLargestPower || n.denom() > kLargestPower) return false;
   }
@@ -67,7 +82,8 @@ bool fitForNormal(const ex& e) {
 
 // The numerator as a teacher shows it: common factors taken out and the
 // polynomial parts factored, when it has three terms or more or its terms
-// share a factor with X; otherwise expanded. factored says which.
+// share a factor other than a number (X, ESP(X), a power X^X made a
+// symbol); otherwise expanded. factored says which.
 ex shownNumerator(const ex& numerator, bool& factored) {
   const ex x = symbolX();
   const ex expanded = expand(numerator);
@@ -77,7 +93,7 @@ ex shownNumerator(const ex& numerator, bool& factored) {
   bool shared = false;
   if (is_a<mul>(common))
     for (std::size_t i = 0; i < common.nops(); ++i)
-      shared = shared || (!is_a<add>(common.op(i)) && common.op(i).has(x));
+      shared = shared || (!is_a<add>(common.op(i)) && !is_a<numeric>(common.op(i)));
   if (!shared && expanded.nops() < 3) return expanded;
   factored = true;
   if (expanded.is_polynomial(x)) return factor(expanded);
@@ -123,11 +139,23 @@ bool sameValues(const std::string& a, const std::string& b) {
   return true;
 }
 
-// The whole numbers and fractions of the language: no decimal point unless
-// the number is no rational.
+std::string floatText(double v);
+
+// A positive whole number: exactly up to kExactWhole, beyond that the
+// nearest double, as a product of numbers within the language's range.
+constexpr double kExactWhole = 1e15;
+constexpr double kLargestToken = 1e38;
 std::string wholeText(const numeric& n) {
-  std::string text = n.to_cl_N() == 0 ? "0" : "";
-  if (!text.empty()) return text;
+  if (n.is_zero()) return "0";
+  if (n >= kExactWhole) {
+    double v = n.to_double();
+    if (!std::isfinite(v)) throw Unwritable();
+    if (v < kLargestToken) return floatText(v);
+    std::string factors;
+    while (v >= kLargestToken) v /= 1e30, factors += "*1E30";
+    return "(" + floatText(v) + factors + ")";
+  }
+  std::string text;
   numeric m = n;
   while (m > 0) {
     text.insert(text.begin(), static_cast<char>('0' + irem(m, 10).to_int()));
@@ -244,10 +272,14 @@ struct Printer {
       Factor w = written(f, minus, absorbed);
       (w.below ? below : above).push_back(std::move(w));
     }
+    // Among factors of one degree, a minus before a plus: (X-1)*(X+1).
     auto order = [](const Factor& a, const Factor& b) {
       if (a.rank != b.rank) return a.rank < b.rank;
       if (a.degree != b.degree) return a.degree < b.degree;
-      return a.text < b.text;
+      auto key = [](char c) { return c == '-' ? '+' : (c == '+' ? '-' : c); };
+      return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(),
+                                          b.text.end(),
+                                          [&](char l, char r) { return key(l) < key(r); });
     };
     std::sort(above.begin(), above.end(), order);
     std::sort(below.begin(), below.end(), order);
@@ -285,6 +317,14 @@ struct Printer {
       return a.text < b.text;
     });
     if (terms.front().minus && !terms.back().minus) std::reverse(terms.begin(), terms.end());
+    // -(COTAN(X)^2+1) rather than -(COTAN(X)^2)-1.
+    const bool allMinus =
+        std::all_of(terms.begin(), terms.end(), [](const Term& t) { return t.minus; });
+    if (allMinus && terms.size() > 1 && terms.front().leading != terms.front().text) {
+      std::string text = "-(" + terms.front().text;
+      for (std::size_t i = 1; i < terms.size(); ++i) text += "+" + terms[i].text;
+      return text + ")";
+    }
     std::string text;
     for (std::size_t i = 0; i < terms.size(); ++i) {
       if (i == 0)
@@ -361,10 +401,11 @@ GiNaC::ex teacherForm(const GiNaC::ex& e) {
   const std::optional<std::string> asItStands = teacherText(exact);
   if (nodeCount(exact) > kLargestNormalized || !fitForNormal(exact)) return exact;
   try {
-    const GiNaC::ex fraction = GiNaC::numer_denom(GiNaC::normal(exact));
+    PowersAsSymbols symbols;
+    const GiNaC::ex fraction = GiNaC::numer_denom(GiNaC::normal(symbols(exact)));
     bool factored = false;
     const GiNaC::ex numerator = shownNumerator(fraction.op(0), factored);
-    const GiNaC::ex over = numerator / fraction.op(1);
+    const GiNaC::ex over = (numerator / fraction.op(1)).subs(symbols.back);
     const std::optional<std::string> overText = teacherText(over);
     if (!overText) return exact;
     if (!asItStands) return over;
