@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -17,11 +18,13 @@ using namespace GiNaC;
 
 // A float is taken as its decimal when that has at most this many digits.
 constexpr int kLongestExactDecimal = 15;
-// normal() and factor() are given nothing larger than this many nodes, no
+// normal() and factor() are given nothing larger than this many nodes or
+// kLargestExpandedTerms terms when expanded, no
 // integer power of a sum above kLargestPower and no fraction of larger
 // terms as an exponent: their work grows too fast beyond.
 constexpr std::size_t kLargestNormalized = 400;
 constexpr long kLargestPower = 64;
+constexpr double kLargestExpandedTerms = 5000;
 
 struct Unwritable : std::runtime_error {
   Unwritable() : std::runtime_error("not writable in the program's language") {}
@@ -47,9 +50,16 @@ struct ExactDecimals : map_function {
   }
 };
 
-std::size_t nodeCount(const ex& e) {
+// A text is written only for an expression of at most this many nodes: as
+// a tree, the derivative of a tower of powers shares its parts and would
+// print at a length that doubles with each level.
+constexpr std::size_t kLargestWritten = 2000;
+
+// The nodes of e as a tree, counted up to limit and no further.
+std::size_t nodeCount(const ex& e, std::size_t limit) {
   std::size_t count = 1;
-  for (std::size_t i = 0; i < e.nops(); ++i) count += nodeCount(e.op(i));
+  for (std::size_t i = 0; i < e.nops() && count <= limit; ++i)
+    count += nodeCount(e.op(i), limit - count);
   return count;
 }
 
@@ -66,6 +76,31 @@ struct PowersAsSymbols : map_function {
     return e.map(*this);
   }
 };
+
+// An upper estimate of the terms expand() would give e, capped at cap
+// (FIXME: symbolic.cpp keeps a private estimate of the same kind; one
+// exported estimate would serve both).
+double expansionTerms(const ex& e, double cap) {
+  if (is_a<add>(e) || is_a<mul>(e)) {
+    double terms = is_a<add>(e) ? 0 : 1;
+    for (std::size_t i = 0; i < e.nops() && terms <= cap; ++i) {
+      const double part = expansionTerms(e.op(i), cap);
+      terms = is_a<add>(e) ? terms + part : terms * part;
+    }
+    return std::min(terms, cap + 1);
+  }
+  // A power below the fraction bar stays a factor of the denominator.
+  if (is_a<power>(e) && is_a<numeric>(e.op(1)) && numericOf(e.op(1)).is_integer() &&
+      numericOf(e.op(1)).is_positive()) {
+    const double base = expansionTerms(e.op(0), cap);
+    const double n = numericOf(e.op(1)).to_double();
+    if (base <= 1) return 1;
+    // (t1 + ... + tk)^n has C(n + k - 1, k - 1) terms.
+    return std::min(std::exp(std::lgamma(n + base) - std::lgamma(base) - std::lgamma(n + 1)),
+                    cap + 1);
+  }
+  return 1;
+}
 
 // Whether normal() and factor() may be given e (see kLargestNormalized).
 bool fitForNormal(const ex& e) {
@@ -307,7 +342,19 @@ struct Printer {
     return text;
   }
 
+  // Each sum is written once: a factor's sign is read from its text before
+  // the factor is written, and nested sums would be written over and over,
+  // three times as often at each level.
+  std::map<ex, std::string, ex_is_less> written_;
+
   std::string sum(const ex& e) {
+    if (const auto known = written_.find(e); known != written_.end()) return known->second;
+    std::string text = unwrittenSum(e);
+    written_.emplace(e, text);
+    return text;
+  }
+
+  std::string unwrittenSum(const ex& e) {
     std::vector<Term> terms;
     for (std::size_t i = 0, n = is_a<add>(e) ? e.nops() : 1; i < n; ++i)
       terms.push_back(term(is_a<add>(e) ? e.op(i) : e));
@@ -388,6 +435,7 @@ GiNaC::ex exactRationals(const GiNaC::ex& e) {
 }
 
 std::optional<std::string> teacherText(const GiNaC::ex& e) {
+  if (nodeCount(e, kLargestWritten) > kLargestWritten) return std::nullopt;
   try {
     Printer printer;
     return printer.sum(e);
@@ -397,9 +445,11 @@ std::optional<std::string> teacherText(const GiNaC::ex& e) {
 }
 
 GiNaC::ex teacherForm(const GiNaC::ex& e) {
+  if (nodeCount(e, kLargestNormalized) > kLargestNormalized) return e;
   const GiNaC::ex exact = exactRationals(e);
   const std::optional<std::string> asItStands = teacherText(exact);
-  if (nodeCount(exact) > kLargestNormalized || !fitForNormal(exact)) return exact;
+  if (!fitForNormal(exact) || expansionTerms(exact, kLargestExpandedTerms) > kLargestExpandedTerms)
+    return exact;
   try {
     PowersAsSymbols symbols;
     const GiNaC::ex fraction = GiNaC::numer_denom(GiNaC::normal(symbols(exact)));

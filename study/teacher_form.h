@@ -31,7 +31,9 @@ GiNaC::ex teacherForm(const GiNaC::ex& e);
 // a minus and need not is written the other way round (4-X^2, 1-LN(X));
 // products with the number first, then powers of X, then polynomials, then
 // the other factors, each group by its text; fractions p/q, never
-// decimals; x^(1/2) as SQRT, other fractional powers as ^(p/q).
+// decimals; x^(1/2) as SQRT, other fractional powers as ^(p/q). No text
+// for an expression of more than 2000 nodes as a tree (a tower of powers'
+// derivative), which the caller writes its own way.
 std::optional<std::string> teacherText(const GiNaC::ex& e);
 
 // The text of the order-th derivative (1 or 2) of f by X in its teacher's

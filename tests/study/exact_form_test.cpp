@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "study/pari_relations.h"
+
 namespace {
 
 using GiNaC::ex;
@@ -170,6 +172,12 @@ TEST(ExactForm, ZeroAndUnreadableTexts) {
   const std::optional<ExactForm> zero = exactFormOfDecimal("0", kTrusted);
   ASSERT_TRUE(zero.has_value());
   EXPECT_EQ(zero->text, "0");
+  const std::optional<ExactForm> small = exactFormOfDecimal("2.5E-3", kTrusted);
+  ASSERT_TRUE(small.has_value());
+  EXPECT_EQ(small->text, "1/400");
+  const std::optional<ExactForm> half = exactFormOfDecimal("-0.5", kTrusted);
+  ASSERT_TRUE(half.has_value());
+  EXPECT_EQ(half->text, "-1/2");
   EXPECT_FALSE(exactFormOfDecimal("abc", kTrusted).has_value());
   EXPECT_FALSE(exactFormOfDecimal("", kTrusted).has_value());
 }
@@ -192,6 +200,15 @@ TEST(ExactForm, SmallAndLargeValuesKeepTheirDigits) {
     ASSERT_TRUE(form.has_value());
     EXPECT_EQ(form->value, value);
   }
+}
+
+// An error inside PARI (a real beyond a double, where the search converts
+// it) is caught and gives
+// no form; the next search works as before.
+TEST(IntegerRelations, AnErrorInsidePariGivesNoForm) {
+  EXPECT_EQ(integerRelationForm("1E999999999999999", 62), "");
+  EXPECT_EQ(integerRelationForm("-", 62), "");
+  EXPECT_EQ(integerRelationForm("0.5", 62), "(1/2)");
 }
 
 struct CasCase {
