@@ -65,12 +65,16 @@ std::size_t nodeCount(const ex& e, std::size_t limit) {
 
 // Every power with X in its exponent made a symbol of its own, as normal()
 // would make it but without taking (X^X)^X for X^X; back gives them back.
+// The same power is the same symbol wherever it stands.
 struct PowersAsSymbols : map_function {
   exmap back;
+  exmap forward;
   ex operator()(const ex& e) override {
     if (is_a<power>(e) && !is_a<numeric>(e.op(1))) {
+      if (const auto known = forward.find(e); known != forward.end()) return known->second;
       const symbol s;
       back[s] = e;
+      forward[e] = s;
       return s;
     }
     return e.map(*this);
@@ -115,6 +119,17 @@ bool fitForNormal(const ex& e) {
   return true;
 }
 
+// A polynomial in X and nothing else: GiNaC's is_polynomial also takes
+// LN(X) and other functions as coefficients.
+bool isPolynomialInX(const ex& e) {
+  if (is_a<function>(e)) return false;
+  if (is_a<power>(e) && !(is_a<numeric>(e.op(1)) && numericOf(e.op(1)).is_nonneg_integer()))
+    return false;
+  for (std::size_t i = 0; i < e.nops(); ++i)
+    if (!isPolynomialInX(e.op(i))) return false;
+  return true;
+}
+
 // The numerator as a teacher shows it: common factors taken out and the
 // polynomial parts factored, when it has three terms or more or its terms
 // share a factor other than a number (X, ESP(X), a power X^X made a
@@ -131,12 +146,12 @@ ex shownNumerator(const ex& numerator, bool& factored) {
       shared = shared || (!is_a<add>(common.op(i)) && !is_a<numeric>(common.op(i)));
   if (!shared && expanded.nops() < 3) return expanded;
   factored = true;
-  if (expanded.is_polynomial(x)) return factor(expanded);
+  if (isPolynomialInX(expanded)) return factor(expanded);
   if (!is_a<mul>(common)) return common;
   ex product = 1;
   for (std::size_t i = 0; i < common.nops(); ++i) {
     const ex& f = common.op(i);
-    product *= is_a<add>(f) && f.is_polynomial(x) ? factor(f) : f;
+    product *= is_a<add>(f) && isPolynomialInX(f) ? factor(f) : f;
   }
   return product;
 }
@@ -285,7 +300,7 @@ struct Printer {
         negate = absorbed = true;
       if (negate && odd) minus = !minus;
     }
-    const int rank = base.is_equal(x) ? 0 : (is_a<add>(base) && base.is_polynomial(x) ? 1 : 2);
+    const int rank = base.is_equal(x) ? 0 : (is_a<add>(base) && isPolynomialInX(base) ? 1 : 2);
     Factor w{rank, degree(base), "", false, below};
     if (negate) {
       w.text = "(" + sum(expand(-base)) + ")";

@@ -103,7 +103,7 @@ TEST(TeacherForm, DerivativesAsATeacherWritesThem) {
       {"SQRT(X+1)-SQRT(X)", "(SQRT(X)-SQRT(X+1))/(2*SQRT(X)*SQRT(X+1))", nullptr},
       {"ESP(0-X^2)", nullptr, nullptr},
       {"TAN(X)", nullptr, nullptr},
-      {"X^X", nullptr, nullptr},
+      {"X^X", "X^X*(LN(X)+1)", "X^X*(2*X*LN(X)+X+X*LN(X)^2+1)/X"},
       {"SIN(X)*LN(X)", nullptr, nullptr},
       {"(X^2-4)/(X-2)", nullptr, nullptr},
       {"X^(2/3)*(X-5)", nullptr, nullptr},
