@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "expr/expression_tree.h"
 #include "study/exact_form.h"
 #include "study/study.h"
 #include "study/symbolic.h"
@@ -72,12 +74,24 @@ void BM_ExactForm(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactForm)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// The teacher's form of the second derivative of a function of roots.
+// The teacher's form of the second derivative: a function of roots, then
+// the hard functions above.
 void BM_TeacherDerivative(benchmark::State& state) {
   const GiNaC::ex x = symbolX();
   const GiNaC::ex f = x * GiNaC::sqrt(4 - GiNaC::pow(x, 2));
   for (auto _ : state) benchmark::DoNotOptimize(teacherDerivativeText(f, 2));
 }
 BENCHMARK(BM_TeacherDerivative)->Unit(benchmark::kMicrosecond);
+
+void BM_TeacherDerivativeHard(benchmark::State& state) {
+  const char* function = kHardFunctions[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(function);
+  const std::optional<GiNaC::ex> f = ginacExpression(readExpressionTree(function).tree);
+  if (!f) return state.SkipWithError("no GiNaC expression");
+  for (auto _ : state) benchmark::DoNotOptimize(teacherDerivativeText(*f, 2));
+}
+BENCHMARK(BM_TeacherDerivativeHard)
+    ->DenseRange(0, static_cast<int>(std::size(kHardFunctions)) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
