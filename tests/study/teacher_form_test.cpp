@@ -10,10 +10,13 @@
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "expr/expression_tree.h"
 #include "study/symbolic.h"
+#include "tests/common/run_command.h"
 
 namespace {
 
@@ -136,6 +139,79 @@ TEST(TeacherForm, DerivativesAsATeacherWritesThem) {
     }
     const ExpressionTree firstTree = checkDerivative(*first, f.tree, decimals);
     checkDerivative(*second, firstTree, decimals);
+  }
+}
+
+struct CasValue {
+  double x, first, second;
+};
+struct CasCase {
+  const char* function;
+  std::vector<CasValue> values;
+};
+
+// The value grafelio eval gives a text at x.
+double evalAt(const std::string& text, double x) {
+  std::ostringstream at;
+  at.precision(17);
+  at << x;
+  const CommandOutcome outcome = runGrafelio({"eval", text, at.str()});
+  EXPECT_EQ(outcome.exitCode, 0) << text;
+  std::istringstream answer(outcome.out);
+  double value = NAN;
+  int syntaxError = 1, defined = 0;
+  answer >> value >> syntaxError >> defined;
+  EXPECT_EQ(syntaxError, 0) << text;
+  EXPECT_EQ(defined, 1) << text;
+  return value;
+}
+
+// The texts read by grafelio eval against the derivatives of another CAS:
+// SymPy 1.14, evaluated to 17 digits and frozen here.
+TEST(TeacherForm, EvalReadsTheTextsWithTheValuesOfAnotherCas) {
+  const CasCase cases[] = {
+      {"SQRT(X+1)",
+       {{1.31, 0.32897584747988449, -0.071206893393914393},
+        {0.37, 0.42717882885838048, -0.15590468206510236}}},
+      {"X+1/X",
+       {{1.31, 0.41728337509469145, 0.88964370214550923},
+        {0.37, -6.3046018991964938, 39.484334590251318}}},
+      {"X^2*ESP(X)",
+       {{1.31, 16.070339833514643, 33.192862383925760},
+        {0.37, 1.2695184835982692, 5.2363113277757782}}},
+      {"X+2/X-LN(X)",
+       {{1.31, -0.92879202843657130, 2.3620040291963270},
+        {0.37, -16.311906501095690, 86.273271079699129}}},
+      {"X*SQRT(4-X^2)",
+       {{1.31, 0.37571353951763955, -3.2518087026060643},
+        {0.37, 1.8958247395636334, -0.57141955101644112}}},
+      {"LN(X)/X",
+       {{1.31, 0.42536732287567148, -1.0942376111882836},
+        {0.37, 14.567218943344536, -98.483891313204230}}},
+      {"(X^2-1)/(X-2)",
+       {{1.31, -5.3011972274732199, -18.264339789777449},
+        {0.37, -0.12913545861718544, -1.3854422805118840}}},
+      {"SQRT(X+1)-SQRT(X)",
+       {{1.31, -0.10787618085063448, 0.095530521999413459},
+        {0.37, -0.39481610766840597, 0.95489928621433878}}},
+      {"X^X",
+       {{1.31, 1.8089992971357267, 3.3847899996520627},
+        {0.37, 0.0039786042679400340, 1.8708467868912490}}},
+      {"SIN(X)*LN(X)",
+       {{1.31, 0.80717227070496453, -0.43024401873479433},
+        {0.37, 0.050370422441255225, 2.7576874677434982}}},
+  };
+  for (const CasCase& c : cases) {
+    SCOPED_TRACE(c.function);
+    const std::optional<GiNaC::ex> f = ginacExpression(readExpressionTree(c.function).tree);
+    ASSERT_TRUE(f.has_value());
+    const std::optional<std::string> first = teacherDerivativeText(*f, 1);
+    const std::optional<std::string> second = teacherDerivativeText(*f, 2);
+    ASSERT_TRUE(first && second);
+    for (const CasValue& v : c.values) {
+      EXPECT_NEAR(evalAt(*first, v.x), v.first, 1e-12 * std::fmax(1, std::fabs(v.first)));
+      EXPECT_NEAR(evalAt(*second, v.x), v.second, 1e-12 * std::fmax(1, std::fabs(v.second)));
+    }
   }
 }
 
