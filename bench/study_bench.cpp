@@ -6,11 +6,15 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "expr/expression_tree.h"
 #include "expr/natural_domain.h"
+#include "study/exact_form.h"
 #include "study/study.h"
+#include "study/symbolic.h"
+#include "study/teacher_form.h"
 
 namespace {
 
@@ -53,6 +57,54 @@ void BM_NaturalDomain(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(naturalDomain(reading, -10, 10));
 }
 BENCHMARK(BM_NaturalDomain)
+    ->DenseRange(0, static_cast<int>(std::size(kHardFunctions)) - 1)
+    ->Unit(benchmark::kMillisecond);
+
+// The exact form of one value known to 80 digits, the search and the check
+// in CLN: found early (an algebraic number), late (an arctangent) and not
+// at all (the root of x = cos x, which tries every form).
+const char* const kValues[] = {
+    "2-sqrt(3)",
+    "atan(1/2)",
+    "dottie",
+};
+
+cln::cl_R valueOf(int which) {
+  const long saved = GiNaC::Digits;
+  GiNaC::Digits = 100;
+  const GiNaC::ex values[] = {2 - GiNaC::sqrt(GiNaC::ex(3)), GiNaC::atan(GiNaC::ex(1) / 2),
+                              GiNaC::numeric("0.739085133215160641655312087673873404013411758900"
+                                             "75746496568063577328465488354759")};
+  const GiNaC::ex v = GiNaC::evalf(values[which]);
+  GiNaC::Digits = saved;
+  return cln::the<cln::cl_R>(GiNaC::ex_to<GiNaC::numeric>(v).to_cl_N());
+}
+
+void BM_ExactForm(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  state.SetLabel(kValues[which]);
+  const cln::cl_R value = valueOf(which);
+  for (auto _ : state) benchmark::DoNotOptimize(exactForm(value, 78));
+}
+BENCHMARK(BM_ExactForm)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The teacher's form of the second derivative: a function of roots, then
+// the hard functions above.
+void BM_TeacherDerivative(benchmark::State& state) {
+  const GiNaC::ex x = symbolX();
+  const GiNaC::ex f = x * GiNaC::sqrt(4 - GiNaC::pow(x, 2));
+  for (auto _ : state) benchmark::DoNotOptimize(teacherDerivativeText(f, 2));
+}
+BENCHMARK(BM_TeacherDerivative)->Unit(benchmark::kMicrosecond);
+
+void BM_TeacherDerivativeHard(benchmark::State& state) {
+  const char* function = kHardFunctions[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(function);
+  const std::optional<GiNaC::ex> f = ginacExpression(readExpressionTree(function).tree);
+  if (!f) return state.SkipWithError("no GiNaC expression");
+  for (auto _ : state) benchmark::DoNotOptimize(teacherDerivativeText(*f, 2));
+}
+BENCHMARK(BM_TeacherDerivativeHard)
     ->DenseRange(0, static_cast<int>(std::size(kHardFunctions)) - 1)
     ->Unit(benchmark::kMillisecond);
 

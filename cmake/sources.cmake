@@ -33,6 +33,14 @@ set(GRAFELIO_SYMBOLIC_SOURCES
   study/limits.cpp
   study/symbolic.cpp)
 
+# Exact forms of the study's numbers (PARI's integer relations, checked in
+# CLN) and the derivatives as a teacher writes them, on GiNaC; on the
+# desktop until the browser's worker links PARI (scripts/web-pari.sh).
+set(GRAFELIO_EXACT_SOURCES
+  study/exact_form.cpp
+  study/pari_relations.cpp
+  study/teacher_form.cpp)
+
 # Work run apart and stopped when its time is up: the registry of works,
 # then the desktop's process and the browser's worker.
 set(GRAFELIO_BOUNDED_SOURCES
