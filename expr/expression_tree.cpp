@@ -343,7 +343,13 @@ std::vector<bool> nodesWithX(const ExpressionTree& tree) {
   return withX;
 }
 
-TreeValue evaluateTree(const ExpressionTree& tree, double x) {
+namespace {
+
+enum class Underflow { ToZero, KeepsSign };
+
+// The mode is a template argument: the plain reading is the hot one.
+template <Underflow underflow>
+TreeValue evaluateSteps(const ExpressionTree& tree, double x) {
   const std::size_t n = tree.nodes.size();
   if (n == 0) return {0, ValueStatus::Undefined};
   double small[kSmallTree];
@@ -356,25 +362,20 @@ TreeValue evaluateTree(const ExpressionTree& tree, double x) {
   for (std::size_t i = 0; i < n; ++i) {
     const Step step = apply(tree.nodes[i], values, x);
     if (step.status != ValueStatus::Defined) return {0, step.status};
-    values[i] = step.value;
+    if constexpr (underflow == Underflow::KeepsSign)
+      values[i] = keptSign(tree.nodes[i], values, step.value);
+    else
+      values[i] = step.value;
   }
   return {values[n - 1], ValueStatus::Defined};
 }
 
+}  // namespace
+
+TreeValue evaluateTree(const ExpressionTree& tree, double x) {
+  return evaluateSteps<Underflow::ToZero>(tree, x);
+}
+
 TreeValue evaluateTreeKeepingSign(const ExpressionTree& tree, double x) {
-  const std::size_t n = tree.nodes.size();
-  if (n == 0) return {0, ValueStatus::Undefined};
-  double small[kSmallTree];
-  std::vector<double> large;
-  double* values = small;
-  if (n > kSmallTree) {
-    large.resize(n);
-    values = large.data();
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    const Step step = apply(tree.nodes[i], values, x);
-    if (step.status != ValueStatus::Defined) return {0, step.status};
-    values[i] = keptSign(tree.nodes[i], values, step.value);
-  }
-  return {values[n - 1], ValueStatus::Defined};
+  return evaluateSteps<Underflow::KeepsSign>(tree, x);
 }

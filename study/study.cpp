@@ -97,15 +97,10 @@ struct Reading {
   }
 };
 
+// The tree as the study's bounded work reads it: one node a line, its value
+// exact.
 std::string treeKey(const ExpressionTree& tree) {
-  std::string key;
-  for (const ExpressionNode& n : tree.nodes) {
-    char part[96];
-    std::snprintf(part, sizeof part, "%d,%d,%a,%d,%d;", static_cast<int>(n.kind),
-                  static_cast<int>(n.function), n.value, n.left, n.right);
-    key += part;
-  }
-  return key;
+  return symbolicWorkInput(tree);
 }
 
 // The zeros found for each part, by its key: the derivatives hold the
