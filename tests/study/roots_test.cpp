@@ -59,8 +59,14 @@ TEST(FindZeros, TextbookZerosOnTheirIntervals) {
 // A touching zero counts where |g| comes within kTouchingZero of 0, and not
 // where it stays a little above: (X-1)^2 + c for c on either side of it.
 TEST(FindZeros, TouchingZerosWithinTheTolerance) {
-  for (const auto& [c, zeros] : {std::pair{0.0, 1u}, std::pair{kTouchingZero / 4, 1u},
-                                 std::pair{kTouchingZero * 1e3, 0u}, std::pair{1e-6, 0u}}) {
+  struct Row {
+    double c;
+    std::size_t zeros;
+  };
+  for (const Row row :
+       {Row{0.0, 1}, Row{kTouchingZero / 4, 1}, Row{kTouchingZero * 1e3, 0}, Row{1e-6, 0}}) {
+    const double c = row.c;
+    const std::size_t zeros = row.zeros;
     const RealFunction g = [c](double x) { return (x - 1) * (x - 1) + c; };
     const RealFunction slope = [](double x) { return 2 * (x - 1); };
     const ZeroSearch search = findZeros(g, &slope, -2.2, 3.1, 4000, 100);
