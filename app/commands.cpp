@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/state.h"
 #include "entry/function_entry.h"
+#include "expr/number_text.h"
 #include "expr/typed_text.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -46,6 +49,28 @@ bool normaliseExpression(const std::string& text, std::string& expr, std::string
       return false;
   }
   return false;
+}
+
+int refuse(const char* form, const std::string& message) {
+  if (*form == '\0') {
+    std::fprintf(stderr, "grafelio: %s\n", message.c_str());
+  } else {
+    std::fprintf(stderr, "grafelio: %s: %s\n", form, message.c_str());
+  }
+  return kRefusedCode;
+}
+
+bool readBound(const std::string& text, double& bound) {
+  if (!textToReal(text, bound)) return false;
+  bound += 0.0;
+  return true;
+}
+
+int runHeadless(Backend& backend, const std::function<int()>& program, std::string& message) {
+  resetGlobals();
+  const int code = runOnBackend(backend, program, message);
+  resetGlobals();
+  return code;
 }
 
 void printTextScreen(std::FILE* out) {

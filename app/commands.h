@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
+
+class Backend;
 
 using Args = std::vector<std::string>;
 
@@ -25,6 +28,20 @@ int windowCommand(const Args& args);     // no arguments: the window
 // (kFunctionTooLong).
 bool normaliseExpression(const std::string& text, std::string& expr, std::string& error);
 inline constexpr const char* kFunctionTooLong = "function longer than 40 characters";
+
+// A form's refusal: "grafelio: FORM: message" on standard error ("grafelio:
+// message" when form is empty), and the exit code for bad arguments.
+inline constexpr int kRefusedCode = 2;
+int refuse(const char* form, const std::string& message);
+
+// A bound typed on the command line, read as the status row's entry reads
+// it ("-0" counts as 0); false when text is not a number.
+bool readBound(const std::string& text, double& bound);
+
+// program run on backend (runOnBackend of platform/platform.h), the shared
+// state reset before and after, so that a form leaves none behind; answers
+// the run's exit code, with the message it ended with in message.
+int runHeadless(Backend& backend, const std::function<int()>& program, std::string& message);
 
 // The rows of the text screen that hold something, blanks at their ends
 // removed, as UTF-8 lines: what a failure left there, once no screen shows it.

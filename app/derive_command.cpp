@@ -17,13 +17,9 @@
 
 namespace {
 
+const char* const kForm = "derive";
 const char* const kUsage = "usage: grafelio derive [--raw] [EXPR]";
 const char* const kCannotReadInput = "cannot read standard input";
-
-int refuse(const std::string& message) {
-  std::fprintf(stderr, "grafelio: derive: %s\n", message.c_str());
-  return 2;
-}
 
 void printLine(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -41,7 +37,7 @@ std::string rawLine(const std::string& expr) {
 
 int answer(const std::string& typed, bool raw) {
   std::string expr, error;
-  if (!normaliseExpression(typed, expr, error)) return refuse(error);
+  if (!normaliseExpression(typed, expr, error)) return refuse(kForm, error);
   printLine(raw ? rawLine(expr) : derivativeStatus(expr));
   return 0;
 }
@@ -55,12 +51,12 @@ int deriveCommand(const Args& args) {
     if (arg == "--raw") {
       raw = true;
     } else if (arg.rfind("--", 0) == 0) {
-      return refuse(kUsage);
+      return refuse(kForm, kUsage);
     } else {
       expressions.push_back(arg);
     }
   }
-  if (expressions.size() > 1) return refuse(kUsage);
+  if (expressions.size() > 1) return refuse(kForm, kUsage);
   if (!expressions.empty()) return answer(expressions.front(), raw);
   int status = 0;
   // A line is held up to twice a function's length, blanks left out: the
@@ -71,9 +67,9 @@ int deriveCommand(const Args& args) {
   std::string line;
   bool tooLong = false;
   while (reader.next(line, tooLong)) {
-    const int result = tooLong ? refuse(kFunctionTooLong) : answer(line, raw);
+    const int result = tooLong ? refuse(kForm, kFunctionTooLong) : answer(line, raw);
     if (result != 0) status = 2;
   }
-  if (reader.failed()) return refuse(kCannotReadInput);
+  if (reader.failed()) return refuse(kForm, kCannotReadInput);
   return status;
 }

@@ -18,6 +18,7 @@
 
 namespace {
 
+const char* const kForm = "eval";
 const char* const kUsage = "usage: grafelio eval [EXPR [X]]";
 // Standard input has no function entry to bound it; a line beyond this is
 // refused (exit code 2) after the line is read to its end, and the lines
@@ -37,15 +38,10 @@ void printAnswer(const std::string& text) {
               divisionByZero ? 1 : 0);
 }
 
-int refuse(const std::string& message) {
-  std::fprintf(stderr, "grafelio: eval: %s\n", message.c_str());
-  return 2;
-}
-
 }  // namespace
 
 int evalCommand(const Args& args) {
-  if (args.size() > 2) return refuse(kUsage);
+  if (args.size() > 2) return refuse(kForm, kUsage);
   if (args.empty()) {
     BoundedLineReader reader(stdin, kMaxLine);
     std::string line;
@@ -53,12 +49,12 @@ int evalCommand(const Args& args) {
     int status = 0;
     while (reader.next(line, tooLong)) {
       if (tooLong) {
-        status = refuse(kLineTooLong);
+        status = refuse(kForm, kLineTooLong);
       } else {
         printAnswer(line);
       }
     }
-    if (reader.failed()) return refuse(kCannotReadInput);
+    if (reader.failed()) return refuse(kForm, kCannotReadInput);
     return status;
   }
   if (args.size() == 1) {
@@ -66,7 +62,7 @@ int evalCommand(const Args& args) {
     return 0;
   }
   double x = 0;
-  if (!textToReal(args[1], x)) return refuse("X '" + args[1] + "' is not a number");
+  if (!textToReal(args[1], x)) return refuse(kForm, "X '" + args[1] + "' is not a number");
   std::string expr = rewrittenFunctionText(args[0]);
   if (firstGluedX(expr) != std::string::npos) {
     std::puts(kGluedXAnswer);

@@ -10,36 +10,25 @@
 #include "expr/number_text.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
-#include "platform/platform.h"
 #include "tools/integral.h"
 
 namespace {
 
+const char* const kForm = "integrate";
 const char* const kUsage = "usage: grafelio integrate EXPR A B";
 
-struct IntegralRun {
-  PlotState view;
-  double a = 0, b = 0;
-  std::string text;
-};
-IntegralRun run;
-
-int computeOnScreen() {
+// The status text of the integral of view's function from a to b.
+std::string computeOnScreen(double a, double b, const PlotState& view) {
   initGraph("");
-  const IntegralResult result = computeIntegral(run.a, run.b, run.view);
-  run.text = integralResultText(run.a, run.b, result);
+  const IntegralResult result = computeIntegral(a, b, view);
+  std::string text = integralResultText(a, b, result);
   closeGraph();
-  return 0;
+  return text;
 }
 
-int refuse(const std::string& message) {
-  std::fprintf(stderr, "grafelio: integrate: %s\n", message.c_str());
-  return 2;
-}
-
-bool readBound(const std::string& name, const std::string& text, const PlotState& view,
-               double& bound, std::string& error) {
-  if (!textToReal(text, bound)) {
+bool readViewBound(const std::string& name, const std::string& text, const PlotState& view,
+                   double& bound, std::string& error) {
+  if (!readBound(text, bound)) {
     error = name + " bound '" + text + "' is not a number";
     return false;
   }
@@ -47,41 +36,43 @@ bool readBound(const std::string& name, const std::string& text, const PlotState
     error = name + " bound '" + text + "' lies outside the base view";
     return false;
   }
-  bound += 0.0;  // "-0" counts as 0, as the entry on the status row takes it
   return true;
 }
 
 }  // namespace
 
 int integrateCommand(const Args& args) {
-  if (args.size() != 3) return refuse(kUsage);
+  if (args.size() != 3) return refuse(kForm, kUsage);
   std::string expr, error;
-  if (!normaliseExpression(args[0], expr, error)) return refuse(error);
+  if (!normaliseExpression(args[0], expr, error)) return refuse(kForm, error);
 
-  const BaseSettings base;
-  run = IntegralRun{};
-  run.view.expr = expr;
-  setPlotView(base.minX, base.maxX, base.precision, base.scale, base.scale, 0, 0, base.stepX,
-              base.stepY, run.view);
+  PlotState view;
+  view.expr = expr;
+  setPlotView(baseView(BaseSettings{}), view);
   double a = 0, b = 0;
-  if (!readBound("first", args[1], run.view, a, error)) return refuse(error);
-  if (!readBound("second", args[2], run.view, b, error)) return refuse(error);
+  if (!readViewBound("first", args[1], view, a, error)) return refuse(kForm, error);
+  if (!readViewBound("second", args[2], view, b, error)) return refuse(kForm, error);
   if (a > b) std::swap(a, b);
-  run.a = a;
-  run.b = b;
 
   // The program never integrates a function it could not plot: the text is
   // read as the integral reads it, with the evaluator's grammar.
   const TreeReading reading = readExpressionTree(expr);
   if (reading.syntaxError)
-    return refuse("the function '" + expr + "' cannot be read (position " +
-                  std::to_string(reading.errorPosition) + ")");
+    return refuse(kForm, "the function '" + expr + "' cannot be read (position " +
+                             std::to_string(reading.errorPosition) + ")");
 
   HeadlessBackend screen;
   std::string message;
-  if (!screen.loadScript("", message)) return refuse(message);
-  const int code = runOnBackend(screen, computeOnScreen, message);
-  if (code != 0) return refuse(message.empty() ? "the computation did not finish" : message);
-  std::puts(run.text.c_str());
+  if (!screen.loadScript("", message)) return refuse(kForm, message);
+  std::string text;
+  const int code = runHeadless(
+      screen,
+      [&] {
+        text = computeOnScreen(a, b, view);
+        return 0;
+      },
+      message);
+  if (code != 0) return refuse(kForm, message.empty() ? "the computation did not finish" : message);
+  std::puts(text.c_str());
   return 0;
 }

@@ -44,8 +44,7 @@ constexpr std::uint8_t kZoomOriginal = 4;
 // The base view, then the plot; false when the expression could not be read
 // (the error report has then been shown and the text screen is active).
 bool plotBaseView() {
-  setPlotView(baseSettings.minX, baseSettings.maxX, baseSettings.precision, baseSettings.scale,
-              baseSettings.scale, 0, 0, baseSettings.stepX, baseSettings.stepY, plotState);
+  setPlotView(baseView(baseSettings), plotState);
   return !plotFunction(plotState);
 }
 

@@ -14,13 +14,14 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
-#include "platform/platform.h"
 #include "platform/render.h"
 #include "plot/plotter.h"
 #include "ui/menu.h"
 
 namespace {
 
+// The plot's messages name no form.
+const char* const kForm = "";
 struct ViewOption {
   const char* name;
   BaseField field;
@@ -42,20 +43,6 @@ constexpr const char* kPngRequired = "--png FILE is required";
 constexpr const char* kMenuShot = "menu";
 const std::string kPlotScript = std::string("shot ") + kMenuShot + "\nkey F1\n";
 
-// What the headless run plots and what it leaves behind; a plain function
-// pointer is all the run takes.
-struct PlotRun {
-  std::string expr;
-  BaseSettings view;
-  std::string errorLine;  // the first row of the error report
-};
-PlotRun run;
-
-int error(const std::string& message) {
-  std::fprintf(stderr, "grafelio: %s\n", message.c_str());
-  return 2;
-}
-
 std::string textRow(int row) {
   std::string cp437;
   for (int column = 1; column <= kTextColumns; ++column)
@@ -64,16 +51,16 @@ std::string textRow(int row) {
   return cp437ToUtf8(cp437);
 }
 
-// The plot, then the main menu as the program shows it next: the script's
-// shot is taken while the menu waits, and its F1 ends the menu (or, after a
-// function that cannot be read, acknowledges the error report).
-int plotProgram() {
+// The plot of expr in view, then the main menu as the program shows it
+// next: the script's shot is taken while the menu waits, and its F1 ends the
+// menu (or, after a function that cannot be read, acknowledges the error
+// report, whose first row is left in errorLine).
+int plotProgram(const std::string& expr, const BaseSettings& view, std::string& errorLine) {
   startGraphics();
-  plotState.expr = run.expr;
-  setPlotView(run.view.minX, run.view.maxX, run.view.precision, run.view.scale, run.view.scale, 0,
-              0, run.view.stepX, run.view.stepY, plotState);
+  plotState.expr = expr;
+  setPlotView(baseView(view), plotState);
   if (plotFunction(plotState)) {
-    run.errorLine = textRow(1);
+    errorLine = textRow(1);
     return 1;
   }
   readMainMenu();
@@ -84,11 +71,11 @@ int plotProgram() {
 
 int plotCommand(const Args& args) {
   if (args.empty() || args.front().rfind("--", 0) == 0) {
-    return error("plot needs an expression: grafelio plot EXPR --png FILE [options]");
+    return refuse(kForm, "plot needs an expression: grafelio plot EXPR --png FILE [options]");
   }
   std::string message;
-  run = PlotRun{};
-  if (!normaliseExpression(args.front(), run.expr, message)) return error(message);
+  std::string expr;
+  if (!normaliseExpression(args.front(), expr, message)) return refuse(kForm, message);
 
   // arguments -> { option value | unexpected }; the first unexpected
   // argument is named, after the missing --png if that is missing too.
@@ -103,9 +90,9 @@ int plotCommand(const Args& args) {
     std::size_t k = 0;
     while (k < kViewOptions.size() && option != kViewOptions[k].name) ++k;
     if (option != "--png" && k == kViewOptions.size()) {
-      return error("unknown option '" + option + "'");
+      return refuse(kForm, "unknown option '" + option + "'");
     }
-    if (i + 1 >= args.size()) return error(option + " needs a value");
+    if (i + 1 >= args.size()) return refuse(kForm, option + " needs a value");
     const std::string& value = args[++i];
     if (option == "--png") {
       pngPath = value;
@@ -115,34 +102,35 @@ int plotCommand(const Args& args) {
   }
   const std::string unexpectedText = "unexpected argument " + unexpected;
   if (pngPath.empty()) {
-    return error(std::string(kPngRequired) + (unexpected.empty() ? "" : "; " + unexpectedText));
+    return refuse(kForm,
+                  std::string(kPngRequired) + (unexpected.empty() ? "" : "; " + unexpectedText));
   }
-  if (!unexpected.empty()) return error(unexpectedText);
+  if (!unexpected.empty()) return refuse(kForm, unexpectedText);
 
+  BaseSettings view;
   for (std::size_t k = 0; k < kViewOptions.size(); ++k) {
     const ViewOption& option = kViewOptions[k];
     if (!given[k]) continue;
     double value = 0;
     if (!textToReal(*given[k], value)) {
-      return error(std::string(option.name) + ": not a number: '" + *given[k] + "'");
+      return refuse(kForm, std::string(option.name) + ": not a number: '" + *given[k] + "'");
     }
-    run.view.*option.value = value;
+    view.*option.value = value;
   }
   for (const ViewOption& option : kViewOptions) {
-    if (!withinBound(option.field, run.view.*option.value, run.view.scale)) {
-      return error(std::string(option.name) + " must " + option.bound);
+    if (!withinBound(option.field, view.*option.value, view.scale)) {
+      return refuse(kForm, std::string(option.name) + " must " + option.bound);
     }
   }
 
   HeadlessBackend backend;
   std::string scriptError;
-  if (!backend.loadScript(kPlotScript, scriptError)) return error(scriptError);
-  resetGlobals();
-  std::string exitMessage;
-  const int code = runOnBackend(backend, plotProgram, exitMessage);
-  resetGlobals();
-  if (code == 1 && !run.errorLine.empty()) {
-    std::fprintf(stderr, "%s\n", run.errorLine.c_str());
+  if (!backend.loadScript(kPlotScript, scriptError)) return refuse(kForm, scriptError);
+  std::string exitMessage, errorLine;
+  const int code = runHeadless(
+      backend, [&] { return plotProgram(expr, view, errorLine); }, exitMessage);
+  if (code == 1 && !errorLine.empty()) {
+    std::fprintf(stderr, "%s\n", errorLine.c_str());
     return 1;
   }
   const auto shot = backend.shots().find(kMenuShot);
@@ -151,6 +139,7 @@ int plotCommand(const Args& args) {
                  exitMessage.empty() ? "plot failed" : exitMessage.c_str());
     return code != 0 ? code : 1;
   }
-  if (!writePng(pngPath, shot->second.image)) return error("cannot write '" + pngPath + "'");
+  if (!writePng(pngPath, shot->second.image))
+    return refuse(kForm, "cannot write '" + pngPath + "'");
   return 0;
 }

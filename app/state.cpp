@@ -5,17 +5,28 @@ BaseSettings baseSettings;
 std::uint8_t menuChoice = 0;
 CursorImage cursorImage;
 
-void setPlotView(double minX, double maxX, double precision, double scaleX, double scaleY,
-                 double centerX, double centerY, double stepX, double stepY, PlotState& state) {
-  state.minX = minX;
-  state.maxX = maxX;
-  state.precision = precision;
-  state.scaleX = scaleX;
-  state.scaleY = scaleY;
-  state.centerX = centerX;
-  state.centerY = centerY;
-  state.stepX = stepX;
-  state.stepY = stepY;
+ViewSettings baseView(const BaseSettings& base) {
+  return {.minX = base.minX,
+          .maxX = base.maxX,
+          .precision = base.precision,
+          .scaleX = base.scale,
+          .scaleY = base.scale,
+          .centerX = 0,
+          .centerY = 0,
+          .stepX = base.stepX,
+          .stepY = base.stepY};
+}
+
+void setPlotView(const ViewSettings& view, PlotState& state) {
+  state.minX = view.minX;
+  state.maxX = view.maxX;
+  state.precision = view.precision;
+  state.scaleX = view.scaleX;
+  state.scaleY = view.scaleY;
+  state.centerX = view.centerX;
+  state.centerY = view.centerY;
+  state.stepX = view.stepX;
+  state.stepY = view.stepY;
 }
 
 double getScaleX(const PlotState& state) {

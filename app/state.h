@@ -35,9 +35,20 @@ extern BaseSettings baseSettings;
 extern std::uint8_t menuChoice;
 extern CursorImage cursorImage;
 
-// Note the argument order, which differs from the field order.
-void setPlotView(double minX, double maxX, double precision, double scaleX, double scaleY,
-                 double centerX, double centerY, double stepX, double stepY, PlotState& state);
+// A view's numbers by name, to be set with designated initializers.
+struct ViewSettings {
+  double minX = 0, maxX = 0;
+  double precision = 0;
+  double scaleX = 0, scaleY = 0;
+  double centerX = 0, centerY = 0;
+  double stepX = 0, stepY = 0;
+};
+
+// The view of base: one scale for both axes, centred on the origin.
+ViewSettings baseView(const BaseSettings& base);
+
+// state's view set to view; its function is left as it is.
+void setPlotView(const ViewSettings& view, PlotState& state);
 
 double getScaleX(const PlotState& state);
 double getScaleY(const PlotState& state);

@@ -12,12 +12,10 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/state.h"
 #include "expr/number_text.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
-#include "platform/platform.h"
 #include "platform/render.h"
 #include "plot/plotter.h"
 #include "study/report.h"
@@ -26,6 +24,7 @@
 
 namespace {
 
+const char* const kForm = "study";
 const char* const kUsage = "usage: grafelio study [EXPR] [--from A] [--to B] [--json] [--png FILE]";
 // Standard input has no function entry to bound it: a line is held up to
 // this length, a longer one is refused without being held, and a JSON error
@@ -34,11 +33,6 @@ constexpr std::size_t kMaxLine = 64 * 1024;
 const char* const kLineTooLong = "line longer than 65536 characters";
 const char* const kCannotReadInput = "cannot read standard input";
 constexpr int kEchoCharacters = 80;
-
-int refuse(const std::string& message) {
-  std::fprintf(stderr, "grafelio: study: %s\n", message.c_str());
-  return 2;
-}
 
 // The graph of s, as F8 shows it, into screen.
 int graphProgram(const std::string& expr, const StudyResult& s, IndexedImage& screen) {
@@ -53,10 +47,8 @@ bool drawGraph(const std::string& expr, const StudyResult& study, IndexedImage& 
                std::string& error) {
   HeadlessBackend backend;
   if (!backend.loadScript("", error)) return false;
-  resetGlobals();
-  const int code = runOnBackend(
+  const int code = runHeadless(
       backend, [&] { return graphProgram(expr, study, image); }, error);
-  resetGlobals();
   if (code != 0) {
     // The plot reads X as its number texts, which cannot hold every x of
     // a very narrow or very wide interval.
@@ -73,16 +65,6 @@ struct Options {
   std::optional<std::string> png;
 };
 
-bool readBound(const std::string& name, const std::string& text, double& bound,
-               std::string& error) {
-  if (!textToReal(text, bound)) {
-    error = name + ": not a number: '" + text + "'";
-    return false;
-  }
-  bound += 0.0;
-  return true;
-}
-
 bool readOptions(const Args& args, Options& options, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -96,7 +78,8 @@ bool readOptions(const Args& args, Options& options, std::string& error) {
       const std::string& value = args[++i];
       if (arg == "--png") {
         options.png = value;
-      } else if (!readBound(arg, value, arg == "--from" ? options.from : options.to, error)) {
+      } else if (!readBound(value, arg == "--from" ? options.from : options.to)) {
+        error = arg + ": not a number: '" + value + "'";
         return false;
       }
     } else if (arg.rfind("--", 0) == 0 || options.expr) {
@@ -147,15 +130,16 @@ void print(const StudyResult& result, bool json) {
 int studyCommand(const Args& args) {
   Options options;
   std::string error;
-  if (!readOptions(args, options, error)) return refuse(error);
+  if (!readOptions(args, options, error)) return refuse(kForm, error);
   if (options.expr) {
     std::string expr;
     StudyResult result;
-    if (!study(*options.expr, options, expr, result, error)) return refuse(error);
+    if (!study(*options.expr, options, expr, result, error)) return refuse(kForm, error);
     if (options.png) {
       IndexedImage image;
-      if (!drawGraph(expr, result, image, error)) return refuse(error);
-      if (!writePng(*options.png, image)) return refuse("cannot write '" + *options.png + "'");
+      if (!drawGraph(expr, result, image, error)) return refuse(kForm, error);
+      if (!writePng(*options.png, image))
+        return refuse(kForm, "cannot write '" + *options.png + "'");
     }
     print(result, options.json);
     return 0;
@@ -174,7 +158,7 @@ int studyCommand(const Args& args) {
         const std::string text = studyErrorJson(echo(line), error) + "\n";
         std::fwrite(text.data(), 1, text.size(), stdout);
       } else {
-        refuse(error);
+        refuse(kForm, error);
       }
       continue;
     }
@@ -183,6 +167,6 @@ int studyCommand(const Args& args) {
     print(result, options.json);
     std::fflush(stdout);
   }
-  if (reader.failed()) return refuse(kCannotReadInput);
+  if (reader.failed()) return refuse(kForm, kCannotReadInput);
   return status;
 }

@@ -33,7 +33,14 @@ PlotState viewOf(const std::string& expr, double minX, double maxX, double preci
                  double scale) {
   PlotState state;
   state.expr = expr;
-  setPlotView(minX, maxX, precision, scale, scale, 0, 0, 1, 1, state);
+  setPlotView({.minX = minX,
+               .maxX = maxX,
+               .precision = precision,
+               .scaleX = scale,
+               .scaleY = scale,
+               .stepX = 1,
+               .stepY = 1},
+              state);
   return state;
 }
 

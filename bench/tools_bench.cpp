@@ -38,7 +38,7 @@ struct ToolScreen {
 PlotState baseView(const std::string& expr) {
   PlotState state;
   state.expr = expr;
-  setPlotView(-10, 10, 0.01, 20, 20, 0, 0, 1, 1, state);
+  setPlotView(baseView(BaseSettings{}), state);
   return state;
 }
 

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ToolScreen screen;
   PlotState view;
   view.expr = input.substr(0, newline);
-  setPlotView(-10, 10, 0.01, 20, 20, 0, 0, 1, 1, view);
+  setPlotView(baseView(BaseSettings{}), view);
   if (!boundInView(a, view) || !boundInView(b, view)) return 0;
   a += 0.0, b += 0.0;
   if (a > b) std::swap(a, b);

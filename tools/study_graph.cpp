@@ -289,7 +289,15 @@ PlotState studyView(const std::string& expr, const StudyResult& s) {
   const double stepY = markStep(y.high - y.low, scaleY, [](double) { return kRowMarkPixels; });
   PlotState view;
   view.expr = expr;
-  setPlotView(x.low, x.high, kTracePixels / scaleX, scaleX, scaleY, centerX, centerY, stepX, stepY,
+  setPlotView({.minX = x.low,
+               .maxX = x.high,
+               .precision = kTracePixels / scaleX,
+               .scaleX = scaleX,
+               .scaleY = scaleY,
+               .centerX = centerX,
+               .centerY = centerY,
+               .stepX = stepX,
+               .stepY = stepY},
               view);
   return view;
 }

@@ -184,7 +184,15 @@ void zoomView() {
   const ZoomRectangleView view = zoomRectangleView(x1, y1, x2, y2, plotState);
   double stepX = 0, stepY = 0, precision = 0;
   askZoomConditions(stepX, stepY, precision, view.scaleX, view.scaleY);
-  setPlotView(view.minX, view.maxX, precision, view.scaleX, view.scaleY, view.centerX, view.centerY,
-              stepX, stepY, plotState);
+  setPlotView({.minX = view.minX,
+               .maxX = view.maxX,
+               .precision = precision,
+               .scaleX = view.scaleX,
+               .scaleY = view.scaleY,
+               .centerX = view.centerX,
+               .centerY = view.centerY,
+               .stepX = stepX,
+               .stepY = stepY},
+              plotState);
   if (plotFunction(plotState)) newFunction();
 }

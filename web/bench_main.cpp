@@ -19,7 +19,14 @@ namespace {
 PlotState viewOf(double minX, double maxX, double precision, double scale) {
   PlotState state;
   state.expr = "SIN(X)*LN(X)";
-  setPlotView(minX, maxX, precision, scale, scale, 0, 0, 1, 1, state);
+  setPlotView({.minX = minX,
+               .maxX = maxX,
+               .precision = precision,
+               .scaleX = scale,
+               .scaleY = scale,
+               .stepX = 1,
+               .stepY = 1},
+              state);
   return state;
 }
 

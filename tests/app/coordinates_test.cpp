@@ -33,7 +33,16 @@ int readoutOnBaseView() {
 int readoutOnZoomedView() {
   startToolScreen();
   setBaseView("X");
-  setPlotView(-3, 7, 0.01, 63, 47, 2, 3, 1, 1, plotState);
+  setPlotView({.minX = -3,
+               .maxX = 7,
+               .precision = 0.01,
+               .scaleX = 63,
+               .scaleY = 47,
+               .centerX = 2,
+               .centerY = 3,
+               .stepX = 1,
+               .stepY = 1},
+              plotState);
   plotFunction(plotState);
   readCoordinates();
   return 0;
@@ -112,7 +121,14 @@ TEST(ReadCoordinates, TheCrossStopsAtColumns4And633AndRows13And468) {
     const ScenarioResult result = runScenario(row.moves + "shot edge\nkey Enter\n", [] {
       startToolScreen();
       setBaseView("X");
-      setPlotView(-10, 10, 0.01, 1, 1, 0, 0, 10, 10, plotState);
+      setPlotView({.minX = -10,
+                   .maxX = 10,
+                   .precision = 0.01,
+                   .scaleX = 1,
+                   .scaleY = 1,
+                   .stepX = 10,
+                   .stepY = 10},
+                  plotState);
       plotFunction(plotState);
       readCoordinates();
       return 0;

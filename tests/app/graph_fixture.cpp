@@ -17,8 +17,7 @@ void startToolScreen() {
 
 void setBaseView(const std::string& expr) {
   plotState.expr = expr;
-  setPlotView(baseSettings.minX, baseSettings.maxX, baseSettings.precision, baseSettings.scale,
-              baseSettings.scale, 0, 0, baseSettings.stepX, baseSettings.stepY, plotState);
+  setPlotView(baseView(baseSettings), plotState);
 }
 
 std::string repeated(const std::string& line, int count) {

@@ -41,7 +41,14 @@ PlotState view(const std::string& expr, double minX = -10, double maxX = 10,
                double precision = 0.01, double scale = 20, double step = 1) {
   PlotState state;
   state.expr = expr;
-  setPlotView(minX, maxX, precision, scale, scale, 0, 0, step, step, state);
+  setPlotView({.minX = minX,
+               .maxX = maxX,
+               .precision = precision,
+               .scaleX = scale,
+               .scaleY = scale,
+               .stepX = step,
+               .stepY = step},
+              state);
   return state;
 }
 
@@ -259,7 +266,14 @@ TEST(Plotter, ValuesBeyond480AreLeftOut) {
   // of 0.4 would show them.
   PlotState state;
   state.expr = "X^3";
-  setPlotView(-10, 10, 0.01, 20, 0.4, 0, 0, 1, 25, state);
+  setPlotView({.minX = -10,
+               .maxX = 10,
+               .precision = 0.01,
+               .scaleX = 20,
+               .scaleY = 0.4,
+               .stepX = 1,
+               .stepY = 25},
+              state);
   const Shot shot = plotShot(state);
   const auto pointLit = [&](double x) {
     const long c = std::lround(x * 20) + 320 + 1;

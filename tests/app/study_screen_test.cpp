@@ -102,7 +102,16 @@ TEST(ReportPageLines, LongLinesGoOnUnderTheirText) {
 int studyOfASquare() {
   startToolScreen();
   plotState.expr = "X^2";
-  setPlotView(1, 3, 0.01, 100, 20, 2, 4, 1, 1, plotState);
+  setPlotView({.minX = 1,
+               .maxX = 3,
+               .precision = 0.01,
+               .scaleX = 100,
+               .scaleY = 20,
+               .centerX = 2,
+               .centerY = 4,
+               .stepX = 1,
+               .stepY = 1},
+              plotState);
   showStudy(plotState, startGraphics);
   // One more look, so that a shot sees the screen it left.
   keyPressed();
@@ -133,7 +142,14 @@ TEST(StudyScreen, TheReportOnTheViewsRangeThenTheMainGraph) {
 int studyOfAHugeRange() {
   startToolScreen();
   plotState.expr = "X";
-  setPlotView(-1e308, 1e308, 1e306, 1e-306, 1e-306, 0, 0, 1e307, 1e307, plotState);
+  setPlotView({.minX = -1e308,
+               .maxX = 1e308,
+               .precision = 1e306,
+               .scaleX = 1e-306,
+               .scaleY = 1e-306,
+               .stepX = 1e307,
+               .stepY = 1e307},
+              plotState);
   showStudy(plotState, startGraphics);
   return 0;
 }

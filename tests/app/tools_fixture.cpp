@@ -6,11 +6,9 @@
 #include "tests/app/scenario.h"
 
 PlotState baseViewOf(const std::string& expr) {
-  const BaseSettings base;
   PlotState state;
   state.expr = expr;
-  setPlotView(base.minX, base.maxX, base.precision, base.scale, base.scale, 0, 0, base.stepX,
-              base.stepY, state);
+  setPlotView(baseView(BaseSettings{}), state);
   return state;
 }
 
