@@ -10,7 +10,6 @@
 #include "app/startup.h"
 #include "app/state.h"
 #include "entry/parameter_entry.h"
-#include "expr/number_text.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"
@@ -112,7 +111,7 @@ int plotCommand(const Args& args) {
     const ViewOption& option = kViewOptions[k];
     if (!given[k]) continue;
     double value = 0;
-    if (!textToReal(*given[k], value)) {
+    if (!readBound(*given[k], value)) {
       return refuse(kForm, std::string(option.name) + ": not a number: '" + *given[k] + "'");
     }
     view.*option.value = value;
