@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class Backend;
+struct Backend;
 
 using Args = std::vector<std::string>;
 
