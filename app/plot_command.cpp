@@ -72,11 +72,11 @@ int plotProgram() {
   plotState.expr = run.expr;
   setPlotView(run.view.minX, run.view.maxX, run.view.precision, run.view.scale, run.view.scale, 0,
               0, run.view.stepX, run.view.stepY, plotState);
-  if (plotFunction(plotState)) {
+  if (plotFunction(plotState) == PlotOutcome::Refused) {
     run.errorLine = textRow(1);
     return 1;
   }
-  readMainMenu();
+  readMainMenu(MenuBar::Draw);
   return 0;
 }
 

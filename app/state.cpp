@@ -2,7 +2,6 @@
 
 PlotState plotState;
 BaseSettings baseSettings;
-std::uint8_t menuChoice = 0;
 CursorImage cursorImage;
 
 void setPlotView(double minX, double maxX, double precision, double scaleX, double scaleY,
@@ -46,6 +45,5 @@ double getMaxX(const PlotState& state) {
 void resetGlobals() {
   plotState = PlotState{};
   baseSettings = BaseSettings{};
-  menuChoice = 0;
   cursorImage = CursorImage{};
 }

@@ -28,14 +28,15 @@ std::string keys(const std::string& name, int count) {
   return repeated("key " + name + "\n", count);
 }
 
-// The base view of "X" plotted on a fresh screen, then the zoom.
+// The base view of "X" plotted on a fresh screen, then the zoom; answers
+// whether the zoomed view plotted.
+constexpr int kZoomPlotted = 0, kZoomRefused = 1;
 int zoomOnGraph() {
   startToolScreen();
   setBaseView("X");
   plotFunction(plotState);
   screenBefore.assign(framebuffer(), framebuffer() + kScreenWidth * kScreenHeight);
-  zoomView();
-  return menuChoice;
+  return zoomView() == PlotOutcome::Plotted ? kZoomPlotted : kZoomRefused;
 }
 
 struct Corners {
@@ -106,7 +107,7 @@ TEST(ZoomRectangleView, ReadWithTheMappingOfTheViewOnTheScreen) {
 
 TEST(ZoomView, TextbookCornersWithTheBaseStepsOnNo) {
   const ScenarioResult result = runScenario(kTextbookCorners + "key F3\n", zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   EXPECT_DOUBLE_EQ(plotState.minX, -5);
   EXPECT_DOUBLE_EQ(plotState.maxX, 5);
   EXPECT_DOUBLE_EQ(plotState.centerX, 0);
@@ -127,7 +128,7 @@ TEST(ZoomView, NoTakesStepsAndPrecisionFromTheBaseSettings) {
     baseSettings.scale = 40;
     return zoomOnGraph();
   });
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   EXPECT_DOUBLE_EQ(plotState.stepX, 0.5);
   EXPECT_DOUBLE_EQ(plotState.stepY, 2);
   EXPECT_DOUBLE_EQ(plotState.precision, 0.05);
@@ -172,7 +173,7 @@ TEST(ZoomView, CursorMovesLimitsAndEnter) {
       EXPECT_EQ(result.exitCode, 3) << row.what;
       continue;
     }
-    ASSERT_EQ(result.exitCode, 2) << row.what << ": " << result.message;
+    ASSERT_EQ(result.exitCode, kZoomPlotted) << row.what << ": " << result.message;
     const Corners got = cornersOf(plotState, 20);
     EXPECT_EQ(got.x1, row.corners.x1) << row.what;
     EXPECT_EQ(got.y1, row.corners.y1) << row.what;
@@ -184,7 +185,7 @@ TEST(ZoomView, CursorMovesLimitsAndEnter) {
 TEST(ZoomView, SmallestRectangleScales) {
   const ScenarioResult result =
       runScenario("key Enter\nkey Right\nkey Down\nkey Enter\nkey F3\n", zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   EXPECT_DOUBLE_EQ(plotState.scaleX, 630.0 * 20 / 4);
   EXPECT_DOUBLE_EQ(plotState.scaleY, 470.0 * 20 / 4);
 }
@@ -217,7 +218,7 @@ TEST(ZoomView, RubberBandPutsBackTheGraphItCovered) {
                              keys("Down", 20) + "shot grown\n" + keys("Left", 15) + keys("Up", 12) +
                              "shot shrunk\n" + keys("Right", 2) + "shot moved\nkey Enter\nkey F3\n";
   const ScenarioResult result = runScenario(script, zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   expectGraphUnderBand(shotNamed(result, "grown"), {281, 210, 361, 290}, 361, 290);
   expectGraphUnderBand(shotNamed(result, "shrunk"), {281, 210, 301, 242}, 301, 242);
   expectGraphUnderBand(shotNamed(result, "moved"), {281, 210, 309, 242}, 309, 242);
@@ -227,7 +228,7 @@ TEST(ZoomView, CornerTwoStartsAsASinglePoint) {
   // The 0 of the extended key already updates the band: a point on corner 1.
   const ScenarioResult result = runScenario(
       "key Enter\nkey F9\nshot point\nkey Right\nkey Down\nkey Enter\nkey F3\n", zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   const Shot& point = shotNamed(result, "point");
   // The cross covers the point itself; its black corners show around it.
   EXPECT_TRUE(textDrawn(point, 1, 0,
@@ -382,8 +383,7 @@ TEST(AskPrecision, ARefusedValueIsAskedAgainWithAnEmptyField) {
 TEST(AskZoomConditions, TheYesNoBar) {
   const ScenarioResult result = runScenario("shot bar\nkey F3\n", [] {
     startToolScreen();
-    askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47);
-    return static_cast<int>(menuChoice);
+    return static_cast<int>(askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47));
   });
   ASSERT_EQ(result.exitCode, 2) << result.message;
   const Shot& bar = shotNamed(result, "bar");
@@ -426,8 +426,7 @@ TEST(AskZoomConditions, AnswersByKeyAndByMouse) {
   for (const Row& row : rows) {
     const ScenarioResult result = runScenario(row.script, [] {
       startToolScreen();
-      askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47);
-      return static_cast<int>(menuChoice);
+      return static_cast<int>(askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47));
     });
     ASSERT_EQ(result.exitCode, row.answer) << row.script << ": " << result.message;
     if (row.answer == 1) {
@@ -448,8 +447,7 @@ TEST(AskZoomConditions, AClickAfterAStrayKeyAnswersAtOnce) {
       "Enter\n",
       [] {
         startToolScreen();
-        askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47);
-        return static_cast<int>(menuChoice);
+        return static_cast<int>(askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47));
       });
   ASSERT_EQ(result.exitCode, 1) << result.message;
   EXPECT_TRUE(textDrawn(shotNamed(result, "asked"), 1, 0, "Quale passo x vuoi: "));
@@ -462,8 +460,7 @@ TEST(AskZoomConditions, KeysWaitingBeforeTheBarAreDiscarded) {
   const ScenarioResult result = runScenario("key F3\n", [] {
     startToolScreen();
     pushExtendedKey(kScanF2);
-    askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47);
-    return static_cast<int>(menuChoice);
+    return static_cast<int>(askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47));
   });
   EXPECT_EQ(result.exitCode, 2) << result.message;
 }
@@ -475,7 +472,7 @@ TEST(ZoomView, YesWithRefusedThenAcceptedValues) {
           "type 0.07\nkey Enter\ntype 1\nkey Enter\ntype 0.00001\nkey Enter\ntype 0.5\nkey "
           "Enter\n",
       zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 1) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   EXPECT_DOUBLE_EQ(plotState.stepX, 0.05);
   EXPECT_DOUBLE_EQ(plotState.stepY, 0.07);
   EXPECT_DOUBLE_EQ(plotState.precision, 0.5);
