@@ -105,6 +105,23 @@ TEST(ZoomRectangleView, ReadWithTheMappingOfTheViewOnTheScreen) {
   }
 }
 
+// A text that cannot be read in the zoomed view: the zoom answers so after
+// the error report, and leaves asking for a new function to its caller.
+TEST(ZoomView, AnswersRefusedWhenTheZoomedViewCannotBeRead) {
+  const ScenarioResult result =
+      runScenario(kTextbookCorners + "key F3\nshot report\nkey Enter\n", [] {
+        startToolScreen();
+        setBaseView("X");
+        plotFunction(plotState);
+        plotState.expr = "SIN(X)+B";
+        return zoomView() == PlotOutcome::Plotted ? kZoomPlotted : kZoomRefused;
+      });
+  ASSERT_EQ(result.exitCode, kZoomRefused) << result.message;
+  EXPECT_EQ(shotRow(shotNamed(result, "report"), 1),
+            "Errore nel determinare l'espressione nella posizione 8:");
+  EXPECT_DOUBLE_EQ(plotState.scaleX, 63);
+}
+
 TEST(ZoomView, TextbookCornersWithTheBaseStepsOnNo) {
   const ScenarioResult result = runScenario(kTextbookCorners + "key F3\n", zoomOnGraph);
   ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
