@@ -45,7 +45,7 @@ constexpr std::uint8_t kZoomOriginal = 4;
 // (the error report has then been shown and the text screen is active).
 bool plotBaseView() {
   setPlotView(baseView(baseSettings), plotState);
-  return !plotFunction(plotState);
+  return plotFunction(plotState) == PlotOutcome::Plotted;
 }
 
 // Function entry, the base parameters (changed on "S") and a fresh graphics
@@ -60,10 +60,14 @@ void enterFunctionAndSettings() {
   startGraphics();
 }
 
+// The zoom menu until a choice leaves it; the parameter box leaves the bar
+// standing for the next choice.
 void runZoomLoop() {
+  MenuBar bar = MenuBar::Draw;
+  std::uint8_t choice = 0;
   do {
-    readZoomMenu();
-    switch (menuChoice) {
+    choice = readZoomMenu(bar);
+    switch (choice) {
       case kZoomCoordinates:
         readCoordinates();
         break;
@@ -80,9 +84,8 @@ void runZoomLoop() {
       default:
         break;
     }
-  } while (menuChoice == kZoomCoordinates || menuChoice == kZoomParameters);
-  // Keeps the main loop going and makes the main menu draw its bar.
-  menuChoice = kMainZoom;
+    bar = choice == kZoomParameters ? MenuBar::Standing : MenuBar::Draw;
+  } while (choice == kZoomCoordinates || choice == kZoomParameters);
 }
 
 }  // namespace
@@ -106,11 +109,14 @@ int runProgram() {
   showTitle();
   setKeyboardRate();
   newFunction();
+  // The parameter box leaves the bar standing for the next choice.
+  MenuBar bar = MenuBar::Draw;
+  std::uint8_t choice = 0;
   do {
-    readMainMenu();
-    switch (menuChoice) {
+    choice = readMainMenu(bar);
+    switch (choice) {
       case kMainZoom:
-        zoomView();
+        if (zoomView() == PlotOutcome::Refused) newFunction();
         runZoomLoop();
         break;
       case kMainCoordinates:
@@ -135,7 +141,8 @@ int runProgram() {
       default:
         break;
     }
-  } while (menuChoice != kMainExit);
+    bar = choice == kMainParameters ? MenuBar::Standing : MenuBar::Draw;
+  } while (choice != kMainExit);
   cursorImage = CursorImage{};
   closeGraph();
   return 0;

@@ -58,11 +58,11 @@ int plotProgram(const std::string& expr, const BaseSettings& view, std::string& 
   startGraphics();
   plotState.expr = expr;
   setPlotView(baseView(view), plotState);
-  if (plotFunction(plotState)) {
+  if (plotFunction(plotState) == PlotOutcome::Refused) {
     errorLine = textRow(1);
     return 1;
   }
-  readMainMenu();
+  readMainMenu(MenuBar::Draw);
   return 0;
 }
 

@@ -2,7 +2,6 @@
 
 PlotState plotState;
 BaseSettings baseSettings;
-std::uint8_t menuChoice = 0;
 CursorImage cursorImage;
 
 ViewSettings baseView(const BaseSettings& base) {
@@ -57,6 +56,5 @@ double getMaxX(const PlotState& state) {
 void resetGlobals() {
   plotState = PlotState{};
   baseSettings = BaseSettings{};
-  menuChoice = 0;
   cursorImage = CursorImage{};
 }

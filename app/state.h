@@ -1,6 +1,6 @@
 // The state every tool shares: the current function and view (PlotState),
-// the base parameters the view is reset from (BaseSettings), the last menu
-// choice (MenuChoice) and the saved cross-hair picture (CursorImage).
+// the base parameters the view is reset from (BaseSettings) and the saved
+// cross-hair picture (CursorImage).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,6 @@ struct CursorImage {
 
 extern PlotState plotState;
 extern BaseSettings baseSettings;
-extern std::uint8_t menuChoice;
 extern CursorImage cursorImage;
 
 // A view's numbers by name, to be set with designated initializers.

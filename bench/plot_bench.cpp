@@ -49,7 +49,7 @@ void BM_PlotBaseView(benchmark::State& state) {
   HeadlessScreen screen;
   const PlotState view = viewOf("SIN(X)*LN(X)", -10, 10, 0.01, 20);
   for (auto _ : state) {
-    const bool failed = plotFunction(view);
+    const bool failed = plotFunction(view) == PlotOutcome::Refused;
     benchmark::DoNotOptimize(failed);
   }
   state.SetItemsProcessed(state.iterations() * 2000);
@@ -62,7 +62,7 @@ void BM_PlotTwoMillion(benchmark::State& state) {
   HeadlessScreen screen;
   const PlotState view = viewOf("SIN(X)*LN(X)", -10, 10, 0.00001, 20);
   for (auto _ : state) {
-    const bool failed = plotFunction(view);
+    const bool failed = plotFunction(view) == PlotOutcome::Refused;
     benchmark::DoNotOptimize(failed);
   }
   state.SetItemsProcessed(state.iterations() * 2000000);
@@ -75,7 +75,7 @@ void BM_PlotLongTrace(benchmark::State& state) {
   HeadlessScreen screen;
   const PlotState view = viewOf("SIN(X)*LN(X)", -120, 120, 0.00002, 2.5);
   for (auto _ : state) {
-    const bool failed = plotFunction(view);
+    const bool failed = plotFunction(view) == PlotOutcome::Refused;
     benchmark::DoNotOptimize(failed);
   }
   state.SetItemsProcessed(state.iterations() * 12000000);

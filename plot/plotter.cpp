@@ -167,7 +167,7 @@ bool drawTraceBlock(const PlotState& state, const TraceBlock& block, std::size_t
 
 }  // namespace
 
-bool plotFunction(const PlotState& state) {
+PlotOutcome plotFunction(const PlotState& state) {
   clearDevice();
   graphDefaults();
   outTextXY(1, 0, toCp437(kWaitMessage));
@@ -180,7 +180,7 @@ bool plotFunction(const PlotState& state) {
   // the text is refused before any point, whatever the view.
   if (firstGluedX(state.expr) != std::string_view::npos) {
     reportExpressionError(state.expr);
-    return true;
+    return PlotOutcome::Refused;
   }
   // Read once: each point is the value of the text with the number text of
   // x put in for every X, without writing that text. The points go in
@@ -195,7 +195,7 @@ bool plotFunction(const PlotState& state) {
     computeTraceBlock(compiled, state, block, count);
     failed = drawTraceBlock(state, block, count);
   }
-  return failed;
+  return failed ? PlotOutcome::Refused : PlotOutcome::Plotted;
 }
 
 void drawAxes(double scaleX, double scaleY, double stepX, double stepY, double centerX,

@@ -1,6 +1,7 @@
 // The graph screen: frame, axes, grid marks and the traced function of a
 // PlotState, and the plot mapping the graph tools share. plotFunction reports
-// an expression it cannot read by returning true after the error report.
+// an expression it cannot read by returning PlotOutcome::Refused after the
+// error report.
 #pragma once
 
 #include <cstddef>
@@ -41,13 +42,15 @@ bool inScreenRange(int position);  // a 16-bit screen position
 double plotX(double column, const PlotState& state);
 double plotY(double row, const PlotState& state);
 
-// Clears the screen and draws the whole graph of state; on a normal return
-// (false) the viewport is the plot area, with clipping. True when the
-// expression cannot be read: graphics are then closed and the error report
-// has been shown and acknowledged; a text with an X glued to a number
-// (firstGluedX) is refused so before any point. A step that does not move x
-// on (zero, negative, or too small for x) ends the trace after one point.
-bool plotFunction(const PlotState& state);
+// What plotFunction did with a view.
+enum class PlotOutcome { Plotted, Refused };
+// Clears the screen and draws the whole graph of state; when Plotted, the
+// viewport is the plot area, with clipping. Refused when the expression
+// cannot be read: graphics are then closed and the error report has been
+// shown and acknowledged; a text with an X glued to a number (firstGluedX) is
+// refused so before any point. A step that does not move x on (zero,
+// negative, or too small for x) ends the trace after one point.
+PlotOutcome plotFunction(const PlotState& state);
 // Axes and marks into the current viewport; an element whose position does
 // not fit 16 bits is left out.
 void drawAxes(double scaleX, double scaleY, double stepX, double stepY, double centerX,

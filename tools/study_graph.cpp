@@ -304,7 +304,7 @@ PlotState studyView(const std::string& expr, const StudyResult& s) {
 
 bool drawStudyGraph(const std::string& expr, const StudyResult& s) {
   const PlotState view = studyView(expr, s);
-  if (plotFunction(view)) return false;
+  if (plotFunction(view) == PlotOutcome::Refused) return false;
   drawAsymptotes(view, s);
   drawNumbers(view);
   for (double z : s.zeros) marker(view, z, 0, kZeroColor);

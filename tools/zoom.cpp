@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/main_program.h"
 #include "app/state.h"
 #include "expr/number_text.h"
 #include "platform/cp437.h"
@@ -121,8 +120,8 @@ void askPrecision(double& precision) {
   } while (!(precision > 0.00001 && precision < 1));
 }
 
-void askZoomConditions(double& stepX, double& stepY, double& precision, double scaleX,
-                       double scaleY) {
+std::uint8_t askZoomConditions(double& stepX, double& stepY, double& precision, double scaleX,
+                               double scaleY) {
   showStatus(kQuestion);
   mouseResetAtHome();
   graphDefaults();
@@ -130,13 +129,13 @@ void askZoomConditions(double& stepX, double& stepY, double& precision, double s
   drawFlatButton(kNoLeft, kNoRight, kNoLabel);
   // A pressed face reaches 5 pixels right of its x2 argument, one beyond
   // the flat face.
-  readButtonBar({
+  const std::uint8_t answer = readButtonBar({
       {kAnswerYes, kYesLeft, 0, kYesRight, kButtonBottom,
        [] { drawPressedButton(kYesLeft, kYesRight - 4, kYesLabel); }},
       {kAnswerNo, kNoLeft, 0, kNoRight, kButtonBottom,
        [] { drawPressedButton(kNoLeft, kNoRight - 4, kNoLabel); }},
   });
-  if (menuChoice == kAnswerYes) {
+  if (answer == kAnswerYes) {
     askSteps(stepX, stepY, scaleX, scaleY);
     askPrecision(precision);
   } else {
@@ -144,9 +143,10 @@ void askZoomConditions(double& stepX, double& stepY, double& precision, double s
     stepY = baseSettings.stepY;
     precision = baseSettings.precision;
   }
+  return answer;
 }
 
-void zoomView() {
+PlotOutcome zoomView() {
   showStatus(kCorner1Prompt);
   graphDefaults();
   int px = kPlotCentreColumn, py = kPlotCentreRow;
@@ -194,5 +194,5 @@ void zoomView() {
                .stepX = stepX,
                .stepY = stepY},
               plotState);
-  if (plotFunction(plotState)) newFunction();
+  return plotFunction(plotState);
 }

@@ -1,13 +1,14 @@
 // "F2 Zoom": a rectangle marked with the cross-hair becomes the new view,
 // with optional new grid steps and trace precision typed on the status row.
-// Nothing here can fail: keys out of range do nothing, bad numbers are asked
-// again, and a view that cannot be plotted goes to a new function entry.
+// Keys out of range do nothing and bad numbers are asked again; a view that
+// cannot be plotted is answered as PlotOutcome::Refused.
 #pragma once
 
 #include <cstdint>
 #include <forward_list>
 
 #include "app/state.h"
+#include "plot/plotter.h"
 
 // One lit pixel that the rubber band covers, in screen coordinates.
 struct BandPixel {
@@ -27,16 +28,19 @@ struct ZoomRectangleView {
 };
 ZoomRectangleView zoomRectangleView(int x1, int y1, int x2, int y2, const PlotState& shown);
 
-void zoomView();
+// The rectangle, the conditions, then the plot of the new view, whose outcome
+// it answers; a refused view leaves the error report acknowledged and the
+// text screen active, and the caller asks for a new function.
+PlotOutcome zoomView();
 // Blackens the rectangle (x1, y1)-(prevX, prevY), lights again the pixels of
 // list, saves the lit pixels under (x1, y1)-(x, y) into list and draws that
 // rectangle in white. Screen coordinates: the caller has the full-screen
 // viewport set.
 void updateRubberBand(int x1, int y1, int x, int y, BandPixelList& list, int& prevX, int& prevY);
-// The yes/no bar; leaves menuChoice at 1 (new values typed) or 2 (the base
-// steps and precision).
-void askZoomConditions(double& stepX, double& stepY, double& precision, double scaleX,
-                       double scaleY);
+// The yes/no bar; answers 1 (new values typed) or 2 (the base steps and
+// precision).
+std::uint8_t askZoomConditions(double& stepX, double& stepY, double& precision, double scaleX,
+                               double scaleY);
 // Each step is asked until marks would lie more than 3 pixels apart.
 void askSteps(double& stepX, double& stepY, double scaleX, double scaleY);
 // Asked until 0.00001 < precision < 1.

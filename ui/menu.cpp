@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/state.h"
 #include "platform/bounded_work.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -23,8 +22,8 @@ constexpr const char* kStudyLabel = "F8 Studio";
 constexpr const char* kZoomLabels[] = {"F1 Exit", "F2 Coordinate", "F3 Integrale", "F4 Parametri",
                                        "F5 funzione Originale"};
 
-// The entry of each menu whose parameter box leaves the bar standing, so the
-// next call of the same menu does not draw it again.
+// The entry of each menu whose parameter box leaves the bar standing: its
+// button is drawn raised again after its pressed look.
 constexpr std::uint8_t kMainParameterEntry = 4;
 constexpr std::uint8_t kZoomParameterEntry = 3;
 
@@ -75,15 +74,14 @@ void label(int x, int y, const std::string& text) {
   outTextXY(x, y, text);
 }
 
-// Waits for a choice on the bar of menu, which it draws first unless the
-// previous choice was parameterEntry.
-void readMenu(const Menu& menu, std::uint8_t parameterEntry) {
+// Waits for a choice on the bar of menu, which it draws first when told to.
+std::uint8_t readMenu(const Menu& menu, std::uint8_t parameterEntry, MenuBar bar) {
   const int last = static_cast<int>(menu.labels.size()) - 1;
-  if (menuChoice != parameterEntry) {
+  if (bar == MenuBar::Draw) {
     drawMenuBar(0, last, menu.widths, menu.labels);
     drawBottomButton(menu);
   }
-  readButtonBar(menuButtons(menu, parameterEntry));
+  return readButtonBar(menuButtons(menu, parameterEntry));
 }
 
 }  // namespace
@@ -142,15 +140,16 @@ const BarButton* buttonAt(const std::vector<BarButton>& buttons, int x, int y) {
   return nullptr;
 }
 
-void readButtonBar(const std::vector<BarButton>& buttons) {
+std::uint8_t readButtonBar(const std::vector<BarButton>& buttons) {
   flushKeys();
+  std::uint8_t choice = 0;
   bool chosen = false;
   while (!chosen) {
     if (keyPressed()) {
       const int key = readWaitingFunctionKey();
       for (const BarButton& button : buttons) {
         if (key != button.choice) continue;
-        menuChoice = button.choice;
+        choice = button.choice;
         chosen = true;
         mouseHide();
         break;
@@ -160,11 +159,12 @@ void readButtonBar(const std::vector<BarButton>& buttons) {
     int x = 0, y = 0;
     mouseReadPress(x, y);
     if (const BarButton* button = buttonAt(buttons, x, y)) {
-      menuChoice = button->choice;
+      choice = button->choice;
       chosen = true;
       button->pressed();
     }
   }
+  return choice;
 }
 
 int readWaitingFunctionKey() {
@@ -247,12 +247,12 @@ void drawMenuBar(int first, int last, const std::vector<std::uint8_t>& widths,
   }
 }
 
-void readMainMenu() {
-  readMenu(mainMenu(), kMainParameterEntry);
+std::uint8_t readMainMenu(MenuBar bar) {
+  return readMenu(mainMenu(), kMainParameterEntry, bar);
 }
 
-void readZoomMenu() {
-  readMenu(zoomMenu(), kZoomParameterEntry);
+std::uint8_t readZoomMenu(MenuBar bar) {
+  return readMenu(zoomMenu(), kZoomParameterEntry, bar);
 }
 
 void showStatus(const std::string& message) {

@@ -1,6 +1,6 @@
 // The menu bars on the status row, the function-key reader, the two menu
-// readers and the status message. The readers store the choice in
-// menuChoice (function key number minus one). Nothing here can fail.
+// readers and the status message. The readers answer the choice (function
+// key number minus one). Nothing here can fail.
 #pragma once
 
 #include <cstdint>
@@ -61,11 +61,11 @@ struct BarButton {
 // The first of buttons whose hit area holds (x, y), or none.
 const BarButton* buttonAt(const std::vector<BarButton>& buttons, int x, int y);
 // Empties the keyboard buffer and waits for the key or a left press of one
-// of buttons; stores its choice in menuChoice. A key chooses with no pressed
+// of buttons; answers its choice. A key chooses with no pressed
 // look and hides the mouse; any other key is dropped and the wait goes on,
 // for keys and presses alike. A press is looked at in every pass, the pass
 // in which a key chose included, so it decides over that key.
-void readButtonBar(const std::vector<BarButton>& buttons);
+std::uint8_t readButtonBar(const std::vector<BarButton>& buttons);
 // The buttons of menu's bar: the exit button, hit on columns 575..630 and
 // rows 471..480, the F8 button of a menu that has one, and each top-row entry, hit on rows 0..8 in
 // the open interval between its face's left edge and that edge plus its label width. The entry
@@ -78,13 +78,17 @@ void drawBottomButton(const Menu& menu);
 // Hides the mouse and waits 200 ms after drawing.
 void drawPressedBottomButton(const std::string& label);
 
-// Each draws its bar unless the previous choice was its own parameter box
-// (4 in the main menu, 3 in the zoom menu), empties the keyboard buffer and
-// waits for the function key of an entry or a press on a button. Any other
-// key is dropped and the wait goes on, for keys and presses alike; a press
-// seen in the same pass as a key decides over the key.
-void readMainMenu();
-void readZoomMenu();
+// Whether a menu reader draws its bar first: the caller keeps the bar that
+// its own parameter box (4 in the main menu, 3 in the zoom menu) left
+// standing, and has every other bar drawn.
+enum class MenuBar { Draw, Standing };
+// Each draws its bar when told to, empties the keyboard buffer and waits for
+// the function key of an entry or a press on a button; answers the entry.
+// Any other key is dropped and the wait goes on, for keys and presses alike;
+// a press seen in the same pass as a key decides over the key. The parameter
+// entry's button is drawn raised again after its pressed look.
+std::uint8_t readMainMenu(MenuBar bar);
+std::uint8_t readZoomMenu(MenuBar bar);
 // Left edge of a top-row entry's face (entries 1 on).
 int menuButtonLeft(const Menu& menu, int entry);
 // The status row, (0, 0)-(kStatusRight, kStatusBottom), where the menu bar

@@ -32,7 +32,7 @@ PlotState viewOf(double minX, double maxX, double precision, double scale) {
 
 double millisecondsOf(const PlotState& view) {
   const double start = emscripten_get_now();
-  const bool failed = plotFunction(view);
+  const bool failed = plotFunction(view) == PlotOutcome::Refused;
   const double end = emscripten_get_now();
   return failed ? -1 : end - start;
 }

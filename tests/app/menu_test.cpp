@@ -35,19 +35,19 @@ constexpr int kNothingChosen = 3;  // the run ends waiting, with exit code 3
 int mainMenuOnce() {
   startToolScreen();
   const long long start = backend().now();
-  readMainMenu();
+  const int choice = readMainMenu(MenuBar::Draw);
   elapsedMs = backend().now() - start;
   pointerVisible = mousePointerVisible();
-  return menuChoice;
+  return choice;
 }
 
 int zoomMenuOnce() {
   startToolScreen();
   const long long start = backend().now();
-  readZoomMenu();
+  const int choice = readZoomMenu(MenuBar::Draw);
   elapsedMs = backend().now() - start;
   pointerVisible = mousePointerVisible();
-  return menuChoice;
+  return choice;
 }
 
 // The same, then one more poll so that a "shot" line sees what the choice
@@ -66,22 +66,22 @@ int zoomMenuThenLook() {
 
 // Two menus of the same kind in a row with the status row blanked between
 // them, as a tool that writes there would leave it; the mouse is reset as
-// the parameter box leaves it. Answers first * 10 + second.
-int twoMenus(void (*menu)()) {
+// the parameter box leaves it; the second keeps the bar standing after the
+// menu's parameter entry, as the main loop asks. Answers first * 10 + second.
+int twoMenus(std::uint8_t (*menu)(MenuBar), int parameterEntry) {
   startToolScreen();
-  menu();
-  const int first = menuChoice;
+  const int first = menu(MenuBar::Draw);
   showStatus("");
   mouseReset();
   mouseShow();
-  menu();
-  return first * 10 + menuChoice;
+  const int second = menu(first == parameterEntry ? MenuBar::Standing : MenuBar::Draw);
+  return first * 10 + second;
 }
 int twoMainMenus() {
-  return twoMenus(readMainMenu);
+  return twoMenus(readMainMenu, 4);
 }
 int twoZoomMenus() {
-  return twoMenus(readZoomMenu);
+  return twoMenus(readZoomMenu, 3);
 }
 
 struct LabelRow {
@@ -191,9 +191,9 @@ int pressedLooks = 0;
 int twoButtonBar() {
   startToolScreen();
   pressedLooks = 0;
-  readButtonBar(
+  const int choice = readButtonBar(
       {{3, 10, 10, 20, 20, [] { ++pressedLooks; }}, {5, 15, 15, 30, 30, [] { ++pressedLooks; }}});
-  return menuChoice + 10 * pressedLooks;
+  return choice + 10 * pressedLooks;
 }
 
 TEST(ReadButtonBar, KeysAndPressesOfItsButtonsOnly) {
@@ -221,8 +221,7 @@ TEST(DrawMenuBar, ClearsTheStatusRowAndDrawsFlatFaces) {
     putPixel(630, 9, 15);
     putPixel(631, 5, 15);
     putPixel(5, 10, 15);
-    readMainMenu();
-    return static_cast<int>(menuChoice);
+    return static_cast<int>(readMainMenu(MenuBar::Draw));
   });
   ASSERT_EQ(result.exitCode, 0);
   const Shot& bar = shotNamed(result, "bar");
@@ -263,12 +262,11 @@ TEST(DrawMenuBar, ClearsTheStatusRowAndDrawsFlatFaces) {
 // The F8 button beside the exit button: a flat face (484, 471)-(560, 478)
 // in the main menu, its place cleared in the zoom menu; the function's line
 // left of it is kept.
-int menuOverMarks(void (*menu)()) {
+int menuOverMarks(std::uint8_t (*menu)(MenuBar)) {
   startToolScreen();
   bar(480, 470, 572, 479);
   putPixel(400, 475, 15);
-  menu();
-  return static_cast<int>(menuChoice);
+  return static_cast<int>(menu(MenuBar::Draw));
 }
 int mainMenuOverMarks() {
   return menuOverMarks(readMainMenu);

@@ -32,7 +32,7 @@ bool plotFailed = false;
 int plotOnly() {
   startGraphics();
   plotState = fixture;
-  plotFailed = plotFunction(plotState);
+  plotFailed = plotFunction(plotState) == PlotOutcome::Refused;
   readKey();
   return 0;
 }

@@ -34,6 +34,7 @@
 #include "app/state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -690,6 +691,22 @@ constexpr std::array<const char*, kPlaces> kPlaceNames = {
     "error report", "main menu",      "zoom menu",     "zoom",       "zoom yes/no",
     "coordinates",  "integral",       "parameter box", "derivative", "other"};
 
+// Whether the status row shows text (white on black, the default font) from
+// column x of pixel row 0.
+bool statusShows(const std::uint8_t* screen, int x, const std::string& utf8) {
+  const std::string cp437 = toCp437(utf8);
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const std::uint8_t* glyph = glyph8x8(static_cast<std::uint8_t>(cp437[i]));
+    for (int row = 0; row < 8; ++row)
+      for (int column = 0; column < 8; ++column) {
+        const bool set = (glyph[row] >> (7 - column)) & 1;
+        const int px = x + static_cast<int>(i) * 8 + column;
+        if (screen[row * kScreenWidth + px] != (set ? 15 : 0)) return false;
+      }
+  }
+  return true;
+}
+
 bool textRowStarts(int row, const std::string& utf8) {
   const std::string cp437 = toCp437(utf8);
   for (std::size_t i = 0; i < cp437.size(); ++i)
@@ -713,8 +730,6 @@ class CensusBackend : public HeadlessBackend {
   }
 
  private:
-  enum class LastMenu { None, Main, Zoom };
-  LastMenu lastMenu_ = LastMenu::None;
   Place previous_ = Place::Count;
 
   Place place() {
@@ -733,33 +748,16 @@ class CensusBackend : public HeadlessBackend {
     for (int x = 6; x < 189; x += 7) boxFace += pixel(x, 90) == 7;
     if (boxFace > 20) return Place::ParameterBox;
     // Top rows of the button faces, where no label ink falls.
-    if (pixel(30, 0) == 7 && pixel(66, 0) == 0 && pixel(100, 0) == 7) {
-      lastMenu_ = LastMenu::Main;
-      return Place::MainMenu;
-    }
-    if (pixel(30, 0) == 7 && pixel(66, 0) == 7 && pixel(116, 0) == 0) {
-      lastMenu_ = LastMenu::Zoom;
-      return Place::ZoomMenu;
-    }
+    if (pixel(30, 0) == 7 && pixel(66, 0) == 0 && pixel(100, 0) == 7) return Place::MainMenu;
+    if (pixel(30, 0) == 7 && pixel(66, 0) == 7 && pixel(116, 0) == 0) return Place::ZoomMenu;
     if (pixel(262, 0) == 7 && pixel(322, 0) == 7) return Place::ZoomQuestion;
-    if (lastMenu_ == LastMenu::Main) {
-      switch (menuChoice) {
-        case 1:
-          return Place::Zoom;
-        case 2:
-          return Place::Coordinates;
-        case 5:
-          return Place::Derivative;
-        case 6:
-          return Place::Integral;
-        default:
-          return Place::Other;
-      }
-    }
-    if (lastMenu_ == LastMenu::Zoom) {
-      if (menuChoice == 1) return Place::Coordinates;
-      if (menuChoice == 2) return Place::Integral;
-    }
+    // Each tool a menu opens writes its own first words on the status row.
+    if (statusShows(screen, 1, "Posiziona il vertice")) return Place::Zoom;
+    if (statusShows(screen, 200, "Premere invio per terminare")) return Place::Coordinates;
+    if (statusShows(screen, 1, "Derivata: ") || statusShows(screen, 1, "Non riesco a visual"))
+      return Place::Derivative;
+    for (const char* words : {"Introduci il ", "Attendere calcolo", "L'integrale"})
+      if (statusShows(screen, 1, words)) return Place::Integral;
     return Place::Other;
   }
 };

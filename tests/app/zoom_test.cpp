@@ -28,14 +28,15 @@ std::string keys(const std::string& name, int count) {
   return repeated("key " + name + "\n", count);
 }
 
-// The base view of "X" plotted on a fresh screen, then the zoom.
+// The base view of "X" plotted on a fresh screen, then the zoom; answers
+// whether the zoomed view plotted.
+constexpr int kZoomPlotted = 0, kZoomRefused = 1;
 int zoomOnGraph() {
   startToolScreen();
   setBaseView("X");
   plotFunction(plotState);
   screenBefore.assign(framebuffer(), framebuffer() + kScreenWidth * kScreenHeight);
-  zoomView();
-  return menuChoice;
+  return zoomView() == PlotOutcome::Plotted ? kZoomPlotted : kZoomRefused;
 }
 
 struct Corners {
@@ -104,9 +105,26 @@ TEST(ZoomRectangleView, ReadWithTheMappingOfTheViewOnTheScreen) {
   }
 }
 
+// A text that cannot be read in the zoomed view: the zoom answers so after
+// the error report, and leaves asking for a new function to its caller.
+TEST(ZoomView, AnswersRefusedWhenTheZoomedViewCannotBeRead) {
+  const ScenarioResult result =
+      runScenario(kTextbookCorners + "key F3\nshot report\nkey Enter\n", [] {
+        startToolScreen();
+        setBaseView("X");
+        plotFunction(plotState);
+        plotState.expr = "SIN(X)+B";
+        return zoomView() == PlotOutcome::Plotted ? kZoomPlotted : kZoomRefused;
+      });
+  ASSERT_EQ(result.exitCode, kZoomRefused) << result.message;
+  EXPECT_EQ(shotRow(shotNamed(result, "report"), 1),
+            "Errore nel determinare l'espressione nella posizione 8:");
+  EXPECT_DOUBLE_EQ(plotState.scaleX, 63);
+}
+
 TEST(ZoomView, TextbookCornersWithTheBaseStepsOnNo) {
   const ScenarioResult result = runScenario(kTextbookCorners + "key F3\n", zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   EXPECT_DOUBLE_EQ(plotState.minX, -5);
   EXPECT_DOUBLE_EQ(plotState.maxX, 5);
   EXPECT_DOUBLE_EQ(plotState.centerX, 0);
@@ -127,7 +145,7 @@ TEST(ZoomView, NoTakesStepsAndPrecisionFromTheBaseSettings) {
     baseSettings.scale = 40;
     return zoomOnGraph();
   });
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   EXPECT_DOUBLE_EQ(plotState.stepX, 0.5);
   EXPECT_DOUBLE_EQ(plotState.stepY, 2);
   EXPECT_DOUBLE_EQ(plotState.precision, 0.05);
@@ -172,7 +190,7 @@ TEST(ZoomView, CursorMovesLimitsAndEnter) {
       EXPECT_EQ(result.exitCode, 3) << row.what;
       continue;
     }
-    ASSERT_EQ(result.exitCode, 2) << row.what << ": " << result.message;
+    ASSERT_EQ(result.exitCode, kZoomPlotted) << row.what << ": " << result.message;
     const Corners got = cornersOf(plotState, 20);
     EXPECT_EQ(got.x1, row.corners.x1) << row.what;
     EXPECT_EQ(got.y1, row.corners.y1) << row.what;
@@ -184,7 +202,7 @@ TEST(ZoomView, CursorMovesLimitsAndEnter) {
 TEST(ZoomView, SmallestRectangleScales) {
   const ScenarioResult result =
       runScenario("key Enter\nkey Right\nkey Down\nkey Enter\nkey F3\n", zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   EXPECT_DOUBLE_EQ(plotState.scaleX, 630.0 * 20 / 4);
   EXPECT_DOUBLE_EQ(plotState.scaleY, 470.0 * 20 / 4);
 }
@@ -217,7 +235,7 @@ TEST(ZoomView, RubberBandPutsBackTheGraphItCovered) {
                              keys("Down", 20) + "shot grown\n" + keys("Left", 15) + keys("Up", 12) +
                              "shot shrunk\n" + keys("Right", 2) + "shot moved\nkey Enter\nkey F3\n";
   const ScenarioResult result = runScenario(script, zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   expectGraphUnderBand(shotNamed(result, "grown"), {281, 210, 361, 290}, 361, 290);
   expectGraphUnderBand(shotNamed(result, "shrunk"), {281, 210, 301, 242}, 301, 242);
   expectGraphUnderBand(shotNamed(result, "moved"), {281, 210, 309, 242}, 309, 242);
@@ -227,7 +245,7 @@ TEST(ZoomView, CornerTwoStartsAsASinglePoint) {
   // The 0 of the extended key already updates the band: a point on corner 1.
   const ScenarioResult result = runScenario(
       "key Enter\nkey F9\nshot point\nkey Right\nkey Down\nkey Enter\nkey F3\n", zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 2) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   const Shot& point = shotNamed(result, "point");
   // The cross covers the point itself; its black corners show around it.
   EXPECT_TRUE(textDrawn(point, 1, 0,
@@ -382,8 +400,7 @@ TEST(AskPrecision, ARefusedValueIsAskedAgainWithAnEmptyField) {
 TEST(AskZoomConditions, TheYesNoBar) {
   const ScenarioResult result = runScenario("shot bar\nkey F3\n", [] {
     startToolScreen();
-    askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47);
-    return static_cast<int>(menuChoice);
+    return static_cast<int>(askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47));
   });
   ASSERT_EQ(result.exitCode, 2) << result.message;
   const Shot& bar = shotNamed(result, "bar");
@@ -426,8 +443,7 @@ TEST(AskZoomConditions, AnswersByKeyAndByMouse) {
   for (const Row& row : rows) {
     const ScenarioResult result = runScenario(row.script, [] {
       startToolScreen();
-      askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47);
-      return static_cast<int>(menuChoice);
+      return static_cast<int>(askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47));
     });
     ASSERT_EQ(result.exitCode, row.answer) << row.script << ": " << result.message;
     if (row.answer == 1) {
@@ -448,8 +464,7 @@ TEST(AskZoomConditions, AClickAfterAStrayKeyAnswersAtOnce) {
       "Enter\n",
       [] {
         startToolScreen();
-        askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47);
-        return static_cast<int>(menuChoice);
+        return static_cast<int>(askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47));
       });
   ASSERT_EQ(result.exitCode, 1) << result.message;
   EXPECT_TRUE(textDrawn(shotNamed(result, "asked"), 1, 0, "Quale passo x vuoi: "));
@@ -462,8 +477,7 @@ TEST(AskZoomConditions, KeysWaitingBeforeTheBarAreDiscarded) {
   const ScenarioResult result = runScenario("key F3\n", [] {
     startToolScreen();
     pushExtendedKey(kScanF2);
-    askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47);
-    return static_cast<int>(menuChoice);
+    return static_cast<int>(askZoomConditions(enteredX, enteredY, enteredPrecision, 63, 47));
   });
   EXPECT_EQ(result.exitCode, 2) << result.message;
 }
@@ -475,7 +489,7 @@ TEST(ZoomView, YesWithRefusedThenAcceptedValues) {
           "type 0.07\nkey Enter\ntype 1\nkey Enter\ntype 0.00001\nkey Enter\ntype 0.5\nkey "
           "Enter\n",
       zoomOnGraph);
-  ASSERT_EQ(result.exitCode, 1) << result.message;
+  ASSERT_EQ(result.exitCode, kZoomPlotted) << result.message;
   EXPECT_DOUBLE_EQ(plotState.stepX, 0.05);
   EXPECT_DOUBLE_EQ(plotState.stepY, 0.07);
   EXPECT_DOUBLE_EQ(plotState.precision, 0.5);
