@@ -137,51 +137,13 @@ TEST(DeriveCommand, RawTextsAreWhole) {
 // held: a line of 1 GiB passes through a pipe while the program stays far
 // below that size, and the line after it is still answered.
 TEST(DeriveCommand, AVeryLongLineIsRefusedWithoutBeingHeld) {
-  int in[2], out[2], err[2];
-  ASSERT_EQ(pipe(in), 0);
-  ASSERT_EQ(pipe(out), 0);
-  ASSERT_EQ(pipe(err), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-    execl(GRAFELIO_BINARY, GRAFELIO_BINARY, "derive", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  close(err[1]);
-  // The answers are a few short lines, far less than a pipe holds, so the
-  // whole input can be written before anything is read.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::string chunk(1 << 16, 'X');
-  for (std::size_t k = 1; k < chunk.size(); k += 2) chunk[k] = '+';
-  constexpr std::size_t kLine = std::size_t{1} << 30;
-  bool written = true;
-  for (std::size_t sent = 0; sent < kLine && written; sent += chunk.size())
-    written = write(in[1], chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
-  const std::string tail = "X\nX^2\n";
-  written = written && write(in[1], tail.data(), tail.size()) == static_cast<ssize_t>(tail.size());
-  close(in[1]);
-  std::string outText, errText;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) outText.append(buffer, n);
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) errText.append(buffer, n);
-  close(out[0]);
-  close(err[0]);
-  int status = 0;
-  rusage usage{};
-  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
-  EXPECT_TRUE(written);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(outText, "Derivata: 2*(X)\n");
-  EXPECT_EQ(errText, "grafelio: derive: function longer than 40 characters\n");
+  const LongLineOutcome run = runWithLongLine({"derive"}, std::size_t{1} << 30, "X\nX^2\n");
+  EXPECT_TRUE(run.written);
+  EXPECT_EQ(run.outcome.exitCode, 2);
+  EXPECT_EQ(run.outcome.out, "Derivata: 2*(X)\n");
+  EXPECT_EQ(run.outcome.err, "grafelio: derive: function longer than 40 characters\n");
   // ru_maxrss is in KiB: the program stays under a tenth of the line.
-  EXPECT_LT(usage.ru_maxrss, 100 * 1024);
+  EXPECT_LT(run.maxRssKiB, 100 * 1024);
 }
 
 }  // namespace

@@ -395,46 +395,16 @@ TEST(StudyCommand, EveryJsonLineIsValidJson) {
 // below that size, its JSON error repeats 80 characters, and the line after
 // it is still studied.
 TEST(StudyCommand, AVeryLongLineIsRefusedWithoutBeingHeld) {
-  int in[2], out[2];
-  ASSERT_EQ(pipe(in), 0);
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    execl(GRAFELIO_BINARY, GRAFELIO_BINARY, "study", "--json", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  // The answers are two short lines, far less than a pipe holds.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::string chunk(1 << 16, 'X');
-  for (std::size_t k = 1; k < chunk.size(); k += 2) chunk[k] = '+';
-  constexpr std::size_t kLine = std::size_t{1} << 30;
-  bool written = true;
-  for (std::size_t sent = 0; sent < kLine && written; sent += chunk.size())
-    written = write(in[1], chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
-  const std::string tail = "\nX\n";
-  written = written && write(in[1], tail.data(), tail.size()) == static_cast<ssize_t>(tail.size());
-  close(in[1]);
-  std::string outText;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) outText.append(buffer, n);
-  close(out[0]);
-  int status = 0;
-  rusage usage{};
-  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
-  EXPECT_TRUE(written);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(parsedJson(outText), "[\"" + chunk.substr(0, 80) +
-                                     "\", \"line longer than 65536 characters\"]\n"
-                                     "[\"X\", null]\n");
+  const LongLineOutcome run = runWithLongLine({"study", "--json"}, std::size_t{1} << 30, "\nX\n");
+  EXPECT_TRUE(run.written);
+  EXPECT_EQ(run.outcome.exitCode, 2);
+  std::string echoed;
+  for (int k = 0; k < 40; ++k) echoed += "X+";
+  EXPECT_EQ(parsedJson(run.outcome.out), "[\"" + echoed +
+                                             "\", \"line longer than 65536 characters\"]\n"
+                                             "[\"X\", null]\n");
   // ru_maxrss is in KiB: the program stays under a tenth of the line.
-  EXPECT_LT(usage.ru_maxrss, 100 * 1024);
+  EXPECT_LT(run.maxRssKiB, 100 * 1024);
 }
 
 }  // namespace

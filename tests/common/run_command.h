@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -140,5 +141,64 @@ inline CommandOutcome runGrafelio(const std::vector<std::string>& args,
   std::vector<std::string> argv = {GRAFELIO_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   return runCommand(argv, input);
+}
+
+// What runWithLongLine saw: the outcome, whether every byte was written, and
+// the program's peak resident size.
+struct LongLineOutcome {
+  CommandOutcome outcome;
+  bool written = false;
+  long maxRssKiB = 0;
+};
+
+// The built grafelio with args, fed on standard input one line of lineBytes
+// characters ("X+X+..."), streamed so that the test never holds it, then
+// tail. The answers must be short enough for a pipe to hold them while the
+// input is written.
+inline LongLineOutcome runWithLongLine(const std::vector<std::string>& args, std::size_t lineBytes,
+                                       const std::string& tail) {
+  LongLineOutcome result;
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return result;
+  std::vector<std::string> argv = {GRAFELIO_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& a : argv) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return result;
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    execv(GRAFELIO_BINARY, pointers.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  signal(SIGPIPE, SIG_IGN);
+  std::string chunk(1 << 16, 'X');
+  for (std::size_t k = 1; k < chunk.size(); k += 2) chunk[k] = '+';
+  bool written = true;
+  for (std::size_t sent = 0; sent < lineBytes && written; sent += chunk.size())
+    written = write(in[1], chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
+  written = written && write(in[1], tail.data(), tail.size()) == static_cast<ssize_t>(tail.size());
+  close(in[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    result.outcome.out.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;)
+    result.outcome.err.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return result;
+  result.written = written;
+  result.maxRssKiB = usage.ru_maxrss;
+  result.outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }
 #endif
