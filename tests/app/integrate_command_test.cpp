@@ -24,6 +24,27 @@ const std::string kXFromZeroToOne =
     "L'integrale tra   0.0 e   1.0 vale:  0.50  Premere un tasto...\n";
 const std::string kIndeterminate = "L'integrale e' indeterminato. Premere un tasto...\n";
 
+// A function over [a, b] and the text F7 shows for it.
+struct Case {
+  const char* expr;
+  double a, b;
+  std::string expected;
+};
+
+// Each case through the command, its bounds written as %g writes them.
+template <std::size_t N>
+void expectIntegrals(const Case (&cases)[N]) {
+  for (const Case& c : cases) {
+    char a[32], b[32];
+    std::snprintf(a, sizeof a, "%g", c.a);
+    std::snprintf(b, sizeof b, "%g", c.b);
+    SCOPED_TRACE(std::string(c.expr) + " from " + a + " to " + b);
+    const CommandOutcome outcome = integrate({c.expr, a, b});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, c.expected);
+  }
+}
+
 TEST(IntegrateCommand, PrintsTheStatusText) {
   struct Case {
     std::vector<std::string> args;
@@ -79,11 +100,6 @@ constexpr double kShi1 = 1.0572508753757286;
 constexpr double kCosOverRoot = 1.8090484758005438;
 
 TEST(IntegrateCommand, TextbookIntegrals) {
-  struct Case {
-    const char* expr;
-    double a, b;
-    std::string expected;
-  };
   const double e = std::exp(1.0), pi = std::acos(-1.0);
   const auto atanF = [](double x) { return x * std::atan(x) - std::log(1 + x * x) / 2; };
   const Case cases[] = {
@@ -148,15 +164,7 @@ TEST(IntegrateCommand, TextbookIntegrals) {
       // Too fast an oscillation for the digits shown.
       {"SIN(1E6*X)", 0, 15, kImprecise},
   };
-  for (const Case& c : cases) {
-    char a[32], b[32];
-    std::snprintf(a, sizeof a, "%g", c.a);
-    std::snprintf(b, sizeof b, "%g", c.b);
-    SCOPED_TRACE(std::string(c.expr) + " from " + a + " to " + b);
-    const CommandOutcome outcome = integrate({c.expr, a, b});
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, c.expected);
-  }
+  expectIntegrals(cases);
 }
 
 // Singular points at an end that lies 0.5 or more from 0, where tanh-sinh's
@@ -211,11 +219,6 @@ TEST(IntegrateCommand, OscillatingSingularitiesEndWithAStatusText) {
 // exponents near -1, logarithmic singularities, odd roots across 0 (their
 // cusp inside the range), undefined stretches narrower than the samples.
 TEST(IntegrateCommand, HardCasesAgainstClosedForms) {
-  struct Case {
-    const char* expr;
-    double a, b;
-    std::string expected;
-  };
   const double pi = std::acos(-1.0), rootPi = std::sqrt(pi);
   // H*ESP(-((H*(X-0.3))^2)) over a..b: SQRT(PI)/2 (erf(H(b-0.3)) - erf(H(a-0.3))).
   const auto peak = [&](double h, double a, double b) {
@@ -313,15 +316,7 @@ TEST(IntegrateCommand, HardCasesAgainstClosedForms) {
       {"SQRT((X-0.3)^2-1E-10)", -1, 1, kNotDefined},
       {"LN(ABS(X))", -0.9995, 1, valueText(-0.9995, 1, 0.9995 * std::log(0.9995) - 0.9995 - 1)},
   };
-  for (const Case& c : cases) {
-    char a[32], b[32];
-    std::snprintf(a, sizeof a, "%g", c.a);
-    std::snprintf(b, sizeof b, "%g", c.b);
-    SCOPED_TRACE(std::string(c.expr) + " from " + a + " to " + b);
-    const CommandOutcome outcome = integrate({c.expr, a, b});
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, c.expected);
-  }
+  expectIntegrals(cases);
 }
 
 TEST(IntegrateCommand, RefusesBadArguments) {
