@@ -1,18 +1,6 @@
 #include "platform/bounded_work.h"
 #include "study/symbolic_texts.h"
 
-namespace {
-
-bool readText(std::string_view& in, std::optional<std::string>& text) {
-  const std::size_t end = in.find('\n');
-  if (end == std::string_view::npos || end == 0) return false;
-  if (in[0] == '1') text = std::string(in.substr(1, end - 1));
-  in.remove_prefix(end + 1);
-  return true;
-}
-
-}  // namespace
-
 SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree,
                                    const std::vector<LimitRequest>& limits) {
   SymbolicTexts texts;
@@ -23,7 +11,8 @@ SymbolicTexts boundedSymbolicTexts(const ExpressionTree& tree,
       runBoundedWork(kSymbolicWork, symbolicWorkInput(tree, limits), kSymbolicTimeMs);
   // Whatever parts arrived whole are kept.
   std::string_view in = outcome.output;
-  if (!readText(in, texts.first) || !readText(in, texts.second)) return texts;
+  if (!readSymbolicPartLine(in, texts.first) || !readSymbolicPartLine(in, texts.second))
+    return texts;
   const std::size_t symmetryEnd = in.find('\n');
   if (symmetryEnd == std::string_view::npos || symmetryEnd == 0) return texts;
   const int symmetry = in[0] - '0';

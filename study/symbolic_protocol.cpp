@@ -79,6 +79,14 @@ std::string symbolicPartLine(const std::optional<std::string>& text) {
   return text ? "1" + *text + "\n" : "0\n";
 }
 
+bool readSymbolicPartLine(std::string_view& in, std::optional<std::string>& text) {
+  const std::size_t end = in.find('\n');
+  if (end == std::string_view::npos || end == 0) return false;
+  if (in[0] == '1') text = std::string(in.substr(1, end - 1));
+  in.remove_prefix(end + 1);
+  return true;
+}
+
 // Its kind, value, and the oblique line's slope and intercept (or "-"), the
 // numbers in hexadecimal floating point.
 std::string symbolicLimitLine(const LimitAnswer& a) {

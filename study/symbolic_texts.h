@@ -51,6 +51,9 @@ ExpressionTree symbolicWorkTree(std::string_view input);
 // request cannot be read.
 std::vector<LimitRequest> symbolicWorkLimits(std::string_view input);
 std::string symbolicPartLine(const std::optional<std::string>& text);
+// A part's line read from the front of in (false where the front is not a
+// whole such line); text is set where the line carries one.
+bool readSymbolicPartLine(std::string_view& in, std::optional<std::string>& text);
 // A limit's answer as one line, and its reading from the front of in (false,
 // in as it was, where the front is not a whole such line).
 std::string symbolicLimitLine(const LimitAnswer& answer);
