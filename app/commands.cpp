@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/state.h"
 #include "entry/function_entry.h"
 #include "expr/number_text.h"
 #include "expr/typed_text.h"
+#include "model/state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/state.h"
 #include "expr/expression_tree.h"
 #include "expr/number_text.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
 #include "tools/integral.h"

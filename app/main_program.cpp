@@ -1,9 +1,9 @@
 #include "app/main_program.h"
 
 #include "app/startup.h"
-#include "app/state.h"
 #include "entry/function_entry.h"
 #include "entry/parameter_entry.h"
+#include "model/state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"

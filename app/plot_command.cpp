@@ -8,8 +8,8 @@
 
 #include "app/commands.h"
 #include "app/startup.h"
-#include "app/state.h"
 #include "entry/parameter_entry.h"
+#include "model/state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/headless_backend.h"

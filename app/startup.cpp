@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"

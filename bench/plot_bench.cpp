@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"

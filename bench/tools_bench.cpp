@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"

@@ -16,10 +16,6 @@ set(GRAFELIO_DERIV_SOURCES
   deriv/derive.cpp
   deriv/simplify.cpp)
 
-# The F6 screen, which the derive command shows as text too.
-set(GRAFELIO_DERIV_DISPLAY_SOURCES
-  tools/derivative_display.cpp)
-
 # The study without GiNaC (its symbolic work is asked for as bounded
 # work), and the symbolic work on GiNaC.
 set(GRAFELIO_STUDY_SOURCES
@@ -73,28 +69,38 @@ set(GRAFELIO_DESKTOP_PLATFORM_SOURCES
 set(GRAFELIO_WEB_PLATFORM_SOURCES
   platform/web_backend.cpp)
 
-set(GRAFELIO_STATE_SOURCES
-  app/state.cpp)
+# The model the screens share: the function and its view, the base
+# settings, the cross-hair picture.
+set(GRAFELIO_MODEL_SOURCES
+  model/state.cpp)
 
+# The screens on the model, each folder a layer of its own.
+set(GRAFELIO_PLOT_SOURCES
+  plot/plotter.cpp)
 set(GRAFELIO_UI_SOURCES
   ui/menu.cpp
   ui/mouse.cpp)
-
-# The interactive program: its screens and tools.
-set(GRAFELIO_PROGRAM_SOURCES
-  app/main_program.cpp
-  app/startup.cpp
+set(GRAFELIO_ENTRY_SOURCES
   entry/function_entry.cpp
-  entry/parameter_entry.cpp
-  plot/plotter.cpp
+  entry/parameter_entry.cpp)
+
+# The function-key tools, on the graph, the menus, the derivative and the
+# study; the derive command shows F6's text too.
+set(GRAFELIO_TOOLS_SOURCES
   tools/coordinates.cpp
   tools/cross_hair.cpp
+  tools/derivative_display.cpp
   tools/integral.cpp
   tools/local_form.cpp
   tools/parameter_box.cpp
   tools/study_graph.cpp
   tools/study_screen.cpp
   tools/zoom.cpp)
+
+# The interactive program: start-up and the main loop.
+set(GRAFELIO_PROGRAM_SOURCES
+  app/main_program.cpp
+  app/startup.cpp)
 
 # The command forms, desktop only.
 set(GRAFELIO_COMMAND_SOURCES

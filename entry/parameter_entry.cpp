@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "app/state.h"
 #include "expr/number_text.h"
+#include "model/state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"

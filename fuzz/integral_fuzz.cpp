@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "app/state.h"
 #include "expr/number_text.h"
+#include "model/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"

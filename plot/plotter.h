@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "app/state.h"
+#include "model/state.h"
 
 // The plot area in screen pixels, and the origin of the mapping inside it
 // (the screen pixel (321, 250)).

@@ -34,3 +34,26 @@ fi
 
 echo "== format (clang-format)"
 sources .cpp .h | xargs clang-format --dry-run -Werror
+
+echo "== every include points down the layers (CONTRIBUTING.md)"
+# The numbered list under "The layers, from the top" names the folders of
+# each layer; a folder includes its own headers and those of lower layers.
+layers=$(awk '/^The layers, from the top/ { on = 1; next }
+  on && /^$/ { exit }
+  on && /^[0-9]+\. / {
+    n++; line = $0
+    while (match(line, /`[a-z]+\/`/)) {
+      print substr(line, RSTART + 1, RLENGTH - 3), n; line = substr(line, RSTART + RLENGTH)
+    }
+  }' CONTRIBUTING.md)
+if [[ -z "$layers" ]]; then echo "CONTRIBUTING.md: no list of layers"; exit 1; fi
+upward=$(sources .cpp .h | while read -r file; do
+  [[ "$file" == */* ]] && sed -n 's|^#include "\([^/"]*\)/.*|\1|p' "$file" | sed "s|^|${file%%/*} $file |"
+done | awk -v layers="$layers" '
+  BEGIN { n = split(layers, rows, "\n"); for (i = 1; i <= n; i++) { split(rows[i], f, " "); level[f[1]] = f[2] } }
+  # folder, file, included folder: only files of a layer are checked.
+  ($1 in level) && $3 != $1 && (!($3 in level) || level[$3] <= level[$1]) { print $2 ": includes " $3 "/" }')
+if [[ -n "$upward" ]]; then
+  echo "includes that point up or beside their layer:"; echo "$upward"
+  exit 1
+fi

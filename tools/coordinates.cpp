@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/state.h"
 #include "expr/number_text.h"
+#include "model/state.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

@@ -1,6 +1,6 @@
 #include "tools/cross_hair.h"
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 

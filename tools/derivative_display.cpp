@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/state.h"
 #include "deriv/simplify.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/menu.h"

@@ -26,8 +26,8 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "expr/expression_tree.h"
+#include "model/state.h"
 
 // The whole tool on the current plotState; returns after the key that
 // dismisses the result.

@@ -8,7 +8,7 @@
 #include <forward_list>
 #include <string>
 
-#include "app/state.h"
+#include "model/state.h"
 
 struct BoxPixel {
   std::int16_t x, y;

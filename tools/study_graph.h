@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "study/study.h"
 
 // The view of the graph of expr's study s: x over the interval (or the part

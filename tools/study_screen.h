@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "model/state.h"
 
 // The report's lines as the pages show them: the signs code page 437 lacks
 // written with the ones it has, every line cut to width at a blank or a

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/state.h"
 #include "expr/number_text.h"
+#include "model/state.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <forward_list>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "plot/plotter.h"
 
 // One lit pixel that the rubber band covers, in screen coordinates.

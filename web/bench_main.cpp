@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "plot/plotter.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/main_program.h"
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/platform.h"
 #include "platform/web_backend.h"
 

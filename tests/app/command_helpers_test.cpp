@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/headless_backend.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/app/scenario.h"
-#include "tests/app/tools_fixture.h"
+#include "tests/common/scenario.h"
+#include "tests/tools/tools_fixture.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "app/main_program.h"
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/font.h"

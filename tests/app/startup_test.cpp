@@ -6,15 +6,15 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "entry/function_entry.h"
+#include "model/state.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/program_exit.h"
-#include "tests/app/scenario.h"
+#include "tests/common/scenario.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tests/app/tools_fixture.h"
+#include "tests/tools/tools_fixture.h"
 
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
-#include "tests/app/scenario.h"
+#include "tests/common/scenario.h"
 
 PlotState baseViewOf(const std::string& expr) {
   PlotState state;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "tests/app/scenario.h"
+#include "model/state.h"
+#include "tests/common/scenario.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tests/app/graph_fixture.h"
+#include "tests/common/graph_fixture.h"
 
 #include <sstream>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/graphics.h"

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "plot/plotter.h"
 #include "study/report.h"
 #include "study/study.h"
-#include "tests/app/graph_fixture.h"
-#include "tests/app/scenario.h"
+#include "tests/common/graph_fixture.h"
+#include "tests/common/scenario.h"
 #include "tools/study_graph.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/keyboard.h"
-#include "tests/app/scenario.h"
+#include "tests/common/scenario.h"
 
 namespace {
 

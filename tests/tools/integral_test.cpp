@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
 #include "expr/expression_tree.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/headless_backend.h"
 #include "platform/keyboard.h"
-#include "tests/app/scenario.h"
-#include "tests/app/tools_fixture.h"
+#include "tests/common/scenario.h"
+#include "tests/tools/tools_fixture.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
-#include "tests/app/scenario.h"
-#include "tests/app/tools_fixture.h"
+#include "tests/common/scenario.h"
+#include "tests/tools/tools_fixture.h"
 #include "ui/mouse.h"
 
 namespace {

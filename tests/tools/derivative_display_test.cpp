@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "deriv/simplify.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "tests/app/graph_fixture.h"
-#include "tests/app/scenario.h"
+#include "tests/common/graph_fixture.h"
+#include "tests/common/scenario.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "plot/plotter.h"
-#include "tests/app/graph_fixture.h"
-#include "tests/app/scenario.h"
+#include "tests/common/graph_fixture.h"
+#include "tests/common/scenario.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "plot/plotter.h"
-#include "tests/app/graph_fixture.h"
-#include "tests/app/scenario.h"
+#include "tests/common/graph_fixture.h"
+#include "tests/common/scenario.h"
 
 namespace {
 

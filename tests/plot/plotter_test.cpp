@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "tests/app/scenario.h"
+#include "tests/common/scenario.h"
 
 namespace {
 

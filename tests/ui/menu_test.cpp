@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
-#include "tests/app/graph_fixture.h"
-#include "tests/app/scenario.h"
+#include "tests/common/graph_fixture.h"
+#include "tests/common/scenario.h"
 #include "ui/mouse.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/headless_backend.h"
-#include "tests/app/scenario.h"
+#include "tests/common/scenario.h"
 
 // expr in the view that the program's base settings give at start.
 PlotState baseViewOf(const std::string& expr);

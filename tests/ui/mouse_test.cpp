@@ -6,7 +6,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
-#include "tests/app/scenario.h"
+#include "tests/common/scenario.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "tests/app/scenario.h"
+#include "tests/common/scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "app/main_program.h"
-#include "app/state.h"
+#include "model/state.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/platform.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/headless_backend.h"
-#include "tests/app/scenario.h"
+#include "tests/common/scenario.h"
 
 // Starts graphics, saves the cross-hair picture and clears the screen to the
 // defaults, as the program does before its first plot.
