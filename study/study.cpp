@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -62,13 +63,12 @@ const char* const kNoteLimits = "trovati %zu limiti da calcolare, mi fermo";
 const char* const kNoteLimitsTime = "tempo finito per i limiti: alcuni non sono determinati";
 const char* const kNoteSymbolicTime = "calcolo simbolico troppo lungo: fermato";
 
-// The width of the interval under study: two points are the same when
-// closer than 1e-9 of their size, and of that width on a narrow interval.
-double intervalWidth = 20;
-
-bool samePoint(double a, double b) {
+// Two points are one when closer than kSamePoint of their size, and of the
+// width of the interval under study where that is smaller: on [1, 1.000001]
+// points 1e-12 apart stay two.
+bool samePoint(double a, double b, double width) {
   const double size = std::fmax(1, std::fmax(std::fabs(a), std::fabs(b)));
-  return std::fabs(a - b) <= kSamePoint * std::fmin(size, intervalWidth);
+  return std::fabs(a - b) <= kSamePoint * std::fmin(size, width);
 }
 
 double cleanZero(double v) {
@@ -107,9 +107,27 @@ std::string treeKey(const ExpressionTree& tree) {
 // function's parts again, and each is searched once.
 using PartZeros = std::map<std::string, std::vector<double>>;
 
-// Zeros in [a, b] of every part of f whose zeros matter.
-std::vector<double> specialPoints(const StudyFunction& f, double a, double b, PartZeros& known,
-                                  const Deadline& deadline) {
+struct Grid {
+  std::vector<double> xs;
+  std::vector<bool> special;
+};
+
+// What the numeric steps share: the interval under study and its width
+// (which says when two points are one), the time they have, the zeros of
+// the parts searched so far, and the points where a part of f or of f'
+// loses its value, where a sign may change without a zero.
+struct StudyContext {
+  double from = 0, to = 0, width = 0;
+  Deadline deadline;
+  PartZeros partZeros;
+  std::vector<double> special;  // of f's parts
+  std::vector<double> f1Parts;  // of f''s parts
+  Grid grid;                    // [from, to] sampled, with the special points
+};
+
+// Zeros in [from, to] of every part of f whose zeros matter.
+std::vector<double> specialPoints(const StudyFunction& f, StudyContext& c) {
+  PartZeros& known = c.partZeros;
   std::vector<double> points;
   for (const CriticalPart& part : f.parts) {
     const std::string key =
@@ -117,25 +135,24 @@ std::vector<double> specialPoints(const StudyFunction& f, double a, double b, Pa
     auto found = known.find(key);
     if (found == known.end()) {
       const RealFunction value = [&part](double x) { return partValue(part, x); };
-      found =
-          known
-              .emplace(
-                  key,
-                  findZeros(value, nullptr, a, b, kPartSamples, 4 * kMostPoints, deadline).zeros)
-              .first;
+      found = known
+                  .emplace(key, findZeros(value, nullptr, c.from, c.to, kPartSamples,
+                                          4 * kMostPoints, c.deadline)
+                                    .zeros)
+                  .first;
     }
     points.insert(points.end(), found->second.begin(), found->second.end());
   }
   std::sort(points.begin(), points.end());
   std::vector<double> unique;
   for (double x : points)
-    if (unique.empty() || !samePoint(unique.back(), x)) unique.push_back(x);
+    if (unique.empty() || !samePoint(unique.back(), x, c.width)) unique.push_back(x);
   return unique;
 }
 
-bool isIn(const std::vector<double>& points, double x) {
+bool isIn(const std::vector<double>& points, double x, double width) {
   for (double p : points)
-    if (samePoint(p, x)) return true;
+    if (samePoint(p, x, width)) return true;
   return false;
 }
 
@@ -159,20 +176,16 @@ bool blowsUp(const StudyFunction& f, double c, int side) {
   return last >= 0.5 * earlier && last > 1e-6 * v[n - 1];
 }
 
-struct Grid {
-  std::vector<double> xs;
-  std::vector<bool> special;
-};
-
-Grid grid(double a, double b, const std::vector<double>& special) {
+Grid grid(const StudyContext& c) {
+  const double a = c.from, b = c.to;
   Grid g;
   std::vector<std::pair<double, bool>> points;
   for (int i = 0; i <= kSamples; ++i)
     points.push_back({i == kSamples ? b : a + (b - a) * i / kSamples, false});
-  for (double s : special) points.push_back({s, true});
+  for (double s : c.special) points.push_back({s, true});
   std::sort(points.begin(), points.end());
   for (const auto& [x, isSpecial] : points) {
-    if (!g.xs.empty() && samePoint(g.xs.back(), x)) {
+    if (!g.xs.empty() && samePoint(g.xs.back(), x, c.width)) {
       if (isSpecial) g.xs.back() = x, g.special.back() = true;
       continue;
     }
@@ -195,9 +208,10 @@ std::vector<StudyInterval> domainWithin(const DomainReading& f, const NaturalDom
 // smooth minimum of |f| to find: it is one of the special points (ABS(X^2-4)
 // at ±2, X^(2/3)*(X-5) at 0), where f is 0.
 void addTouchingZeros(const Reading& f, const StudyInterval& piece,
-                      const std::vector<double>& special, std::vector<double>& zeros) {
+                      const std::vector<double>& special, double width,
+                      std::vector<double>& zeros) {
   for (double s : special) {
-    if (s < piece.from || s > piece.to || isIn(zeros, s)) continue;
+    if (s < piece.from || s > piece.to || isIn(zeros, s, width)) continue;
     if ((s == piece.from && !piece.closedFrom) || (s == piece.to && !piece.closedTo)) continue;
     const double simple = simplestNear(s);
     for (double x : {simple, s}) {
@@ -217,8 +231,9 @@ int piecesSamples(const StudyInterval& piece, double from, double to) {
 }
 
 // A point strictly inside the piece.
-bool inside(const StudyInterval& piece, double x) {
-  return x > piece.from && x < piece.to && !samePoint(x, piece.from) && !samePoint(x, piece.to);
+bool inside(const StudyInterval& piece, double x, double width) {
+  return x > piece.from && x < piece.to && !samePoint(x, piece.from, width) &&
+         !samePoint(x, piece.to, width);
 }
 
 // The sign of g on (u, w), from its middle and, where it has no value
@@ -232,10 +247,11 @@ int signBetween(const RealFunction& g, double u, double w) {
 }
 
 // The pieces of an interval between its ends and the given points inside it.
-std::vector<double> breakpoints(const StudyInterval& piece, const std::vector<double>& points) {
+std::vector<double> breakpoints(const StudyInterval& piece, const std::vector<double>& points,
+                                double width) {
   std::vector<double> cuts{piece.from};
   for (double p : points)
-    if (inside(piece, p) && !samePoint(cuts.back(), p)) cuts.push_back(p);
+    if (inside(piece, p, width) && !samePoint(cuts.back(), p, width)) cuts.push_back(p);
   cuts.push_back(piece.to);
   return cuts;
 }
@@ -246,8 +262,8 @@ struct SignedPiece {
 };
 
 std::vector<SignedPiece> signedPieces(const RealFunction& g, const StudyInterval& piece,
-                                      const std::vector<double>& points) {
-  const std::vector<double> cuts = breakpoints(piece, points);
+                                      const std::vector<double>& points, double width) {
+  const std::vector<double> cuts = breakpoints(piece, points, width);
   std::vector<SignedPiece> pieces;
   for (std::size_t k = 0; k + 1 < cuts.size(); ++k)
     if (cuts[k + 1] > cuts[k])
@@ -263,7 +279,7 @@ StudyInterval partOf(const StudyInterval& piece, double from, double to) {
 
 // The sign of a derivative d over one piece of the domain, split where it
 // may change: at d's zeros (searched with next, d's own derivative, where
-// there is one) and at the points of special inside the piece where f has a
+// there is one) and at the special points inside the piece where f has a
 // value and d has none. Where the search stopped, the walk ends at the last
 // of those points.
 struct SignWalk {
@@ -273,27 +289,72 @@ struct SignWalk {
   bool stopped = false;
 };
 
-SignWalk walkSigns(const Reading& f, const RealFunction& d, const RealFunction* next,
-                   const StudyInterval& piece, int samples, std::size_t limit,
-                   const std::vector<double>& special, const Deadline& deadline) {
+// What the walks of f' and f'' differ in: the derivative walked and its own
+// derivative for the zero search, the points where its sign may change
+// without a zero, how many zeros its search may find, where the signs go,
+// and what each piece's walk adds to the study.
+struct SignPlan {
+  const RealFunction& d;
+  const RealFunction* next;
+  std::vector<double> special;
+  std::size_t mostZeros;
+  bool zerosShared;  // mostZeros for all the pieces together, not for each
+  std::vector<StudyInterval>& positive;
+  std::vector<StudyInterval>& negative;
+  // Takes one piece's walk; true when the study has all the points it lists.
+  std::function<bool(const SignWalk&)> record;
+};
+
+SignWalk walkSigns(const Reading& f, const SignPlan& plan, const StudyInterval& piece,
+                   std::size_t limit, const StudyContext& c) {
+  const RealFunction& d = plan.d;
   SignWalk walk;
-  const ZeroSearch search = findZeros(d, next, piece.from, piece.to, samples, limit, deadline);
+  const ZeroSearch search = findZeros(d, plan.next, piece.from, piece.to,
+                                      piecesSamples(piece, c.from, c.to), limit, c.deadline);
   for (double z : search.zeros)
-    if (inside(piece, z)) walk.zeros.push_back(cleanZero(z));
+    if (inside(piece, z, c.width)) walk.zeros.push_back(cleanZero(z));
   std::vector<double> changes = walk.zeros;
   for (const auto& [a, b] : search.stretches) {
     walk.stretches.push_back({a, b});
     for (double end : {a, b})
-      if (inside(piece, end) && !isIn(changes, end)) changes.push_back(end);
+      if (inside(piece, end, c.width) && !isIn(changes, end, c.width)) changes.push_back(end);
   }
-  for (double s : special)
-    if (inside(piece, s) && f.has(s) && !d(s) && !isIn(changes, s)) changes.push_back(s);
+  for (double s : plan.special)
+    if (inside(piece, s, c.width) && f.has(s) && !d(s) && !isIn(changes, s, c.width))
+      changes.push_back(s);
   std::sort(changes.begin(), changes.end());
   StudyInterval covered = piece;
   if (search.stopped && !changes.empty()) covered.to = changes.back();
-  walk.parts = signedPieces(d, covered, changes);
+  walk.parts = signedPieces(d, covered, changes, c.width);
   walk.stopped = search.stopped;
   return walk;
+}
+
+struct WalkEnd {
+  std::size_t zeros = 0;  // of the derivative, in the pieces walked
+  bool stopped = false;   // a search stopped, or the study has all its points
+};
+
+// Walks the sign of plan.d over the pieces of the domain in order, the
+// parts where it is positive and negative to plan's lists, each piece's
+// walk to plan.record, until a search stops or record has enough.
+WalkEnd walkDomain(const Reading& f, const std::vector<StudyInterval>& domain, const SignPlan& plan,
+                   const StudyContext& c) {
+  WalkEnd end;
+  for (const StudyInterval& piece : domain) {
+    const std::size_t limit = plan.zerosShared ? plan.mostZeros - end.zeros : plan.mostZeros;
+    const SignWalk walk = walkSigns(f, plan, piece, limit, c);
+    end.zeros += walk.zeros.size();
+    for (const SignedPiece& p : walk.parts) {
+      if (p.sign > 0) plan.positive.push_back(partOf(piece, p.from, p.to));
+      if (p.sign < 0) plan.negative.push_back(partOf(piece, p.from, p.to));
+    }
+    if (plan.record(walk) || walk.stopped) {
+      end.stopped = true;
+      break;
+    }
+  }
+  return end;
 }
 
 // Whether |d| grows without bound on the way to c from side: it grows by
@@ -357,12 +418,13 @@ void addEndExtrema(const Reading& f, StudyResult& s) {
 // Each stretch where f' is 0 throughout is one entry: a minimum where f
 // falls before it or rises after it, a maximum the other way round, a
 // plateau where it does both or neither.
-void addConstantStretches(const Reading& f, const SignWalk& walk, std::vector<Extremum>& extrema) {
+void addConstantStretches(const Reading& f, const SignWalk& walk, double width,
+                          std::vector<Extremum>& extrema) {
   for (const auto& [a, b] : walk.stretches) {
     int before = 0, after = 0;
     for (const SignedPiece& p : walk.parts) {
-      if (samePoint(p.to, a)) before = p.sign;
-      if (samePoint(p.from, b)) after = p.sign;
+      if (samePoint(p.to, a, width)) before = p.sign;
+      if (samePoint(p.from, b, width)) after = p.sign;
     }
     const std::optional<double> y = f.value(a + (b - a) / 2);
     if (!y) continue;
@@ -531,7 +593,7 @@ bool isInfinite(const Limit* l) {
 // Vertical asymptotes in [from, to]: at an open end of the domain where a
 // one-sided limit is infinite; where the limit was not decided, where |f|
 // grows without bound on the way there.
-void verticalAsymptotes(const Reading& f, StudyResult& s) {
+void verticalAsymptotes(const Reading& f, StudyResult& s, double width) {
   std::vector<std::pair<double, int>> found;  // the point and its side
   auto side = [&](double c, int from) {
     if (c < s.from || c > s.to) return;
@@ -547,7 +609,7 @@ void verticalAsymptotes(const Reading& f, StudyResult& s) {
   std::sort(found.begin(), found.end());
   for (const auto& [c, from] : found) {
     const AsymptoteSide here = from < 0 ? AsymptoteSide::Left : AsymptoteSide::Right;
-    if (!s.verticalAsymptotes.empty() && samePoint(s.verticalAsymptotes.back(), c)) {
+    if (!s.verticalAsymptotes.empty() && samePoint(s.verticalAsymptotes.back(), c, width)) {
       if (s.verticalSides.back() != here) s.verticalSides.back() = AsymptoteSide::Both;
       continue;
     }
@@ -575,7 +637,7 @@ void asymptotesAtInfinity(const Reading& f, const StudyResult& s, int side,
 // Each point of [from, to] outside the domain with the domain on both
 // sides, by its one-sided limits; a point whose limits were not decided is
 // not listed.
-std::vector<Discontinuity> discontinuities(const StudyResult& s) {
+std::vector<Discontinuity> discontinuities(const StudyResult& s, double width) {
   std::vector<Discontinuity> out;
   const std::vector<DomainInterval>& d = s.naturalDomain.intervals;
   for (std::size_t i = 0; i + 1 < d.size(); ++i) {
@@ -591,7 +653,7 @@ std::vector<Discontinuity> discontinuities(const StudyResult& s) {
       kind = DiscontinuityKind::Oscillating;
     else if (left->kind != LimitKind::Number || right->kind != LimitKind::Number)
       continue;
-    else if (!samePoint(left->value, right->value))
+    else if (!samePoint(left->value, right->value, width))
       kind = DiscontinuityKind::Jump;
     out.push_back({cleanZero(c), kind});
   }
@@ -618,6 +680,220 @@ Derivative derive(const std::optional<std::string>& text) {
   return d;
 }
 
+// The limits the study asks for and the symbolic work (the derivatives'
+// texts, the limits, the symmetry) in its bounded process.
+SymbolicTexts symbolicStep(const ExpressionTree& tree, StudyResult& result) {
+  std::vector<LimitRequest> requests = limitRequests(result.naturalDomain, result.from, result.to);
+  if (requests.size() > kMostPoints) {
+    requests.resize(kMostPoints);
+    result.notes.push_back(note(kNoteLimits, kMostPoints));
+  }
+  SymbolicTexts symbolic = boundedSymbolicTexts(tree, requests);
+  result.limits = limitsOf(requests, symbolic.limits);
+  if (symbolic.limitsTimedOut) result.notes.push_back(kNoteLimitsTime);
+  return symbolic;
+}
+
+// The first and second derivative and their values; f2 only with f1.
+struct Derivatives {
+  Derivative first, second;
+  RealFunction f1, f2;  // empty where there is none
+};
+
+Derivatives readDerivatives(const SymbolicTexts& symbolic, StudyResult& result) {
+  Derivatives d;
+  d.first = derive(symbolic.first);
+  d.second = derive(symbolic.second);
+  result.derivative = d.first.text;
+  if (d.first.reading) result.secondDerivative = d.second.text;
+  if (symbolic.timedOut) result.notes.push_back(kNoteSymbolicTime);
+  if (!d.first.reading) result.notes.push_back(kNoteNoDerivative);
+  if (d.first.reading && !d.second.reading) result.notes.push_back(kNoteNoSecond);
+  if (d.first.reading) d.f1 = d.first.reading->value;
+  if (d.first.reading && d.second.reading) d.f2 = d.second.reading->value;
+  return d;
+}
+
+// The interval, the numeric steps' deadline, counted from when the study
+// began, and the special points of f and f', searched in that order.
+StudyContext numericContext(const Reading& f, const Derivatives& d, const StudyResult& result,
+                            std::chrono::steady_clock::time_point started) {
+  StudyContext c;
+  c.from = result.from, c.to = result.to, c.width = result.to - result.from;
+  c.deadline = Deadline{started + kNumericTime};
+  c.special = specialPoints(f.f, c);
+  if (d.first.reading) c.f1Parts = specialPoints(d.first.reading->f, c);
+  c.grid = grid(c);
+  return c;
+}
+
+// The domain within [from, to]; the natural domain's list cut to kMostPoints.
+void domainStep(const DomainReading& natural, StudyResult& result) {
+  result.domain = domainWithin(natural, result.naturalDomain, result.from, result.to);
+  if (result.naturalDomain.withinInterval) result.notes.push_back(kNoteWithin);
+  if (result.naturalDomain.intervals.size() > kMostPoints) {
+    result.naturalDomain.intervals.resize(kMostPoints);
+    result.notes.push_back(note(kNoteDomainPieces, kMostPoints));
+  }
+}
+
+// The intersections with the axes and the sign of f between its zeros,
+// piece by piece, until kMostPoints zeros.
+void zerosAndSign(const Reading& f, const RealFunction& f1, const StudyContext& c,
+                  StudyResult& result) {
+  bool stopped = false, everywhereZero = false;
+  for (const StudyInterval& piece : result.domain) {
+    const ZeroSearch search = findZeros(f.value, f1 ? &f1 : nullptr, piece.from, piece.to,
+                                        piecesSamples(piece, c.from, c.to),
+                                        kMostPoints - result.zeros.size(), c.deadline);
+    std::vector<double> zeros;
+    for (double z : search.zeros)
+      if ((piece.closedFrom || !samePoint(z, piece.from, c.width)) &&
+          (piece.closedTo || !samePoint(z, piece.to, c.width)))
+        zeros.push_back(cleanZero(z));
+    addTouchingZeros(f, piece, c.special, c.width, zeros);
+    if (!search.stretches.empty()) everywhereZero = true;
+    result.zeros.insert(result.zeros.end(), zeros.begin(), zeros.end());
+    if (search.everywhere) everywhereZero = true;
+    StudyInterval covered = piece;
+    if (search.stopped && !zeros.empty()) covered.to = zeros.back();
+    for (const SignedPiece& p : signedPieces(f.value, covered, zeros, c.width))
+      if (p.sign != 0) result.sign.push_back({p.from, p.to, p.sign > 0});
+    if (search.stopped) {
+      stopped = true;
+      break;
+    }
+  }
+  if (stopped) result.notes.push_back(note(kNoteZeros, result.zeros.size()));
+  if (everywhereZero) result.notes.push_back(kNoteZeroEverywhere);
+  if (c.from <= 0 && 0 <= c.to) {
+    if (const std::optional<double> y = f.value(0)) result.yIntercept = cleanZero(*y);
+  }
+}
+
+void asymptotesStep(const Reading& f, const StudyContext& c, StudyResult& result) {
+  verticalAsymptotes(f, result, c.width);
+  asymptotesAtInfinity(f, result, -1, result.horizontalLeft, result.obliqueLeft);
+  asymptotesAtInfinity(f, result, 1, result.horizontalRight, result.obliqueRight);
+  result.discontinuities = discontinuities(result, c.width);
+}
+
+// The extrema where f' changes sign in one piece's walk (a corner or a cusp
+// where f' has no value), the stationary points that are none, and the
+// stretches where f' is 0.
+void recordExtrema(const Reading& f, const RealFunction& f1, const SignWalk& walk, double width,
+                   StudyResult& result) {
+  const std::vector<double>& stationary = walk.zeros;
+  const std::vector<SignedPiece>& parts = walk.parts;
+  addConstantStretches(f, walk, width, result.extrema);
+  for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+    const double c = parts[k].to;
+    const std::optional<double> y = f.value(c);
+    if (!y) continue;
+    if (parts[k].sign != 0 && parts[k + 1].sign != 0 && parts[k].sign != parts[k + 1].sign) {
+      Extremum e;
+      e.x = c, e.y = cleanZero(*y), e.maximum = parts[k].sign > 0;
+      e.corner = !isIn(stationary, c, width);
+      if (e.corner) e.point = pointWithoutDerivative(f1, c);
+      e.kind = e.maximum ? ExtremumKind::Maximum : ExtremumKind::Minimum;
+      result.extrema.push_back(e);
+    } else if (isIn(stationary, c, width)) {
+      result.stationaryNeither.push_back({c, cleanZero(*y)});
+    }
+  }
+}
+
+// Absolute: against every other extremum, the values at the ends and every
+// sampled value, so that a larger value near an open end (SIN(X)/X near 0)
+// counts too.
+void markAbsolute(const Reading& f, const Grid& g, std::vector<Extremum>& extrema) {
+  std::vector<double> values;
+  for (const Extremum& e : extrema) values.push_back(e.y);
+  for (double x : g.xs)
+    if (const std::optional<double> y = f.value(x)) values.push_back(*y);
+  for (Extremum& e : extrema) {
+    const double tolerance = kSameValue * std::fmax(1, std::fabs(e.y));
+    e.absolute = std::all_of(values.begin(), values.end(), [&](double v) {
+      return e.maximum ? v <= e.y + tolerance : v >= e.y - tolerance;
+    });
+  }
+}
+
+// The first derivative: stationary points, corners, monotonicity, the
+// extrema at the domain's closed ends, and which extrema are absolute.
+void firstDerivativeStep(const Reading& f, const Derivatives& d, const StudyContext& c,
+                         StudyResult& result) {
+  if (!d.f1) return;
+  std::vector<double> special = c.special;
+  special.insert(special.end(), c.f1Parts.begin(), c.f1Parts.end());
+  std::sort(special.begin(), special.end());
+  const SignPlan plan{d.f1,
+                      d.f2 ? &d.f2 : nullptr,
+                      std::move(special),
+                      kMostPoints,
+                      true,
+                      result.increasing,
+                      result.decreasing,
+                      [&](const SignWalk& walk) {
+                        recordExtrema(f, d.f1, walk, c.width, result);
+                        return false;
+                      }};
+  const WalkEnd end = walkDomain(f, result.domain, plan, c);
+  if (end.stopped) result.notes.push_back(note(kNoteStationary, end.zeros));
+  addEndExtrema(f, result);
+  markAbsolute(f, c.grid, result.extrema);
+}
+
+// The inflections where f'' changes sign in one piece's walk, away from
+// the extrema; true when there are kMostPoints.
+bool recordInflections(const Reading& f, const RealFunction& f1, const SignWalk& walk, double width,
+                       StudyResult& result) {
+  const std::vector<SignedPiece>& parts = walk.parts;
+  for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+    const double c = parts[k].to;
+    if (parts[k].sign == 0 || parts[k + 1].sign == 0 || parts[k].sign == parts[k + 1].sign)
+      continue;
+    const std::optional<double> y = f.value(c);
+    if (!y) continue;
+    const bool atExtremum =
+        std::any_of(result.extrema.begin(), result.extrema.end(),
+                    [&](const Extremum& e) { return samePoint(e.x, c, width); });
+    if (atExtremum) continue;
+    if (result.inflections.size() == kMostPoints) return true;
+    result.inflections.push_back({c, cleanZero(*y), tangentAt(f1, c)});
+  }
+  return false;
+}
+
+// The second derivative: inflections and convexity. Its sign may also
+// change where a part of f'', f' or f loses its value.
+void secondDerivativeStep(const Reading& f, const Derivatives& d, StudyContext& c,
+                          StudyResult& result) {
+  if (!d.f2) return;
+  std::vector<double> special = specialPoints(d.second.reading->f, c);
+  special.insert(special.end(), c.f1Parts.begin(), c.f1Parts.end());
+  special.insert(special.end(), c.special.begin(), c.special.end());
+  std::sort(special.begin(), special.end());
+  const SignPlan plan{
+      d.f2,
+      nullptr,
+      std::move(special),
+      4 * kMostPoints,
+      false,
+      result.convex,
+      result.concave,
+      [&](const SignWalk& walk) { return recordInflections(f, d.f1, walk, c.width, result); }};
+  if (walkDomain(f, result.domain, plan, c).stopped)
+    result.notes.push_back(note(kNoteInflections, result.inflections.size()));
+}
+
+// The time note; a function without values has no derivative to write
+// either, and the empty domain says all there is.
+void closingNotes(const StudyContext& c, StudyResult& result) {
+  if (c.deadline.passed()) result.notes.push_back(kNoteTime);
+  if (result.domain.empty()) result.notes.clear();
+}
+
 }  // namespace
 
 bool studyText(const std::string& text, double from, double to, StudyResult& result,
@@ -629,7 +905,6 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     return false;
   }
   result = StudyResult{};
-  intervalWidth = to - from;
   result.function = text;
   result.from = from;
   result.to = to;
@@ -637,179 +912,15 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   const Reading f(read.tree);
   const DomainReading natural = domainReading(read.tree);
   result.naturalDomain = naturalDomain(natural, from, to);
-  std::vector<LimitRequest> requests = limitRequests(result.naturalDomain, from, to);
-  if (requests.size() > kMostPoints) {
-    requests.resize(kMostPoints);
-    result.notes.push_back(note(kNoteLimits, kMostPoints));
-  }
-  const SymbolicTexts symbolic = boundedSymbolicTexts(read.tree, requests);
-  result.limits = limitsOf(requests, symbolic.limits);
-  if (symbolic.limitsTimedOut) result.notes.push_back(kNoteLimitsTime);
-  Derivative first = derive(symbolic.first);
-  Derivative second = derive(symbolic.second);
-  result.derivative = first.text;
-  if (first.reading) result.secondDerivative = second.text;
-  if (symbolic.timedOut) result.notes.push_back(kNoteSymbolicTime);
-  if (!first.reading) result.notes.push_back(kNoteNoDerivative);
-  if (first.reading && !second.reading) result.notes.push_back(kNoteNoSecond);
-  const RealFunction noFunction;
-  const RealFunction& f1 = first.reading ? first.reading->value : noFunction;
-  const RealFunction& f2 = second.reading && first.reading ? second.reading->value : noFunction;
-
-  // 1. Domain.
-  const Deadline deadline{started + kNumericTime};
-  PartZeros partZeros;
-  const std::vector<double> special = specialPoints(f.f, from, to, partZeros, deadline);
-  const std::vector<double> f1Parts =
-      first.reading ? specialPoints(first.reading->f, from, to, partZeros, deadline)
-                    : std::vector<double>{};
-  const Grid g = grid(from, to, special);
-  result.domain = domainWithin(natural, result.naturalDomain, from, to);
-  if (result.naturalDomain.withinInterval) result.notes.push_back(kNoteWithin);
-  if (result.naturalDomain.intervals.size() > kMostPoints) {
-    result.naturalDomain.intervals.resize(kMostPoints);
-    result.notes.push_back(note(kNoteDomainPieces, kMostPoints));
-  }
-
-  // 2. Parity.
+  const SymbolicTexts symbolic = symbolicStep(read.tree, result);
+  const Derivatives d = readDerivatives(symbolic, result);
+  StudyContext c = numericContext(f, d, result, started);
+  domainStep(natural, result);
   result.parity = parityOf(f.value, symbolic.symmetry);
-
-  // 3. Intersections, 4. sign.
-  bool stopped = false, everywhereZero = false;
-  for (const StudyInterval& piece : result.domain) {
-    const ZeroSearch search =
-        findZeros(f.value, f1 ? &f1 : nullptr, piece.from, piece.to, piecesSamples(piece, from, to),
-                  kMostPoints - result.zeros.size(), deadline);
-    std::vector<double> zeros;
-    for (double z : search.zeros)
-      if ((piece.closedFrom || !samePoint(z, piece.from)) &&
-          (piece.closedTo || !samePoint(z, piece.to)))
-        zeros.push_back(cleanZero(z));
-    addTouchingZeros(f, piece, special, zeros);
-    if (!search.stretches.empty()) everywhereZero = true;
-    result.zeros.insert(result.zeros.end(), zeros.begin(), zeros.end());
-    if (search.everywhere) everywhereZero = true;
-    StudyInterval covered = piece;
-    if (search.stopped && !zeros.empty()) covered.to = zeros.back();
-    for (const SignedPiece& p : signedPieces(f.value, covered, zeros))
-      if (p.sign != 0) result.sign.push_back({p.from, p.to, p.sign > 0});
-    if (search.stopped) {
-      stopped = true;
-      break;
-    }
-  }
-  if (stopped) result.notes.push_back(note(kNoteZeros, result.zeros.size()));
-  if (everywhereZero) result.notes.push_back(kNoteZeroEverywhere);
-  if (from <= 0 && 0 <= to) {
-    if (const std::optional<double> y = f.value(0)) result.yIntercept = cleanZero(*y);
-  }
-
-  // 5. Asymptotes and discontinuities.
-  verticalAsymptotes(f, result);
-  asymptotesAtInfinity(f, result, -1, result.horizontalLeft, result.obliqueLeft);
-  asymptotesAtInfinity(f, result, 1, result.horizontalRight, result.obliqueRight);
-  result.discontinuities = discontinuities(result);
-
-  // 6. First derivative: stationary points, corners, monotonicity.
-  if (f1) {
-    std::vector<double> f1Special = special;
-    f1Special.insert(f1Special.end(), f1Parts.begin(), f1Parts.end());
-    std::sort(f1Special.begin(), f1Special.end());
-    std::size_t stationaryCount = 0;
-    bool stationaryStopped = false;
-    std::vector<double> stationaryAll;
-    for (const StudyInterval& piece : result.domain) {
-      const SignWalk walk =
-          walkSigns(f, f1, f2 ? &f2 : nullptr, piece, piecesSamples(piece, from, to),
-                    kMostPoints - stationaryCount, f1Special, deadline);
-      const std::vector<double>& stationary = walk.zeros;
-      const std::vector<SignedPiece>& parts = walk.parts;
-      stationaryCount += stationary.size();
-      for (const SignedPiece& p : parts) {
-        if (p.sign > 0) result.increasing.push_back(partOf(piece, p.from, p.to));
-        if (p.sign < 0) result.decreasing.push_back(partOf(piece, p.from, p.to));
-      }
-      addConstantStretches(f, walk, result.extrema);
-      for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
-        const double c = parts[k].to;
-        const std::optional<double> y = f.value(c);
-        if (!y) continue;
-        if (parts[k].sign != 0 && parts[k + 1].sign != 0 && parts[k].sign != parts[k + 1].sign) {
-          Extremum e;
-          e.x = c, e.y = cleanZero(*y), e.maximum = parts[k].sign > 0;
-          e.corner = !isIn(stationary, c);
-          if (e.corner) e.point = pointWithoutDerivative(f1, c);
-          e.kind = e.maximum ? ExtremumKind::Maximum : ExtremumKind::Minimum;
-          result.extrema.push_back(e);
-        } else if (isIn(stationary, c)) {
-          result.stationaryNeither.push_back({c, cleanZero(*y)});
-        }
-      }
-      stationaryAll.insert(stationaryAll.end(), stationary.begin(), stationary.end());
-      if (walk.stopped) {
-        stationaryStopped = true;
-        break;
-      }
-    }
-    if (stationaryStopped) result.notes.push_back(note(kNoteStationary, stationaryCount));
-    addEndExtrema(f, result);
-    // Absolute: against every other extremum, the values at the ends and
-    // every sampled value, so that a larger value near an open end (SIN(X)/X
-    // near 0) counts too.
-    std::vector<double> values;
-    for (const Extremum& e : result.extrema) values.push_back(e.y);
-    for (double x : g.xs)
-      if (const std::optional<double> y = f.value(x)) values.push_back(*y);
-    for (Extremum& e : result.extrema) {
-      const double tolerance = kSameValue * std::fmax(1, std::fabs(e.y));
-      e.absolute = std::all_of(values.begin(), values.end(), [&](double v) {
-        return e.maximum ? v <= e.y + tolerance : v >= e.y - tolerance;
-      });
-    }
-  }
-
-  // 7. Second derivative: inflections, convexity.
-  if (f2) {
-    std::vector<double> f2Special = specialPoints(second.reading->f, from, to, partZeros, deadline);
-    f2Special.insert(f2Special.end(), f1Parts.begin(), f1Parts.end());
-    f2Special.insert(f2Special.end(), special.begin(), special.end());
-    std::sort(f2Special.begin(), f2Special.end());
-    std::size_t count = 0;
-    bool inflectionsStopped = false;
-    for (const StudyInterval& piece : result.domain) {
-      const SignWalk walk = walkSigns(f, f2, nullptr, piece, piecesSamples(piece, from, to),
-                                      4 * kMostPoints, f2Special, deadline);
-      const std::vector<SignedPiece>& parts = walk.parts;
-      for (const SignedPiece& p : parts) {
-        if (p.sign > 0) result.convex.push_back(partOf(piece, p.from, p.to));
-        if (p.sign < 0) result.concave.push_back(partOf(piece, p.from, p.to));
-      }
-      for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
-        const double c = parts[k].to;
-        if (parts[k].sign == 0 || parts[k + 1].sign == 0 || parts[k].sign == parts[k + 1].sign)
-          continue;
-        const std::optional<double> y = f.value(c);
-        if (!y) continue;
-        const bool atExtremum = std::any_of(result.extrema.begin(), result.extrema.end(),
-                                            [&](const Extremum& e) { return samePoint(e.x, c); });
-        if (atExtremum) continue;
-        if (count == kMostPoints) {
-          inflectionsStopped = true;
-          break;
-        }
-        result.inflections.push_back({c, cleanZero(*y), tangentAt(f1, c)});
-        ++count;
-      }
-      if (inflectionsStopped || walk.stopped) {
-        inflectionsStopped = true;
-        break;
-      }
-    }
-    if (inflectionsStopped) result.notes.push_back(note(kNoteInflections, count));
-  }
-  if (deadline.passed()) result.notes.push_back(kNoteTime);
-  // A function without values has no derivative to write either; the empty
-  // domain says all there is.
-  if (result.domain.empty()) result.notes.clear();
+  zerosAndSign(f, d.f1, c, result);
+  asymptotesStep(f, c, result);
+  firstDerivativeStep(f, d, c, result);
+  secondDerivativeStep(f, d, c, result);
+  closingNotes(c, result);
   return true;
 }
