@@ -642,7 +642,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     requests.resize(kMostPoints);
     result.notes.push_back(note(kNoteLimits, kMostPoints));
   }
-  const SymbolicTexts symbolic = boundedSymbolicTexts(read.tree, requests);
+  const SymbolicTexts symbolic = boundedSymbolicTexts(read.tree, requests, WorkInterval{from, to});
   result.limits = limitsOf(requests, symbolic.limits);
   if (symbolic.limitsTimedOut) result.notes.push_back(kNoteLimitsTime);
   Derivative first = derive(symbolic.first);
@@ -808,6 +808,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     if (inflectionsStopped) result.notes.push_back(note(kNoteInflections, count));
   }
   if (deadline.passed()) result.notes.push_back(kNoteTime);
+  addRangeAndPeriod(result, symbolic, deadline.passed());
   // A function without values has no derivative to write either; the empty
   // domain says all there is.
   if (result.domain.empty()) result.notes.clear();
