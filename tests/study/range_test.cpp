@@ -69,6 +69,13 @@ const RangeRow kRanges[] = {
     // f' = 1/(3X^(2/3)) has no value at 0 only, inside the interval.
     {"X^(1/3)", -10, 10, Over::Domain, {{-kInf, kInf, false, false}}},
     {"5", -10, 10, Over::Domain, {{5, 5, true, true}}},
+    // The limits 0 at ±∞ equal the minimum at 0, which is attained; the
+    // maxima 1/e at ±1.
+    {"X^2*ESP(0-X^2)", -10, 10, Over::Domain, {{0, std::exp(-1.0), true, true}}},
+    // X+1 with a hole at 1: 2 is not attained.
+    {"(X^2-1)/(X-1)", -10, 10, Over::Domain, {{-kInf, 2, false, false}, {2, kInf, false, false}}},
+    // -1 left of 0, 1 right of it.
+    {"ABS(X)/X", -10, 10, Over::Interval, {{-1, -1, true, true}, {1, 1, true, true}}},
     // A corner: over the interval only, f(±10) = 10.
     {"ABS(X)", -10, 10, Over::Interval, {{0, 10, true, true}}},
     // No limit at 0: no range.
