@@ -1,6 +1,7 @@
 #include "study/critical_points.h"
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "study/symbolic.h"
@@ -8,6 +9,18 @@
 namespace {
 
 using namespace GiNaC;
+
+// The digits in which the root of a+b*LN(X) is compared with the ends.
+constexpr long kRootDigits = 40;
+
+// GiNaC's Digits for the life of the object.
+struct DigitsScope {
+  long saved;
+  explicit DigitsScope(long digits) : saved(Digits) { Digits = digits; }
+  ~DigitsScope() { Digits = saved; }
+  DigitsScope(const DigitsScope&) = delete;
+  DigitsScope& operator=(const DigitsScope&) = delete;
+};
 
 // Whether p is a polynomial in X with rational coefficients only.
 bool isRationalPolynomial(const ex& p) {
@@ -55,8 +68,8 @@ int signChangesAtInfinity(const std::vector<ex>& sequence, int side) {
 }
 
 // The part of D's or N's factor that matters: true when all its real
-// zeros lie in [from, to]. exp(...) stands for a symbol of its own in
-// factored, so that a sum such as X^2*exp(X)+2*X*exp(X) factors.
+// zeros lie in [from, to]. exp(...) and log(...) stand for symbols of their
+// own in factor(), so that a sum such as X^2*exp(X)+2*X*exp(X) factors.
 struct Checker {
   numeric from, to;
 
@@ -77,16 +90,39 @@ struct Checker {
       const RootCount roots = realRootCount(e, from, to);
       return roots.within == roots.total;
     }
-    if (mayFactor && is_a<add>(e)) return factorWithin(factoredWithExp(e), false);
+    if (const std::optional<bool> within = logLinearWithin(e)) return *within;
+    if (mayFactor && is_a<add>(e)) return factorWithin(factoredWithSymbols(e), false);
     return false;
   }
 
-  // e factored with each exp(...) in it taken as a symbol, then put back.
-  static ex factoredWithExp(const ex& e) {
+  // a + b*LN(X), a and b rational, b not 0: its one root e^(-a/b) is
+  // irrational unless a = 0 (Lindemann), so a comparison in kRootDigits digits with
+  // the rational ends decides where it lies. No answer for anything else.
+  std::optional<bool> logLinearWithin(const ex& e) const {
+    const realsymbol& x = symbolX();
+    const symbol l;
+    const ex linear = expand(e.subs(log(x) == l));
+    if (linear.has(x) || !linear.is_polynomial(l) || linear.degree(l) != 1) return std::nullopt;
+    const ex a = linear.coeff(l, 0), b = linear.coeff(l, 1);
+    if (!is_a<numeric>(a) || !is_a<numeric>(b) || !ex_to<numeric>(a).is_rational() ||
+        !ex_to<numeric>(b).is_rational())
+      return std::nullopt;
+    const DigitsScope digits(kRootDigits);
+    const ex root = evalf(exp(-a / b));
+    if (!is_a<numeric>(root)) return std::nullopt;
+    const numeric& r = ex_to<numeric>(root);
+    return r >= from && r <= to;
+  }
+
+  // e factored with each exp(...) and LN(...) in it taken as a symbol, then
+  // put back.
+  static ex factoredWithSymbols(const ex& e) {
     exmap toSymbols, back;
     std::vector<ex> found;
     for (const_preorder_iterator i = e.preorder_begin(); i != e.preorder_end(); ++i)
-      if (is_a<function>(*i) && ex_to<function>(*i).get_name() == "exp") found.push_back(*i);
+      if (is_a<function>(*i) &&
+          (ex_to<function>(*i).get_name() == "exp" || ex_to<function>(*i).get_name() == "log"))
+        found.push_back(*i);
     for (const ex& f : found) {
       if (toSymbols.count(f)) continue;
       const symbol s;

@@ -1,9 +1,10 @@
 // Whether the study's interval holds every critical point of a function, on
 // GiNaC: f' = N/D brought over one denominator, and every factor of N and D
-// either a factor that never vanishes (a nonzero number, ESP(...)) or a
+// either a factor that never vanishes (a nonzero number, ESP(...)), a
 // polynomial of rational coefficients whose real roots all lie in the
-// interval, decided exactly by Sturm's theorem. Anything else (ABS, a factor
-// with SIN or LN, a failure in GiNaC) answers false; nothing here throws.
+// interval, decided exactly by Sturm's theorem, or a+b*LN(X) (rational a, b)
+// whose root e^(-a/b) lies there. Anything else (ABS, a factor with SIN, LN
+// in any other way, a failure in GiNaC) answers false; nothing here throws.
 #pragma once
 
 #include <ginac/ginac.h>

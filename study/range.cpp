@@ -191,8 +191,10 @@ void addRangeAndPeriod(StudyResult& s, const SymbolicTexts& symbolic, bool stopp
     return;
   }
   const bool fullPeriod = s.period && *s.period <= s.to - s.from;
-  const bool overDomain =
-      fullPeriod || (symbolic.criticalWithin && !s.naturalDomain.withinInterval);
+  // A domain cut to its first pieces has more that are not seen.
+  const bool wholeDomain =
+      !s.naturalDomain.withinInterval && s.naturalDomain.intervals.size() < kMostPoints;
+  const bool overDomain = fullPeriod || (symbolic.criticalWithin && wholeDomain);
   std::vector<Piece> pieces;
   if (overDomain && !fullPeriod) {
     for (const DomainInterval& d : s.naturalDomain.intervals)

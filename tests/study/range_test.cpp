@@ -76,6 +76,8 @@ const RangeRow kRanges[] = {
     {"(X^2-1)/(X-1)", -10, 10, Over::Domain, {{-kInf, 2, false, false}, {2, kInf, false, false}}},
     // -1 left of 0, 1 right of it.
     {"ABS(X)/X", -10, 10, Over::Interval, {{-1, -1, true, true}, {1, 1, true, true}}},
+    // f' = (1-LN(X))/X^2: max 1/e at e; -∞ at 0, 0 at +∞.
+    {"LN(X)/X", -10, 10, Over::Domain, {{-kInf, std::exp(-1.0), false, true}}},
     // A corner: over the interval only, f(±10) = 10.
     {"ABS(X)", -10, 10, Over::Interval, {{0, 10, true, true}}},
     // No limit at 0: no range.
@@ -260,12 +262,24 @@ struct CriticalRow {
 
 const CriticalRow kCritical[] = {
     {"X^2*ESP(X)", -3, 1, true},  // f' = X(X+2)e^X
-    {"X^2*ESP(X)", -1, 1, false},  {"X/(X^2+1)", -1, 1, true},
-    {"X/(X^2+1)", -0.5, 2, false}, {"1/X", 1, 5, false},  // 0, where f' has no value, lies outside
-    {"1/X", -1, 5, true},          {"SQRT(X)", 0, 1, true},
+    {"X^2*ESP(X)", -1, 1, false},
+    {"X/(X^2+1)", -1, 1, true},
+    {"X/(X^2+1)", -0.5, 2, false},
+    {"1/X", 1, 5, false},  // 0, where f' has no value, lies outside
+    {"1/X", -1, 5, true},
+    {"SQRT(X)", 0, 1, true},
     {"ARCTAN(X)", 5, 6, true},  // f' = 1/(X^2+1) never vanishes
-    {"ABS(X)", -1, 1, false},      {"SIN(X)", -10, 10, false},
-    {"LN(X)/X", -10, 10, false},
+    {"ABS(X)", -1, 1, false},
+    {"SIN(X)", -10, 10, false},
+    {"LN(X)/X", -10, 10, true},  // f' = (1-LN(X))/X^2: e
+    {"LN(X)/X", -10, 2.7, false},
+    // f' = X*(2*LN(X)+1): 0 (outside the domain, counted all the same) and
+    // e^(-1/2) = 0.6065...
+    {"X^2*LN(X)", -1, 1, true},
+    {"X^2*LN(X)", -1, 0.6, false},
+    {"X^2*LN(X)", 0.5, 1, false},
+    {"LN(X)^2", -1, 1, true},  // f' = 2*LN(X)/X: 1
+    {"SIN(LN(X))", 0, 100, false},
 };
 
 TEST(CriticalPoints, TheIntervalHoldsEveryCriticalPointOnlyWhereThatIsShown) {
