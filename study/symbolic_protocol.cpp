@@ -1,6 +1,7 @@
 // The texts that pass between the study and its symbolic work
 // (symbolic_texts.h), apart from both so that the work's own module (the
 // browser's worker) takes them without the study.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -158,7 +159,9 @@ bool readSymbolicPeriodLine(std::string_view& in, SymbolicTexts& texts) {
   const std::size_t tab = line.find('\t');
   const std::size_t second = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
   if (line[0] != '1' || second == std::string_view::npos) return false;
-  texts.period = std::strtod(std::string(line.substr(1, tab - 1)).c_str(), nullptr);
+  const double period = std::strtod(std::string(line.substr(1, tab - 1)).c_str(), nullptr);
+  if (!(period > 0) || !std::isfinite(period)) return false;
+  texts.period = period;
   texts.periodText = std::string(line.substr(tab + 1, second - tab - 1));
   texts.periodReport = std::string(line.substr(second + 1));
   in.remove_prefix(end + 1);

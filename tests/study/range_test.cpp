@@ -323,9 +323,11 @@ TEST(SymbolicProtocol, ThePeriodAndTheIntervalTravelWithTheWork) {
   read = {};
   ASSERT_TRUE(readSymbolicPeriodLine(none, read));
   EXPECT_FALSE(read.period);
-  std::string_view cut = "1";
-  EXPECT_FALSE(readSymbolicPeriodLine(cut, read));
-  EXPECT_EQ(cut, "1");
+  for (const char* bad : {"1", "1\t\t\n", "10x1p+1\tpi\n", "2\n"}) {
+    std::string_view cut = bad;
+    EXPECT_FALSE(readSymbolicPeriodLine(cut, read)) << bad;
+    EXPECT_EQ(cut, bad);
+  }
 }
 
 TEST(SymbolicProtocol, TheBoundedWorkAnswersAsTheWorkHere) {
