@@ -16,6 +16,8 @@ const char* const kNoteRangeInterval =
     "l'immagine è data nell'intervallo di studio: fuori potrebbero esserci altri punti critici";
 const char* const kNoteRangeUnknown =
     "l'immagine non è determinata: manca un limite o il calcolo simbolico";
+const char* const kNoteRangeStopped =
+    "l'immagine non è determinata: non tutti i punti critici sono noti";
 
 // Two ends of the range this close (relative to max(1, |value|)) are one.
 constexpr double kSameEnd = 1e-9;
@@ -182,11 +184,13 @@ void addRangeAndPeriod(StudyResult& s, const SymbolicTexts& symbolic, bool stopp
     s.notes.push_back(text);
   }
   if (s.naturalDomain.intervals.empty()) return;
-  // Every extremum is needed: the derivative, the whole numeric search, the
-  // symbolic work's last parts.
-  const bool complete = s.derivative && !stopped && !symbolic.periodTimedOut &&
-                        s.extrema.size() + s.stationaryNeither.size() < kMostPoints;
-  if (!complete) {
+  // Every extremum is needed: the derivative and the whole numeric search;
+  // then the symbolic work's last parts.
+  if (!s.derivative || stopped || s.extrema.size() + s.stationaryNeither.size() >= kMostPoints) {
+    s.notes.push_back(kNoteRangeStopped);
+    return;
+  }
+  if (symbolic.periodTimedOut) {
     s.notes.push_back(kNoteRangeUnknown);
     return;
   }

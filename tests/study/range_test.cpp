@@ -153,6 +153,13 @@ TEST(StudyRange, NotesSayOverWhatTheRangeIsGiven) {
   EXPECT_NE(std::find(s.notes.begin(), s.notes.end(),
                       "l'immagine non è determinata: manca un limite o il calcolo simbolico"),
             s.notes.end());
+  // A corner at each of the 255 zeros of SIN(50*X) in [-8, 8]: more extrema
+  // than the study lists.
+  ASSERT_TRUE(studyText("ABS(SIN(50*X))", -8, 8, s, error)) << error;
+  EXPECT_FALSE(s.range);
+  EXPECT_NE(std::find(s.notes.begin(), s.notes.end(),
+                      "l'immagine non è determinata: non tutti i punti critici sono noti"),
+            s.notes.end());
   ASSERT_TRUE(studyText("SIN(X)+COS(X)", -10, 10, s, error)) << error;
   EXPECT_NE(std::find(s.notes.begin(), s.notes.end(),
                       "la funzione è periodica: i punti sono elencati in [-10, 10]"),
