@@ -20,13 +20,16 @@ set(GRAFELIO_DERIV_SOURCES
 # work), and the symbolic work on GiNaC.
 set(GRAFELIO_STUDY_SOURCES
   study/bounded_symbolic.cpp
+  study/range.cpp
   study/report.cpp
   study/roots.cpp
   study/study.cpp
   study/study_function.cpp
   study/symbolic_protocol.cpp)
 set(GRAFELIO_SYMBOLIC_SOURCES
+  study/critical_points.cpp
   study/limits.cpp
+  study/period.cpp
   study/symbolic.cpp)
 
 # Exact forms of the study's numbers (PARI's integer relations, checked in

@@ -71,6 +71,10 @@ const char* const kNoDerivative = "non disponibile";
 const char* const kNote = "Nota: ";
 const char* const kMadeOn = "Studio fatto sull'intervallo ";
 const char* const kInfinityNote = " (gli asintoti all'infinito su tutta la retta).";
+const char* const kRange = "Immagine";
+const char* const kRangeUnknown = "non determinata";
+const char* const kRangeWithin = " (nell'intervallo di studio)";
+const char* const kPeriod = "Periodo";
 constexpr int kHeadingWidth = 18;
 
 std::string number(double v) {
@@ -410,6 +414,39 @@ std::string jsonLine(const std::optional<Asymptote>& a) {
          "}";
 }
 
+// The range as a union of intervals, «ℝ» for the whole line.
+std::string rangeText(const StudyResult& s) {
+  if (!s.range) return kRangeUnknown;
+  const std::vector<RangeInterval>& all = s.range->intervals;
+  std::string text;
+  if (all.size() == 1 && std::isinf(all[0].from.value) && std::isinf(all[0].to.value))
+    text = kReals;
+  for (std::size_t i = 0; text != kReals && i < all.size(); ++i)
+    text += (i ? " ∪ " : "") +
+            interval(all[i].from.value, all[i].to.value, all[i].from.closed, all[i].to.closed);
+  return text + (s.range->over == RangeOver::Interval ? kRangeWithin : "");
+}
+
+// [{"from": number|null, "to": number|null, "from_closed": bool, "to_closed": bool}],
+// and beside it [{"from": text|null, "to": text|null}].
+std::string jsonRange(const StudyRange& range, bool exact) {
+  std::string out = "[";
+  auto text = [](const RangeEnd& e) { return e.exact ? jsonString(*e.exact) : "null"; };
+  for (std::size_t i = 0; i < range.intervals.size(); ++i) {
+    const RangeInterval& r = range.intervals[i];
+    out += i ? ", " : "";
+    if (exact) {
+      out += "{\"from\": " + text(r.from) + ", \"to\": " + text(r.to) + "}";
+      continue;
+    }
+    out += std::string("{\"from\": ") + jsonNumber(r.from.value) +
+           ", \"to\": " + jsonNumber(r.to.value) +
+           ", \"from_closed\": " + (r.from.closed ? "true" : "false") +
+           ", \"to_closed\": " + (r.to.closed ? "true" : "false") + "}";
+  }
+  return out + "]";
+}
+
 }  // namespace
 
 std::string studyReport(const StudyResult& s) {
@@ -425,7 +462,9 @@ std::string studyReport(const StudyResult& s) {
   r.line(kStudyInterval, interval(s.from, s.to, true, true));
   if (!s.naturalDomain.intervals.empty() && !s.naturalDomain.withinInterval)
     r.line(nullptr, kDomainWithin + (s.domain.empty() ? kNoPoint : intervals(s.domain)));
+  if (!s.naturalDomain.intervals.empty()) r.line(kRange, rangeText(s));
   r.line(kParity, s.parity == Parity::Even ? kEven : s.parity == Parity::Odd ? kOdd : kNeither);
+  if (s.periodReport) r.line(kPeriod, *s.periodReport);
   r.line(kIntersections, kYAxis + (s.yIntercept ? "f(0) = " + number(*s.yIntercept)
                                                 : std::string(kNoIntersection)));
   std::vector<std::string> zeros;
@@ -552,6 +591,12 @@ std::string studyJson(const StudyResult& s) {
   j += "]";
   j += ", \"convex\": " + jsonIntervals(s.convex);
   j += ", \"concave\": " + jsonIntervals(s.concave);
+  j += ", \"period\": " + jsonOptional(s.period);
+  j += ", \"period_exact\": " + (s.periodExact ? jsonString(*s.periodExact) : "null");
+  j += ", \"range\": " + (s.range ? jsonRange(*s.range, false) : "null");
+  j += ", \"range_over\": ";
+  j += !s.range ? "null" : s.range->over == RangeOver::Domain ? "\"domain\"" : "\"interval\"";
+  j += ", \"range_exact\": " + (s.range ? jsonRange(*s.range, true) : "null");
   j += ", \"notes\": [";
   for (std::size_t i = 0; i < s.notes.size(); ++i) j += (i ? ", " : "") + jsonString(s.notes[i]);
   j += "]}";

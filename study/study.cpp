@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "expr/expression_tree.h"
+#include "study/range.h"
 #include "study/roots.h"
 #include "study/study_function.h"
 #include "study/symbolic_texts.h"
@@ -688,7 +689,8 @@ SymbolicTexts symbolicStep(const ExpressionTree& tree, StudyResult& result) {
     requests.resize(kMostPoints);
     result.notes.push_back(note(kNoteLimits, kMostPoints));
   }
-  SymbolicTexts symbolic = boundedSymbolicTexts(tree, requests);
+  SymbolicTexts symbolic =
+      boundedSymbolicTexts(tree, requests, WorkInterval{result.from, result.to});
   result.limits = limitsOf(requests, symbolic.limits);
   if (symbolic.limitsTimedOut) result.notes.push_back(kNoteLimitsTime);
   return symbolic;
@@ -889,8 +891,11 @@ void secondDerivativeStep(const Reading& f, const Derivatives& d, StudyContext& 
 
 // The time note; a function without values has no derivative to write
 // either, and the empty domain says all there is.
-void closingNotes(const StudyContext& c, StudyResult& result) {
+void closingNotes(const StudyContext& c, const SymbolicTexts& symbolic, StudyResult& result) {
   if (c.deadline.passed()) result.notes.push_back(kNoteTime);
+  addRangeAndPeriod(result, symbolic, c.deadline.passed());
+  // A function without values has no derivative to write either; the empty
+  // domain says all there is.
   if (result.domain.empty()) result.notes.clear();
 }
 
@@ -921,6 +926,6 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   asymptotesStep(f, c, result);
   firstDerivativeStep(f, d, c, result);
   secondDerivativeStep(f, d, c, result);
-  closingNotes(c, result);
+  closingNotes(c, symbolic, result);
   return true;
 }

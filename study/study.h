@@ -15,6 +15,7 @@
 
 #include "expr/natural_domain.h"
 #include "study/limits.h"
+#include "study/range.h"
 
 struct StudyInterval {
   double from = 0, to = 0;
@@ -98,6 +99,12 @@ struct StudyResult {
   std::vector<StudyPoint> inflections;
   std::vector<StudyInterval> convex, concave;
   std::vector<std::string> notes;
+  // The smallest period, when f is periodic: its value, its exact ASCII text
+  // ("2*pi") and the report's («2π»).
+  std::optional<double> period;
+  std::optional<std::string> periodExact, periodReport;
+  // The range (study/range.h); none where it could not be decided.
+  std::optional<StudyRange> range;
 };
 
 // At most this many points of one kind are listed; a note says so.

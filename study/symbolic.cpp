@@ -14,6 +14,8 @@
 #include "expr/grammar.h"
 #include "expr/number_text.h"
 #include "platform/bounded_work.h"
+#include "study/critical_points.h"
+#include "study/period.h"
 #include "study/study_function.h"
 
 namespace study_cotan {
@@ -643,14 +645,30 @@ Symmetry symmetryOf(const GiNaC::ex& f) {
   return Symmetry::Unknown;
 }
 
+// The smallest period of f with its texts, where it has one that they can
+// write.
+void addPeriod(const GiNaC::ex& f, SymbolicTexts& texts) {
+  const std::optional<GiNaC::ex> period = periodOf(f);
+  if (!period) return;
+  const std::optional<PeriodTexts> written = periodTexts(*period);
+  if (!written) return;
+  try {
+    texts.period = GiNaC::ex_to<GiNaC::numeric>(GiNaC::evalf(*period)).to_double();
+  } catch (const std::exception&) {
+    return;
+  }
+  texts.periodText = written->text;
+  texts.periodReport = written->reportText;
+}
+
 }  // namespace
 
 // The work in the order its parts are wanted, each part handed to done as
 // soon as it is known: the derivative, the second derivative, the symmetry,
-// then each limit asked for.
+// then each limit asked for, the period and the critical points.
 template <class Done>
 void symbolicWork(const ExpressionTree& tree, const std::vector<LimitRequest>& limits,
-                  SymbolicTexts& texts, Done done) {
+                  const std::optional<WorkInterval>& interval, SymbolicTexts& texts, Done done) {
   const std::optional<GiNaC::ex> f = ginacExpression(tree);
   std::optional<GiNaC::ex> first;
   if (f) first = derivativeOf(*f);
@@ -666,11 +684,18 @@ void symbolicWork(const ExpressionTree& tree, const std::vector<LimitRequest>& l
     texts.limits.push_back(limitOf(tree, request));
     done();
   }
+  if (f) addPeriod(*f, texts);
+  done();
+  if (f && interval && interval->from <= interval->to)
+    texts.criticalWithin =
+        criticalPointsWithin(*f, exactNumber(interval->from), exactNumber(interval->to));
+  done();
 }
 
-SymbolicTexts symbolicTexts(const ExpressionTree& tree, const std::vector<LimitRequest>& limits) {
+SymbolicTexts symbolicTexts(const ExpressionTree& tree, const std::vector<LimitRequest>& limits,
+                            const std::optional<WorkInterval>& interval) {
   SymbolicTexts texts;
-  symbolicWork(tree, limits, texts, [] {});
+  symbolicWork(tree, limits, interval, texts, [] {});
   return texts;
 }
 
@@ -682,13 +707,17 @@ void symbolicChildWork(std::string_view input, const BoundedEmit& emit) {
   if (tree.nodes.empty()) return;
   const std::vector<LimitRequest> limits = symbolicWorkLimits(input);
   SymbolicTexts found;
+  const int lastLimit = 2 + static_cast<int>(limits.size());
   int part = 0;
-  symbolicWork(tree, limits, found, [&] {
+  symbolicWork(tree, limits, symbolicWorkInterval(input), found, [&] {
     std::string out;
     if (part == 0) out = symbolicPartLine(found.first);
     if (part == 1) out = symbolicPartLine(found.second);
     if (part == 2) out = std::to_string(static_cast<int>(found.symmetry)) + "\n";
-    if (part >= 3) out = symbolicLimitLine(found.limits[static_cast<std::size_t>(part - 3)]);
+    if (part >= 3 && part <= lastLimit)
+      out = symbolicLimitLine(found.limits[static_cast<std::size_t>(part - 3)]);
+    if (part == lastLimit + 1) out = symbolicPeriodLine(found);
+    if (part == lastLimit + 2) out = symbolicCriticalLine(found.criticalWithin);
     ++part;
     emit(out);
   });

@@ -1,6 +1,7 @@
 // The texts that pass between the study and its symbolic work
 // (symbolic_texts.h), apart from both so that the work's own module (the
 // browser's worker) takes them without the study.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +11,8 @@ namespace {
 
 // The line between the tree and the limits asked for in the work's input.
 constexpr const char* kLimitsMark = "limits\n";
+// The line before the interval of the study, at the end of the input.
+constexpr const char* kIntervalMark = "interval\n";
 
 }  // namespace
 
@@ -18,7 +21,10 @@ constexpr const char* kLimitsMark = "limits\n";
 // Then, where limits are asked, the line kLimitsMark and one request a
 // line: its place, point (in hexadecimal), side and whether the point is
 // exact.
-std::string symbolicWorkInput(const ExpressionTree& tree, const std::vector<LimitRequest>& limits) {
+// Then, where an interval is given, the line kIntervalMark and its ends in
+// hexadecimal; an input without it reads as before.
+std::string symbolicWorkInput(const ExpressionTree& tree, const std::vector<LimitRequest>& limits,
+                              const std::optional<WorkInterval>& interval) {
   std::string out;
   for (const ExpressionNode& node : tree.nodes) {
     char line[96];
@@ -26,15 +32,28 @@ std::string symbolicWorkInput(const ExpressionTree& tree, const std::vector<Limi
                   static_cast<int>(node.function), node.value, node.left, node.right);
     out += line;
   }
-  if (limits.empty()) return out;
-  out += kLimitsMark;
+  if (!limits.empty()) out += kLimitsMark;
   for (const LimitRequest& request : limits) {
     char line[96];
     std::snprintf(line, sizeof line, "%d %a %d %d\n", static_cast<int>(request.place), request.at,
                   request.side, request.exactPoint ? 1 : 0);
     out += line;
   }
+  if (interval) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%a %a\n", interval->from, interval->to);
+    out += std::string(kIntervalMark) + line;
+  }
   return out;
+}
+
+std::optional<WorkInterval> symbolicWorkInterval(std::string_view input) {
+  const std::size_t mark = input.find(kIntervalMark);
+  if (mark == std::string_view::npos) return std::nullopt;
+  const std::string copy(input.substr(mark + std::string_view(kIntervalMark).size()));
+  char from[64], to[64];
+  if (std::sscanf(copy.c_str(), "%63s %63s", from, to) != 2) return std::nullopt;
+  return WorkInterval{std::strtod(from, nullptr), std::strtod(to, nullptr)};
 }
 
 std::vector<LimitRequest> symbolicWorkLimits(std::string_view input) {
@@ -117,5 +136,45 @@ bool readSymbolicLimitLine(std::string_view& in, LimitAnswer& a) {
   a.value = value;
   if (std::string_view(slope) != "-") a.slope = std::strtod(slope, nullptr);
   if (std::string_view(intercept) != "-") a.intercept = std::strtod(intercept, nullptr);
+  return true;
+}
+
+// "0" for no period, else "1", the value in hexadecimal floating point and
+// the two texts, apart by tabs.
+std::string symbolicPeriodLine(const SymbolicTexts& texts) {
+  if (!texts.period) return "0\n";
+  char value[40];
+  std::snprintf(value, sizeof value, "%a", *texts.period);
+  return "1" + std::string(value) + "\t" + texts.periodText + "\t" + texts.periodReport + "\n";
+}
+
+bool readSymbolicPeriodLine(std::string_view& in, SymbolicTexts& texts) {
+  const std::size_t end = in.find('\n');
+  if (end == std::string_view::npos || end == 0) return false;
+  const std::string_view line = in.substr(0, end);
+  if (line == "0") {
+    in.remove_prefix(end + 1);
+    return true;
+  }
+  const std::size_t tab = line.find('\t');
+  const std::size_t second = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
+  if (line[0] != '1' || second == std::string_view::npos) return false;
+  const double period = std::strtod(std::string(line.substr(1, tab - 1)).c_str(), nullptr);
+  if (!(period > 0) || !std::isfinite(period)) return false;
+  texts.period = period;
+  texts.periodText = std::string(line.substr(tab + 1, second - tab - 1));
+  texts.periodReport = std::string(line.substr(second + 1));
+  in.remove_prefix(end + 1);
+  return true;
+}
+
+std::string symbolicCriticalLine(bool within) {
+  return within ? "1\n" : "0\n";
+}
+
+bool readSymbolicCriticalLine(std::string_view& in, bool& within) {
+  if (in.size() < 2 || in[1] != '\n' || (in[0] != '0' && in[0] != '1')) return false;
+  within = in[0] == '1';
+  in.remove_prefix(2);
   return true;
 }

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -135,6 +137,11 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
                         "inflections",
                         "convex",
                         "concave",
+                        "period",
+                        "period_exact",
+                        "range",
+                        "range_over",
+                        "range_exact",
                         "notes"};
   std::size_t at = 0;
   for (const char* key : keys) {
@@ -388,6 +395,129 @@ TEST(StudyCommand, EveryJsonLineIsValidJson) {
     EXPECT_EQ(out.exitCode, c.parsed.find("null]") == std::string::npos ? 2 : 0) << out.err;
     EXPECT_EQ(parsedJson(out.out), c.parsed + "\n") << out.out.substr(0, 200);
   }
+}
+
+// The range and the period of one JSON line as words: the range's "over",
+// the period and its exact text, then for each interval its ends, whether
+// they are closed and their exact texts ("none" for null, an infinite end
+// "-inf" or "+inf").
+std::vector<std::string> rangeWords(const std::string& output) {
+  const char* const kFields =
+      "import json, sys\n"
+      "d = json.loads(sys.stdin.read())\n"
+      "w = lambda v: 'none' if v is None else str(v).lower()\n"
+      "words = [w(d['range_over']), w(d['period']), w(d['period_exact'])]\n"
+      "for r, e in zip(d['range'] or [], d['range_exact'] or []):\n"
+      "    words += [w(r['from']) if r['from'] is not None else '-inf',\n"
+      "              w(r['to']) if r['to'] is not None else '+inf',\n"
+      "              w(r['from_closed']), w(r['to_closed']), w(e['from']), w(e['to'])]\n"
+      "print(' '.join(words))\n";
+  const CommandOutcome parsed = runCommand({"/usr/bin/python3", "-c", kFields}, output);
+  std::vector<std::string> words;
+  std::istringstream in(parsed.out);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+TEST(StudyCommand, JsonHasTheRangeAndThePeriodWorkedOutByHand) {
+  const double inf = HUGE_VAL, pi = std::acos(-1.0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* over;
+    double period;  // NAN: none
+    const char* periodExact;
+    std::vector<double> ends;         // from, to, ...
+    std::vector<const char*> closed;  // "true"/"false" for each end
+    std::vector<const char*> exact;   // the exact text of each end
+  };
+  const Case cases[] = {
+      // Max 4-2√3 at 2-√3, min 4+2√3 at 2+√3, -∞ and +∞ on either side of 2.
+      {{"(X^2-1)/(X-2)"},
+       "domain",
+       NAN,
+       "none",
+       {-inf, 4 - 2 * std::sqrt(3.0), 4 + 2 * std::sqrt(3.0), inf},
+       {"false", "true", "true", "false"},
+       {"-inf", "none", "none", "+inf"}},
+      // ±√2 at π/4 + kπ; period 2π.
+      {{"SIN(X)+COS(X)"},
+       "domain",
+       2 * pi,
+       "2*pi",
+       {-std::sqrt(2.0), std::sqrt(2.0)},
+       {"true", "true"},
+       {"none", "none"}},
+      {{"TAN(X)"}, "domain", pi, "pi", {-inf, inf}, {"false", "false"}, {"-inf", "+inf"}},
+      {{"X*ESP(-X)"},
+       "domain",
+       NAN,
+       "none",
+       {-inf, std::exp(-1.0)},
+       {"false", "true"},
+       {"-inf", "none"}},
+      {{"X^3-3*X", "--from", "-0.5", "--to", "0.5"},
+       "interval",
+       NAN,
+       "none",
+       {-1.375, 1.375},
+       {"true", "true"},
+       {"none", "none"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("--json");
+    const CommandOutcome out = study(args);
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    const std::vector<std::string> words = rangeWords(out.out);
+    SCOPED_TRACE(c.args.front() + ": " + out.out);
+    ASSERT_EQ(words.size(), 3 + 3 * c.ends.size());
+    EXPECT_EQ(words[0], c.over);
+    if (std::isnan(c.period))
+      EXPECT_EQ(words[1], "none");
+    else
+      EXPECT_NEAR(std::strtod(words[1].c_str(), nullptr), c.period, 1e-9);
+    EXPECT_EQ(words[2], c.periodExact);
+    for (std::size_t i = 0; i < c.ends.size(); i += 2) {
+      const std::size_t at = 3 + 3 * i;
+      for (std::size_t k = 0; k < 2; ++k) {
+        const double got = std::strtod(words[at + k].c_str(), nullptr);
+        if (std::isinf(c.ends[i + k]))
+          EXPECT_EQ(got, c.ends[i + k]);
+        else
+          EXPECT_NEAR(got, c.ends[i + k], 1e-9);
+        EXPECT_EQ(words[at + 2 + k], c.closed[i + k]);
+        EXPECT_EQ(words[at + 4 + k], c.exact[i + k]);
+      }
+    }
+  }
+}
+
+TEST(StudyCommand, ReportsTheRangeAndThePeriod) {
+  const std::pair<std::vector<std::string>, std::vector<const char*>> cases[] = {
+      {{"(X^2-1)/(X-2)"}, {"\nImmagine          (-∞, 0.535898] ∪ [7.4641, +∞)\n"}},
+      {{"SIN(X)+COS(X)"},
+       {"\nImmagine          [-1.41421, 1.41421]\n",
+        "\nSimmetria         né pari né dispari\n"
+        "Periodo           2π\n",
+        "\nNota: la funzione è periodica: i punti sono elencati in [-10, 10]\n"}},
+      {{"SIN(X)", "--from", "0", "--to", "1"},
+       {"\nImmagine          [0, 0.841471] (nell'intervallo di studio)\n",
+        "\nNota: l'immagine è data nell'intervallo di studio: fuori potrebbero esserci altri "
+        "punti critici\n"}},
+      {{"1/X"}, {"\nImmagine          (-∞, 0) ∪ (0, +∞)\n"}},
+      {{"LN(X)"}, {"\nImmagine          ℝ\n"}},
+      {{"SIN(1/X)", "--from", "-1", "--to", "1"},
+       {"\nImmagine          non determinata\n",
+        "\nNota: l'immagine non è determinata: manca un limite o il calcolo simbolico\n"}},
+  };
+  for (const auto& [args, lines] : cases) {
+    const CommandOutcome out = study(args);
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    for (const char* line : lines)
+      EXPECT_NE(out.out.find(line), std::string::npos) << line << out.out;
+  }
+  // No period row for a function that has none.
+  EXPECT_EQ(study({"X*SIN(X)"}).out.find("Periodo"), std::string::npos);
 }
 
 // A line of standard input longer than the bound is refused without being
