@@ -282,8 +282,9 @@ struct Printer {
   // A factor b^n; a sum b under a whole power n may be written negated,
   // which changes the sign of the term when n is odd: a sum that would
   // begin with a minus is turned round ((X^2-4*X+1) for -X^2+4*X-1), and
-  // one negated sum of two terms takes the minus of a negative term
-  // ((1-LN(X))/X^2).
+  // one negated sum takes the minus of a negative term ((1-LN(X))/X^2).
+  // normal() gives the numerator either sign from run to run: this way
+  // both give one text.
   Factor written(const ex& f, bool& minus, bool& absorbed) {
     ex base = f, exponent = 1;
     if (is_a<power>(f)) base = f.op(0), exponent = f.op(1);
@@ -296,8 +297,7 @@ struct Printer {
     if (whole && is_a<add>(base)) {
       const bool leads = leadsWithMinus(base), negatedLeads = leadsWithMinus(expand(-base));
       negate = leads && !negatedLeads;
-      if (!negate && minus && !absorbed && odd && base.nops() == 2 && !leads && !negatedLeads)
-        negate = absorbed = true;
+      if (!negate && minus && !absorbed && odd && !leads && !negatedLeads) negate = absorbed = true;
       if (negate && odd) minus = !minus;
     }
     const int rank = base.is_equal(x) ? 0 : (is_a<add>(base) && isPolynomialInX(base) ? 1 : 2);
@@ -465,6 +465,10 @@ GiNaC::ex teacherForm(const GiNaC::ex& e) {
   const std::optional<std::string> asItStands = teacherText(exact);
   if (!fitForNormal(exact) || expansionTerms(exact, kLargestExpandedTerms) > kLargestExpandedTerms)
     return exact;
+  // A sum of ABS quotients stays a sum: (X-1)/ABS(X-1)-(X+1)/ABS(X+1) is
+  // exactly 0 in doubles where it is 0, over one denominator it is a
+  // difference of rounded products, and the study would find signs in it.
+  if (GiNaC::is_a<GiNaC::add>(exact) && exact.has(GiNaC::abs(GiNaC::wild()))) return exact;
   try {
     PowersAsSymbols symbols;
     const GiNaC::ex fraction = GiNaC::numer_denom(GiNaC::normal(symbols(exact)));
