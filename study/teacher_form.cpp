@@ -465,10 +465,13 @@ GiNaC::ex teacherForm(const GiNaC::ex& e) {
   const std::optional<std::string> asItStands = teacherText(exact);
   if (!fitForNormal(exact) || expansionTerms(exact, kLargestExpandedTerms) > kLargestExpandedTerms)
     return exact;
-  // A sum of ABS quotients stays a sum: (X-1)/ABS(X-1)-(X+1)/ABS(X+1) is
-  // exactly 0 in doubles where it is 0, over one denominator it is a
-  // difference of rounded products, and the study would find signs in it.
-  if (GiNaC::is_a<GiNaC::add>(exact) && exact.has(GiNaC::abs(GiNaC::wild()))) return exact;
+  // A sum with ABS in it takes the readable form (the shortest of the sum,
+  // its expansion and normal()): (X-1)/ABS(X-1)-(X+1)/ABS(X+1) is exactly 0
+  // in doubles where it is 0, but over one denominator with its numerator
+  // expanded it is a difference of rounded products, in which the study
+  // would find signs.
+  if (GiNaC::is_a<GiNaC::add>(exact) && exact.has(GiNaC::abs(GiNaC::wild())))
+    return readableForm(exact);
   try {
     PowersAsSymbols symbols;
     const GiNaC::ex fraction = GiNaC::numer_denom(GiNaC::normal(symbols(exact)));
