@@ -311,6 +311,25 @@ struct Printer {
     return w;
   }
 
+  // The factors in the order they are offered the minus of their term: the
+  // ones above the fraction bar first, each group by its text, so that the
+  // order GiNaC keeps them in, which changes from run to run, does not
+  // decide which one takes it.
+  std::vector<ex> inWritingOrder(const std::vector<ex>& factors) {
+    std::vector<std::pair<std::pair<bool, std::string>, ex>> keyed;
+    for (const ex& f : factors) {
+      const bool below = is_a<power>(f) && is_a<numeric>(f.op(1)) && numericOf(f.op(1)).is_real() &&
+                         numericOf(f.op(1)).is_negative();
+      bool isPower = false;
+      keyed.push_back({{below, factor(f, isPower)}, f});
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ex> ordered;
+    for (const auto& k : keyed) ordered.push_back(k.second);
+    return ordered;
+  }
+
   // A positive coefficient and the factors, as "a*b/(c*d)". leading is the
   // same text for the start of a negated term: a power standing first goes
   // in parentheses there, since "-X^2" is (-X)^2.
@@ -318,7 +337,7 @@ struct Printer {
                std::string& text, std::string& leading) {
     std::vector<Factor> above, below;
     bool absorbed = false;
-    for (const ex& f : factors) {
+    for (const ex& f : inWritingOrder(factors)) {
       Factor w = written(f, minus, absorbed);
       (w.below ? below : above).push_back(std::move(w));
     }

@@ -2,7 +2,8 @@
 // functions: read back by the program's own reading and compared with the
 // derivatives of another CAS (SymPy 1.14: diff, then evalf to 20 digits at
 // each point, frozen here), the forms a teacher writes where worked out by
-// hand, and the rules of readability. Against the readable form the study
+// hand, and the rules of readability; the same texts from the study's
+// bounded process. Against the readable form the study
 // wrote before: the same values wherever the function has one.
 #include <gtest/gtest.h>
 
@@ -71,6 +72,18 @@ ExpressionTree readable(const std::string& text, bool functionHasDecimals) {
 
 TEST(StudyDerivatives, TextbookFunctionsAgainstAnotherCas) {
   const TextbookDerivative cases[] = {
+      {"LN(X)/(X-1)",
+       "(X-X*LN(X)-1)/(X*(X-1)^2)",
+       "(2*X^2*LN(X)-3*X^2+4*X-1)/(X^2*(X-1)^3)",
+       {{0.4, -1.6214146336829025, 5.0119512210569912},
+        {1.3, -0.35105592998066981, 0.36798627876659556},
+        {2.2, -0.16875195479841995, 0.10907694945742166}}},
+      {"(X^2+1)/(X-1)",
+       "(X^2-2*X-1)/(X-1)^2",
+       nullptr,
+       {{-2.7, 0.85390796201607011, -0.078968669180502632},
+        {-1.3, 0.62192816635160686, -0.3287581162159941},
+        {-0.6, 0.21875, -0.9765625}}},
       {"SQRT(X+1)",
        "1/(2*SQRT(X+1))",
        nullptr,
@@ -316,6 +329,11 @@ TEST(StudyDerivatives, TextbookFunctionsAgainstAnotherCas) {
     ASSERT_FALSE(f.syntaxError);
     const SymbolicTexts texts = symbolicTexts(f.tree);
     ASSERT_TRUE(texts.first && texts.second);
+    // The study's own process gives the same texts: GiNaC's order of terms
+    // and factors, which changes from process to process, decides nothing.
+    const SymbolicTexts bounded = boundedSymbolicTexts(f.tree);
+    EXPECT_EQ(bounded.first, texts.first);
+    EXPECT_EQ(bounded.second, texts.second);
     if (c.first) {
       EXPECT_EQ(*texts.first, c.first);
     }
