@@ -26,6 +26,7 @@ set(GRAFELIO_STUDY_SOURCES
   study/bounded_symbolic.cpp
   study/report.cpp
   study/roots.cpp
+  study/sign_table.cpp
   study/study.cpp
   study/study_function.cpp
   study/symbolic_protocol.cpp)
