@@ -203,11 +203,17 @@ SignTable firstDerivativeSigns(const StudyResult& s) {
 }
 
 // Where f' has no value, f'' has none either: at the corners and cusps,
-// and at the inflections with a vertical tangent.
+// at the ends of a constant stretch where f' has none, and at the
+// inflections with a vertical tangent.
 std::vector<double> withoutFirstDerivative(const StudyResult& s) {
+  const Derivative first(s.derivative);
   std::vector<double> xs;
-  for (const Extremum& e : s.extrema)
+  for (const Extremum& e : s.extrema) {
     if (!e.to && (e.point == PointKind::Corner || e.point == PointKind::Cusp)) xs.push_back(e.x);
+    if (!e.to) continue;
+    for (double end : {e.x, *e.to})
+      if (first.mark(end) == SignMark::NoValue) xs.push_back(end);
+  }
   for (const StudyPoint& p : s.inflections)
     if (p.tangent == Tangent::Vertical) xs.push_back(p.x);
   return xs;
