@@ -368,10 +368,28 @@ std::optional<std::string> readableText(const ExpressionTree& tree, int order) {
 // odd roots of negative numbers, powers with X in the exponent, decimals.
 TEST(StudyDerivatives, TheValuesOfTheReadableFormWhereverTheFunctionHasOne) {
   const char* const functions[] = {
-      "(X^2-4)/(X-2)", "ABS(X^2-4)",    "ABS(X-1)-ABS(X+1)", "X^(1/3)",         "X^(2/3)*(X-5)",
-      "X^X",           "SQRT(X)*LN(X)", "X*ABS(X)",          "(X^3-X)/(X^2-1)", "ABS(X)/X",
-      "1/X+0.5*X",     "0.1*X^3-X",     "SQRT(X^2-4)",       "LN(ABS(X))",      "X/(X^2+1)",
-      "SIN(X)/X",      "TAN(X)*COS(X)", "ESP(1/X)",          "X^(1/3)*(X+1)",   "(X+1)^(2/3)",
+      "(X^2-4)/(X-2)",
+      "ABS(X^2-4)",
+      "ABS(X-1)-ABS(X+1)",
+      "X^(1/3)",
+      "X^(2/3)*(X-5)",
+      "X^X",
+      "SQRT(X)*LN(X)",
+      "X*ABS(X)",
+      "(X^3-X)/(X^2-1)",
+      "ABS(X)/X",
+      "1/X+0.5*X",
+      "0.1*X^3-X",
+      "SQRT(X^2-4)",
+      "LN(ABS(X))",
+      "X/(X^2+1)",
+      "SIN(X)/X",
+      "TAN(X)*COS(X)",
+      "ESP(1/X)",
+      "X^(1/3)*(X+1)",
+      "(X+1)^(2/3)",
+      "((X^2-1)^3/(X^3-X)^2)^(2/3)*SIN(1/X)",
+      "SIN(X^3)*COS(X^2)/(X^2-1)+LN(ABS(X))*X",
   };
   for (const char* function : functions) {
     SCOPED_TRACE(function);
