@@ -51,7 +51,9 @@ std::optional<GiNaC::ex> derivativeOf(const GiNaC::ex& e);
 // cannot say (a complex number, a function it has no name for).
 std::optional<std::string> programText(const GiNaC::ex& e);
 
-// The symbolic work for a function tree, in this process: the derivatives,
-// the symmetry, then the limits asked for (study/limits.h).
+// The symbolic work for a function tree, in this process: the derivatives
+// as a teacher writes them (study/teacher_form.h; the readable form's text
+// where that gives none), the symmetry, then the limits asked for
+// (study/limits.h).
 SymbolicTexts symbolicTexts(const ExpressionTree& tree,
                             const std::vector<LimitRequest>& limits = {});
