@@ -417,7 +417,7 @@ TEST(StudyCommand, TheTextScreenCutsSignTablesBetweenItems) {
     bool seen = false;
     for (const std::string& line : reportPageLines(out.out, width)) {
       if (line.starts_with("Segno di f'")) seen = true;
-      if (!seen || line.starts_with("Derivata")) continue;
+      if (!seen || line.empty() || line.starts_with("Derivata")) continue;
       EXPECT_LE(line.size(), width) << line;
       EXPECT_NE(line.back(), ':') << width << ": " << line;
       // A point's mark alone at the start (this function has no stretch
