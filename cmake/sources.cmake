@@ -23,6 +23,7 @@ set(GRAFELIO_STUDY_SOURCES
   study/range.cpp
   study/report.cpp
   study/roots.cpp
+  study/sign_table.cpp
   study/study.cpp
   study/study_function.cpp
   study/symbolic_protocol.cpp)
@@ -30,15 +31,15 @@ set(GRAFELIO_SYMBOLIC_SOURCES
   study/critical_points.cpp
   study/limits.cpp
   study/period.cpp
-  study/symbolic.cpp)
+  study/symbolic.cpp
+  study/teacher_form.cpp)
 
 # Exact forms of the study's numbers (PARI's integer relations, checked in
-# CLN) and the derivatives as a teacher writes them, on GiNaC; on the
-# desktop until the browser's worker links PARI (scripts/web-pari.sh).
+# CLN); on the desktop until the browser's worker links PARI
+# (scripts/web-pari.sh).
 set(GRAFELIO_EXACT_SOURCES
   study/exact_form.cpp
-  study/pari_relations.cpp
-  study/teacher_form.cpp)
+  study/pari_relations.cpp)
 
 # Work run apart and stopped when its time is up: the registry of works,
 # then the desktop's process and the browser's worker.

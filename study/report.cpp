@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expr/expression_tree.h"
+#include "study/sign_table.h"
 
 namespace {
 
@@ -75,7 +76,11 @@ const char* const kRange = "Immagine";
 const char* const kRangeUnknown = "non determinata";
 const char* const kRangeWithin = " (nell'intervallo di studio)";
 const char* const kPeriod = "Periodo";
+const char* const kFirstSigns = "Segno di f'";
+const char* const kSecondSigns = "Segno di f''";
 constexpr int kHeadingWidth = 18;
+// The rows that can be long (the sign tables) are cut to this width.
+constexpr std::size_t kReportWidth = 78;
 
 std::string number(double v) {
   char text[32];
@@ -193,6 +198,9 @@ const char* discontinuityKind(DiscontinuityKind k) {
 
 struct Report {
   std::string text;
+  void rows(const std::vector<std::string>& all) {
+    for (const std::string& row : all) text += row + "\n";
+  }
   void line(const char* heading, const std::string& body) {
     std::string h = heading ? heading : "";
     // Pad by characters, not bytes («Discontinuità»): UTF-8 continuation
@@ -514,6 +522,8 @@ std::string studyReport(const StudyResult& s) {
   if (s.derivative) {
     r.line(nullptr, kIncreasing + intervals(s.increasing));
     r.line(nullptr, kDecreasing + intervals(s.decreasing));
+    r.rows(
+        signTableRows(firstDerivativeSigns(s), kFirstSigns, kHeadingWidth, kReportWidth, number));
   }
   r.line(kSecond,
          s.secondDerivative ? "f''(X) = " + *s.secondDerivative : std::string(kNoDerivative));
@@ -525,6 +535,8 @@ std::string studyReport(const StudyResult& s) {
                                                             : kObliqueTangent));
     r.line(nullptr, kConvex + intervals(s.convex));
     r.line(nullptr, kConcave + intervals(s.concave));
+    r.rows(
+        signTableRows(secondDerivativeSigns(s), kSecondSigns, kHeadingWidth, kReportWidth, number));
   }
   r.text += "\n";
   for (const std::string& n : s.notes) r.text += kNote + n + "\n";

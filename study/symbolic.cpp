@@ -17,6 +17,7 @@
 #include "study/critical_points.h"
 #include "study/period.h"
 #include "study/study_function.h"
+#include "study/teacher_form.h"
 
 namespace study_cotan {
 
@@ -661,6 +662,29 @@ void addPeriod(const GiNaC::ex& f, SymbolicTexts& texts) {
   texts.periodReport = written->reportText;
 }
 
+// A derivative in a teacher's form (study/teacher_form.h) and its text.
+struct TeacherDerivative {
+  GiNaC::ex derivative;
+  std::string text;
+};
+
+std::optional<TeacherDerivative> teacherDerivative(const GiNaC::ex& e) {
+  try {
+    const GiNaC::ex d = teacherForm(exactRationals(e).diff(symbolX()));
+    if (const std::optional<std::string> text = teacherText(d)) return TeacherDerivative{d, *text};
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+// Where the teacher's form gives no text: the readable form's text of the
+// derivative of e (of its derivative when twice).
+std::optional<std::string> derivativeText(const std::optional<GiNaC::ex>& e, bool twice = false) {
+  std::optional<GiNaC::ex> d = e ? derivativeOf(*e) : std::nullopt;
+  if (d && twice) d = derivativeOf(*d);
+  return d ? programText(*d) : std::nullopt;
+}
+
 }  // namespace
 
 // The work in the order its parts are wanted, each part handed to done as
@@ -670,13 +694,12 @@ template <class Done>
 void symbolicWork(const ExpressionTree& tree, const std::vector<LimitRequest>& limits,
                   const std::optional<WorkInterval>& interval, SymbolicTexts& texts, Done done) {
   const std::optional<GiNaC::ex> f = ginacExpression(tree);
-  std::optional<GiNaC::ex> first;
-  if (f) first = derivativeOf(*f);
-  if (first) texts.first = programText(*first);
+  const std::optional<TeacherDerivative> first = f ? teacherDerivative(*f) : std::nullopt;
+  texts.first = first ? first->text : derivativeText(f);
   done();
-  if (first)
-    if (const std::optional<GiNaC::ex> second = derivativeOf(*first))
-      texts.second = programText(*second);
+  const std::optional<TeacherDerivative> second =
+      first ? teacherDerivative(first->derivative) : std::nullopt;
+  texts.second = second ? second->text : derivativeText(first ? first->derivative : f, !first);
   done();
   if (f) texts.symmetry = symmetryOf(*f);
   done();

@@ -51,10 +51,11 @@ std::optional<GiNaC::ex> derivativeOf(const GiNaC::ex& e);
 // cannot say (a complex number, a function it has no name for).
 std::optional<std::string> programText(const GiNaC::ex& e);
 
-// The symbolic work for a function tree, in this process: the derivatives,
-// the symmetry, then the limits asked for (study/limits.h), the period
-// (study/period.h) and, where an interval is given, whether it holds every
-// critical point (study/critical_points.h).
+// The symbolic work for a function tree, in this process: the derivatives
+// as a teacher writes them (study/teacher_form.h; the readable form's text
+// where that gives none), the symmetry, then the limits asked for
+// (study/limits.h), the period (study/period.h) and, where an interval is
+// given, whether it holds every critical point (study/critical_points.h).
 SymbolicTexts symbolicTexts(const ExpressionTree& tree,
                             const std::vector<LimitRequest>& limits = {},
                             const std::optional<WorkInterval>& interval = std::nullopt);

@@ -282,8 +282,9 @@ struct Printer {
   // A factor b^n; a sum b under a whole power n may be written negated,
   // which changes the sign of the term when n is odd: a sum that would
   // begin with a minus is turned round ((X^2-4*X+1) for -X^2+4*X-1), and
-  // one negated sum of two terms takes the minus of a negative term
-  // ((1-LN(X))/X^2).
+  // one negated sum takes the minus of a negative term ((1-LN(X))/X^2).
+  // normal() gives the numerator either sign from run to run: this way
+  // both give one text.
   Factor written(const ex& f, bool& minus, bool& absorbed) {
     ex base = f, exponent = 1;
     if (is_a<power>(f)) base = f.op(0), exponent = f.op(1);
@@ -296,8 +297,7 @@ struct Printer {
     if (whole && is_a<add>(base)) {
       const bool leads = leadsWithMinus(base), negatedLeads = leadsWithMinus(expand(-base));
       negate = leads && !negatedLeads;
-      if (!negate && minus && !absorbed && odd && base.nops() == 2 && !leads && !negatedLeads)
-        negate = absorbed = true;
+      if (!negate && minus && !absorbed && odd && !leads && !negatedLeads) negate = absorbed = true;
       if (negate && odd) minus = !minus;
     }
     const int rank = base.is_equal(x) ? 0 : (is_a<add>(base) && isPolynomialInX(base) ? 1 : 2);
@@ -311,6 +311,25 @@ struct Printer {
     return w;
   }
 
+  // The factors in the order they are offered the minus of their term: the
+  // ones above the fraction bar first, each group by its text, so that the
+  // order GiNaC keeps them in, which changes from run to run, does not
+  // decide which one takes it.
+  std::vector<ex> inWritingOrder(const std::vector<ex>& factors) {
+    std::vector<std::pair<std::pair<bool, std::string>, ex>> keyed;
+    for (const ex& f : factors) {
+      const bool below = is_a<power>(f) && is_a<numeric>(f.op(1)) && numericOf(f.op(1)).is_real() &&
+                         numericOf(f.op(1)).is_negative();
+      bool isPower = false;
+      keyed.push_back({{below, factor(f, isPower)}, f});
+    }
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ex> ordered;
+    for (const auto& k : keyed) ordered.push_back(k.second);
+    return ordered;
+  }
+
   // A positive coefficient and the factors, as "a*b/(c*d)". leading is the
   // same text for the start of a negated term: a power standing first goes
   // in parentheses there, since "-X^2" is (-X)^2.
@@ -318,7 +337,7 @@ struct Printer {
                std::string& text, std::string& leading) {
     std::vector<Factor> above, below;
     bool absorbed = false;
-    for (const ex& f : factors) {
+    for (const ex& f : inWritingOrder(factors)) {
       Factor w = written(f, minus, absorbed);
       (w.below ? below : above).push_back(std::move(w));
     }
@@ -465,6 +484,13 @@ GiNaC::ex teacherForm(const GiNaC::ex& e) {
   const std::optional<std::string> asItStands = teacherText(exact);
   if (!fitForNormal(exact) || expansionTerms(exact, kLargestExpandedTerms) > kLargestExpandedTerms)
     return exact;
+  // A sum with ABS in it takes the readable form (the shortest of the sum,
+  // its expansion and normal()): (X-1)/ABS(X-1)-(X+1)/ABS(X+1) is exactly 0
+  // in doubles where it is 0, but over one denominator with its numerator
+  // expanded it is a difference of rounded products, in which the study
+  // would find signs.
+  if (GiNaC::is_a<GiNaC::add>(exact) && exact.has(GiNaC::abs(GiNaC::wild())))
+    return readableForm(exact);
   try {
     PowersAsSymbols symbols;
     const GiNaC::ex fraction = GiNaC::numer_denom(GiNaC::normal(symbols(exact)));

@@ -87,14 +87,19 @@ std::size_t continuationIndent(const std::string& line, std::size_t width) {
 
 // Where a line of at most width columns ends: after the last ", " that
 // opens the next item of a list ("X = ", an interval or a point), else at
-// the last blank, else at width; never within the first least columns.
-std::size_t cutAt(const std::string& line, std::size_t width, std::size_t least) {
+// the last two blanks after the heading (the items of a sign table, «2: ∄»
+// among them), else at the last blank, else at width; never within the
+// first least columns.
+std::size_t cutAt(const std::string& line, std::size_t width, std::size_t least,
+                  std::size_t indent) {
   for (std::size_t comma = line.rfind(", ", width - 1);
        comma != std::string::npos && comma >= least;
        comma = comma == 0 ? std::string::npos : line.rfind(", ", comma - 1)) {
     if (comma + 2 < line.size() && kItemStarts.find(line[comma + 2]) != std::string_view::npos)
       return comma + 1;
   }
+  const std::size_t gap = line.rfind("  ", width - 1);
+  if (gap != std::string::npos && gap > std::max(least, indent)) return gap;
   const std::size_t blank = line.rfind(' ', width);
   if (blank != std::string::npos && blank >= least) return blank;
   return width;
@@ -105,7 +110,7 @@ void cutLine(const std::string& line, std::size_t width, std::vector<std::string
   std::string rest = line;
   bool first = true;
   while (rest.size() > width) {
-    const std::size_t cut = cutAt(rest, width, first ? 1 : indent + 1);
+    const std::size_t cut = cutAt(rest, width, first ? 1 : indent + 1, indent);
     out.push_back(rest.substr(0, cut));
     const std::size_t next = rest.find_first_not_of(' ', cut);
     rest = std::string(indent, ' ') + (next == std::string::npos ? "" : rest.substr(next));

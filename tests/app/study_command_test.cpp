@@ -19,6 +19,7 @@
 #include "platform/render.h"
 #include "tests/app/scenario.h"
 #include "tests/common/run_command.h"
+#include "tools/study_screen.h"
 
 namespace {
 
@@ -535,6 +536,27 @@ TEST(StudyCommand, AVeryLongLineIsRefusedWithoutBeingHeld) {
                                              "[\"X\", null]\n");
   // ru_maxrss is in KiB: the program stays under a tenth of the line.
   EXPECT_LT(run.maxRssKiB, 100 * 1024);
+}
+
+// F8's page, narrower than the report, cuts a sign table's rows between
+// its items too: never «2:» on one line and its «∄» on the next.
+TEST(StudyCommand, TheTextScreenCutsSignTablesBetweenItems) {
+  const CommandOutcome out = study({"SIN(X)+COS(X)", "--from", "-7", "--to", "7"});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  for (std::size_t width : {50, 61, 66, 76}) {
+    bool seen = false;
+    for (const std::string& line : reportPageLines(out.out, width)) {
+      if (line.starts_with("Segno di f'")) seen = true;
+      if (!seen || line.empty() || line.starts_with("Derivata")) continue;
+      EXPECT_LE(line.size(), width) << line;
+      EXPECT_NE(line.back(), ':') << width << ": " << line;
+      // A point's mark alone at the start (this function has no stretch
+      // where f' is 0 throughout).
+      const std::string items = line.substr(std::min<std::size_t>(18, line.size()));
+      EXPECT_FALSE(items == "0" || items.starts_with("0  ")) << width << ": " << line;
+    }
+    EXPECT_TRUE(seen);
+  }
 }
 
 }  // namespace

@@ -222,6 +222,31 @@ TEST(TeacherForm, FloatsThatAreDecimalsBecomeFractions) {
   EXPECT_EQ(teacherText(teacherForm(GiNaC::numeric(0.25) / x + 1)), "(4*X+1)/(4*X)");
 }
 
+// normal() gives a numerator either sign from run to run: N/D and
+// -(-N)/D are written alike.
+TEST(TeacherForm, EitherSignOfTheNumeratorGivesOneText) {
+  const GiNaC::ex x = symbolX();
+  const GiNaC::ex numerators[] = {
+      2 * GiNaC::pow(x, 2) * GiNaC::log(x) - 3 * GiNaC::pow(x, 2) + 4 * x - 1,
+      GiNaC::pow(x, 3) - x - 1,
+      1 - GiNaC::log(x),
+  };
+  const GiNaC::ex denominators[] = {GiNaC::pow(x, 2) * GiNaC::pow(x - 1, 3), GiNaC::pow(x, 2), x};
+  for (const GiNaC::ex& n : numerators) {
+    for (const GiNaC::ex& d : denominators) {
+      // Held, so that GiNaC's own choice of sign does not make them one.
+      const GiNaC::ex asN = GiNaC::mul(GiNaC::exvector{n, GiNaC::pow(d, -1)}).hold();
+      const GiNaC::ex asMinusN =
+          GiNaC::mul(GiNaC::exvector{GiNaC::ex(-1), GiNaC::expand(-n), GiNaC::pow(d, -1)}).hold();
+      const std::optional<std::string> plus = teacherText(asN);
+      const std::optional<std::string> minus = teacherText(asMinusN);
+      ASSERT_TRUE(plus && minus);
+      EXPECT_EQ(*plus, *minus);
+      EXPECT_NE(plus->front(), '-') << *plus;
+    }
+  }
+}
+
 TEST(TeacherForm, WhatTheLanguageCannotSay) {
   EXPECT_FALSE(teacherText(GiNaC::sqrt(GiNaC::ex(-1)) * symbolX()).has_value());
   EXPECT_FALSE(teacherText(GiNaC::sinh(symbolX())).has_value());
