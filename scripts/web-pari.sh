@@ -38,7 +38,10 @@ fi
 # find Debian's acorn; node 18 and later make emcc 3.1.6's output fetch()
 # a file path unless fetch is off, so PARI's Configure runs its test
 # programs that way.
-acorn_dir=$(dpkg -L node-acorn | grep -m1 '/acorn$')
+# The listing is read whole before it is searched (grep -m1 on the pipe
+# would close it under dpkg, which pipefail would count as a failure).
+acorn_files=$(dpkg -L node-acorn)
+acorn_dir=$(grep -m1 '/acorn$' <<<"$acorn_files")
 export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"
 export EM_CACHE=${EM_CACHE:-$cache/emcache}
 export EM_FROZEN_CACHE=""
