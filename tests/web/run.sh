@@ -28,6 +28,8 @@ budget() {
   echo "ok: $1 is $size bytes ($(gzip -9c "$file" | wc -c) gzipped), within its budget of $limit"
 }
 budget grafelio.wasm $((2 * 1024 * 1024))
+# The compiled form keeps the text path's bits in the page's build too.
+node --no-experimental-fetch build-web/wasm/grafelio_compiled_check.js
 budget grafelio_study.wasm $((5 * 1024 * 1024))
 
 test_dir=build-web/webtest
