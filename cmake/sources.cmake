@@ -34,8 +34,8 @@ set(GRAFELIO_SYMBOLIC_SOURCES
   study/symbolic.cpp)
 
 # Exact forms of the study's numbers (PARI's integer relations, checked in
-# CLN) and the derivatives as a teacher writes them, on GiNaC; on the
-# desktop until the browser's worker links PARI (scripts/web-pari.sh).
+# CLN) and the derivatives as a teacher writes them, on GiNaC; the
+# browser's worker links them too, with PARI from scripts/web-pari.sh.
 set(GRAFELIO_EXACT_SOURCES
   study/exact_form.cpp
   study/pari_relations.cpp
