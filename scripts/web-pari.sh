@@ -28,6 +28,11 @@ key=$( { echo "$version"; echo "$emcc_version"; echo "$cflags"; cat "$patch_file
   sha256sum | cut -c1-16)
 cache=${GRAFELIO_WEB_PARI_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/grafelio/web-pari}
 out="$cache/$key"
+# One build at a time (every worktree shares the cache): a second run waits,
+# then finds the first one's.
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
 if [[ -f "$out/prefix/lib/libpari.a" ]]; then
   log "cached: pari $version, $emcc_version"
   echo "$out/prefix"
