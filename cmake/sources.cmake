@@ -35,8 +35,8 @@ set(GRAFELIO_SYMBOLIC_SOURCES
   study/teacher_form.cpp)
 
 # Exact forms of the study's numbers (PARI's integer relations, checked in
-# CLN); on the desktop until the browser's worker links PARI
-# (scripts/web-pari.sh).
+# CLN), on GiNaC; the browser's worker links them too, with PARI from
+# scripts/web-pari.sh.
 set(GRAFELIO_EXACT_SOURCES
   study/exact_form.cpp
   study/pari_relations.cpp)

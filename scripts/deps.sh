@@ -9,10 +9,10 @@ set -euo pipefail
 # The web edition: emscripten (whose compiler needs Debian's acorn module),
 # m4 and dpkg-source for the study's libraries (scripts/web-libs.sh),
 # dpkg-dev and patch for PARI's source package (scripts/web-pari.sh),
-# chromium for its tests, and Node with npm only where none is on PATH: a
-# newer Node of another origin brings its own npm, which Debian's conflicts
-# with.
-web=(emscripten node-acorn python3 m4 dpkg-dev patch)
+# fmt's headers for the shortest decimals of web/libcxx_compat.h, chromium
+# for its tests, and Node with npm only where none is on PATH: a newer Node
+# of another origin brings its own npm, which Debian's conflicts with.
+web=(emscripten node-acorn python3 m4 dpkg-dev patch libfmt-dev)
 command -v node >/dev/null || web+=(nodejs)
 command -v npm >/dev/null || web+=(npm)
 
@@ -26,7 +26,7 @@ packages=(
 )
 if [[ "${1:-}" == "--run-only" ]]; then
   packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev libboost-dev
-            libginac-dev libpari-dev libgtest-dev console-setup-linux hershey-fonts-data)
+            libginac-dev libpari-dev libgtest-dev libfmt-dev console-setup-linux hershey-fonts-data)
 fi
 # The page's fonts are made by the desktop build's generator, whose tree
 # needs the desktop build's packages.

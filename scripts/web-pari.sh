@@ -28,6 +28,11 @@ key=$( { echo "$version"; echo "$emcc_version"; echo "$cflags"; cat "$patch_file
   sha256sum | cut -c1-16)
 cache=${GRAFELIO_WEB_PARI_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/grafelio/web-pari}
 out="$cache/$key"
+# One build at a time (every worktree shares the cache): a second run waits,
+# then finds the first one's.
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
 if [[ -f "$out/prefix/lib/libpari.a" ]]; then
   log "cached: pari $version, $emcc_version"
   echo "$out/prefix"
@@ -38,7 +43,10 @@ fi
 # find Debian's acorn; node 18 and later make emcc 3.1.6's output fetch()
 # a file path unless fetch is off, so PARI's Configure runs its test
 # programs that way.
-acorn_dir=$(dpkg -L node-acorn | grep -m1 '/acorn$')
+# The listing is read whole before it is searched (grep -m1 on the pipe
+# would close it under dpkg, which pipefail would count as a failure).
+acorn_files=$(dpkg -L node-acorn)
+acorn_dir=$(grep -m1 '/acorn$' <<<"$acorn_files")
 export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"
 export EM_CACHE=${EM_CACHE:-$cache/emcache}
 export EM_FROZEN_CACHE=""
@@ -80,6 +88,7 @@ cat >"$work/check.cpp" <<'CPP'
 #include "study/pari_relations.h"
 int main() {
   const char* cases[] = {"0.26794919243112270647255365849412763305719474618961937194419302",
+                         "1E-200000000",
                          "0.78539816339744830961566084581987572104929234984377645524373614",
                          "0.73908513321516064165531208767387340401341175890075746496568063"};
   for (const char* c : cases) std::printf("%s\n", integerRelationForm(c, 62).c_str());
@@ -91,8 +100,10 @@ link=""
 em++ -std=c++20 -Oz $link -sFILESYSTEM=0 -I"$root" -I"$work/prefix/include" \
   "$root/study/pari_relations.cpp" "$work/check.cpp" "$work/prefix/lib/libpari.a" -o "$work/check.js"
 answers=$(node --no-experimental-fetch "$work/check.js")
-# 2-sqrt(3), pi/4, and nothing for the root of x = cos x.
-if [[ "$answers" != $'(2) - (1)*sqrt(3)\n(1/4)*pi' ]]; then
+# 2-sqrt(3); nothing for 10^-200000000, beyond the exponents of a 32-bit
+# PARI, whose error longjmps to the search's pari_CATCH, after which the
+# next search works: pi/4; and nothing for the root of x = cos x.
+if [[ "$answers" != $'(2) - (1)*sqrt(3)\n\n(1/4)*pi' ]]; then
   log "the test program answered:"; echo "$answers" >&2; exit 1
 fi
 log "configure and make: $((built - start)) s; libpari.a $(stat -c %s "$work/prefix/lib/libpari.a") bytes;" \

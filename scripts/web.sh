@@ -10,7 +10,9 @@
 # The study's worker needs GiNaC, CLN and GMP built with emscripten:
 # scripts/web-libs.sh builds them once into a cache outside the tree
 # (GRAFELIO_WEB_LIBS may name a prefix built already). When they cannot be
-# built the page is made without the worker, and so without F8.
+# built the page is made without the worker, and so without F8. The
+# worker's exact forms need PARI, from scripts/web-pari.sh, cached the same
+# way (GRAFELIO_WEB_PARI may name its prefix).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -51,9 +53,22 @@ if [[ -z "$web_libs" ]]; then
   fi
 fi
 
+# PARI for the worker's exact forms, with wasm's longjmp beside the
+# worker's wasm exceptions (GRAFELIO_WEB_PARI may name a prefix built
+# already); without it the worker has no exact forms.
+web_pari=${GRAFELIO_WEB_PARI:-}
+if [[ -n "$web_libs" && -z "$web_pari" ]]; then
+  echo "== PARI for the study's worker (scripts/web-pari.sh)"
+  if ! web_pari=$(GRAFELIO_WEB_PARI_SJLJ=wasm bash scripts/web-pari.sh | tail -n 1); then
+    echo "web.sh: PARI could not be built; the worker has no exact forms" >&2
+    web_pari=""
+  fi
+fi
+
 echo "== grafelio.wasm (emscripten)"
 emcmake cmake -S web -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DGRAFELIO_FONT_DATA="$(realpath "$font_data")" -DGRAFELIO_WEB_LIBS="$web_libs" >/dev/null
+  -DGRAFELIO_FONT_DATA="$(realpath "$font_data")" -DGRAFELIO_WEB_LIBS="$web_libs" \
+  -DGRAFELIO_WEB_PARI="$web_pari" >/dev/null
 cmake --build build-web/wasm -j 8
 
 site=build-web/site

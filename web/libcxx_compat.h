@@ -3,10 +3,11 @@
 // of doubles to and from text. Forced into every file of the web build only;
 // the desktop build uses its library's own. The conversions give the same
 // text and the same value as the library's: the shortest decimal that reads
-// back as the value (the nearest of them when there are two), and the value
-// nearest to the decimal.
+// back as the value (the nearest of them when there are two), by fmt's
+// Dragonbox from Debian's headers, and the value nearest to the decimal.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,9 @@
 #include <string>
 #include <system_error>
 #include <version>
+
+#define FMT_HEADER_ONLY
+#include <fmt/format.h>
 
 // The web build puts them in std; the test of this header (tests/web/
 // compat_test.cpp) in a namespace of its own, beside the library's.
@@ -33,29 +37,7 @@ constexpr To bit_cast(const From& from) noexcept {
 }
 #endif
 
-namespace grafelio_compat {
-
-// The decimal digits * 10^exponent as scientific text, as to_chars writes
-// it: "d.ddde+XX".
-inline int scientificText(char* out, std::size_t size, std::uint64_t digits, int count,
-                          int exponent) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(digits));
-  int written = std::snprintf(out, size, "%c", text[0]);
-  if (count > 1) written += std::snprintf(out + written, size - written, ".%s", text + 1);
-  written += std::snprintf(out + written, size - written, "e%c%02d", exponent < 0 ? '-' : '+',
-                           exponent < 0 ? -exponent : exponent);
-  return written;
-}
-
-inline bool readsBack(const char* text, double value) {
-  return std::strtod(text, nullptr) == value;
-}
-
-}  // namespace grafelio_compat
-
 inline std::to_chars_result to_chars(char* first, char* last, double value, std::chars_format) {
-  namespace c = grafelio_compat;
   char text[48];
   int length = 0;
   if (value != value || value - value != 0) {
@@ -64,39 +46,36 @@ inline std::to_chars_result to_chars(char* first, char* last, double value, std:
   } else if (value == 0) {
     length = std::snprintf(text, sizeof text, "%se+00", std::signbit(value) ? "-0" : "0");
   } else {
-    const char* sign = value < 0 ? "-" : "";
-    const double magnitude = value < 0 ? -value : value;
-    for (int count = 1; count <= 17; ++count) {
-      // The nearest decimal of count digits, then its two neighbours: one of
-      // them may read back where it does not (next to a power of two).
-      std::snprintf(text, sizeof text, "%.*e", count - 1, magnitude);
-      if (c::readsBack(text, magnitude)) break;
-      std::uint64_t digits = 0;
-      const char* p = text;
-      for (; *p != 'e'; ++p)
-        if (*p != '.') digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-      const int exponent = std::atoi(p + 1);
-      std::uint64_t power = 1;
-      for (int i = 1; i < count; ++i) power *= 10;
-      char candidate[48];
-      bool found = false;
-      for (int step : {1, -1}) {
-        std::uint64_t d = digits + static_cast<std::uint64_t>(step);
-        int e = exponent;
-        if (d == power * 10) d = power, ++e;
-        if (d < power) d = power * 10 - 1, --e;
-        c::scientificText(candidate, sizeof candidate, d, count, e);
-        if (c::readsBack(candidate, magnitude)) {
-          std::memcpy(text, candidate, sizeof candidate);
-          found = true;
-          break;
-        }
-      }
-      if (found) break;
+    // fmt's Dragonbox: the shortest decimal that reads back, the nearest of
+    // them when there are two, as digits * 10^exponent.
+    const auto decimal = fmt::detail::dragonbox::to_decimal(value < 0 ? -value : value);
+    std::uint64_t digits = decimal.significand;
+    int exponent = decimal.exponent;
+    while (digits % 10 == 0) digits /= 10, ++exponent;
+    char written[24];
+    int count = 0;
+    std::uint64_t rest = digits;
+    do {
+      written[count++] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0);
+    std::reverse(written, written + count);
+    exponent += count - 1;
+    char* p = text;
+    if (value < 0) *p++ = '-';
+    *p++ = written[0];
+    if (count > 1) {
+      *p++ = '.';
+      std::memcpy(p, written + 1, static_cast<std::size_t>(count - 1));
+      p += count - 1;
     }
-    char whole[56];
-    length = std::snprintf(whole, sizeof whole, "%s%s", sign, text);
-    std::memcpy(text, whole, sizeof text);
+    *p++ = 'e';
+    *p++ = exponent < 0 ? '-' : '+';
+    const int e = exponent < 0 ? -exponent : exponent;
+    if (e >= 100) *p++ = static_cast<char>('0' + e / 100);
+    *p++ = static_cast<char>('0' + e / 10 % 10);
+    *p++ = static_cast<char>('0' + e % 10);
+    length = static_cast<int>(p - text);
   }
   if (length > last - first) return {last, std::errc::value_too_large};
   std::memcpy(first, text, static_cast<std::size_t>(length));

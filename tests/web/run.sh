@@ -13,6 +13,25 @@ cd "$root"
 # The desktop build that made grafelio has made the fonts too.
 GRAFELIO_FONT_DATA="$(dirname "$grafelio")/generated/font_data.cpp" bash scripts/web.sh --build-only
 
+# The page's module is fetched before the title, the study's worker at the
+# first F8: both have a size budget, wide of what they are (0.9 MB and
+# 3.3 MB).
+budget() {
+  local file=build-web/site/$1 limit=$2
+  [[ -f "$file" ]] || return 0
+  local size
+  size=$(stat -c %s "$file")
+  if ((size > limit)); then
+    echo "FAIL: $1 is $size bytes, over its budget of $limit bytes"
+    exit 1
+  fi
+  echo "ok: $1 is $size bytes ($(gzip -9c "$file" | wc -c) gzipped), within its budget of $limit"
+}
+budget grafelio.wasm $((2 * 1024 * 1024))
+# The compiled form keeps the text path's bits in the page's build too.
+node --no-experimental-fetch build-web/wasm/grafelio_compiled_check.js
+budget grafelio_study.wasm $((5 * 1024 * 1024))
+
 test_dir=build-web/webtest
 work=$(mktemp -d "${TMPDIR:-/tmp}/grafelio-web.XXXXXX")
 mkdir -p "$test_dir"

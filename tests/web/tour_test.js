@@ -26,6 +26,17 @@ const kLongTraceTimeoutMs = 120000;
 const kIdleSeconds = 5;
 const kIdleLimit = 0.02;
 const kFramesPerSecond = 30;
+// Navigation to the title: about 0.1 s on two cores; the bound is wide.
+const kTitleLimitMs = 1000;
+// The worker's exact form of a decimal (web/exact_form_work.cpp): 64-digit
+// values of 2-sqrt(3), 5*pi/4 and e^(3/2), worked out in bc (scale=70),
+// and of the root of x = cos x, which has none.
+const kExactForms = [
+  ['0.2679491924311227064725536584941276330571947461896193719441930205', '2-sqrt(3)\n2-√3\n'],
+  ['3.926990816987241548078304229099378605246461749218882276218680740', '5*pi/4\n5π/4\n'],
+  ['4.481689070338064822602055460119275819005749868369667056772650083', 'exp(3/2)\ne^(3/2)\n'],
+  ['0.7390851332151606416553120876738734040134117589007574649656806358', ''],
+];
 const kKeyNames = {
   enter: 'Enter', esc: 'Escape', backspace: 'Backspace', tab: 'Tab', up: 'ArrowUp',
   down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home', end: 'End',
@@ -250,9 +261,7 @@ async function tour(browser, address) {
       if (command === 'shot') {
         const long = argument === 'long-graph' || argument === 'long-graph-again';
         await checkShot(folder, argument, long ? kLongTraceTimeoutMs : kScreenTimeoutMs);
-        if (argument === firstShot && firstShot === "title") {
-          console.log(`page load to the title screen: ${matchedAt - loadStart} ms`);
-        }
+        if (argument === firstShot && firstShot === "title") await titleCheck();
         if (argument === 'again-graph' && process.env.GRAFELIO_WEB_PICTURE) {
           await page.screenshot({path: process.env.GRAFELIO_WEB_PICTURE});
         }
@@ -307,6 +316,28 @@ async function tour(browser, address) {
     }
   };
 
+  // From navigation to the title drawn: the moment of its first picture on
+  // the page's own clock, which starts at the navigation. The worker is not
+  // fetched before the first F8.
+  const titleCheck = async () => {
+    const timing = await page.evaluate(() => {
+      const at = window.grafelioTest.shownAt(0);
+      const entries = performance.getEntriesByType('resource').map((e) => ({
+        name: e.name.split('/').pop(), start: e.startTime, end: e.responseEnd}));
+      return {at, entries};
+    });
+    const files = timing.entries.map((e) => `${e.name} ${e.start.toFixed(0)}-${e.end.toFixed(0)} ms`);
+    console.log(`fetched before the title: ${files.join(', ')}`);
+    if (timing.at < 0) return fail('the title was not found among the pictures put on the canvas');
+    console.log(`navigation to the title drawn: ${timing.at.toFixed(1)} ms ` +
+                `(the test saw it ${matchedAt - loadStart} ms after asking for the page)`);
+    if (timing.at <= kTitleLimitMs) pass(`the title is drawn within ${kTitleLimitMs} ms of the navigation`);
+    else fail(`the title is drawn ${timing.at.toFixed(1)} ms after the navigation, over ${kTitleLimitMs} ms`);
+    if (timing.entries.some((e) => e.name.startsWith('grafelio_study'))) {
+      fail('the study\'s worker is fetched before the first F8');
+    }
+  };
+
   let captured = false;
   const captureCheck = async (name) => {
     captured = true;
@@ -358,12 +389,48 @@ async function tour(browser, address) {
   await checkShot(againRefs, 'long-graph');
   pass(`the canvas showed all ${shotsSeen} shots, in the canvas and in element screenshots`);
 
+  await exactFormCheck(page);
+
   const keys = await page.evaluate(() => window.grafelioTest.functionKeys);
   const allowed = keys.filter(([, prevented]) => !prevented);
   if (keys.length > 0 && allowed.length === 0) pass(`all ${keys.length} function key events had their default prevented`);
   else fail(`function keys whose default was not prevented: ${JSON.stringify(allowed)} of ${keys.length}`);
   if (errors.length === 0) pass('no JavaScript error or unhandled rejection during the tour');
   else errors.forEach((e) => fail(e));
+}
+
+// The exact forms in a worker of the page's own (grafelio_study.js), each
+// decimal a message: PARI, CLN and GiNaC answer inside the worker.
+async function exactFormCheck(page) {
+  if (!fs.existsSync(path.join(site, 'grafelio_study.js'))) return;
+  const answers = await page.evaluate((decimals, timeoutMs) => new Promise((resolve) => {
+    const worker = new Worker('grafelio_study.js');
+    const got = [];
+    let output = '';
+    const timer = setTimeout(() => { worker.terminate(); resolve(got); }, timeoutMs);
+    const next = () => {
+      if (got.length === decimals.length) {
+        clearTimeout(timer);
+        worker.terminate();
+        resolve(got);
+        return;
+      }
+      output = '';
+      worker.postMessage({name: 'exact-form-of-decimal', input: decimals[got.length]});
+    };
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if (message.kind === 'loaded') next();
+      else if (message.kind === 'part') output += message.text;
+      else if (message.kind === 'done') { got.push(message.ok ? output : null); next(); }
+    };
+    worker.onerror = (error) => { clearTimeout(timer); got.push(`error: ${error.message}`); resolve(got); };
+  }), kExactForms.map(([decimal]) => decimal), kScreenTimeoutMs);
+  kExactForms.forEach(([decimal, wanted], i) => {
+    const shown = JSON.stringify(answers[i]);
+    if (answers[i] === wanted) pass(`the worker's exact form of ${decimal.slice(0, 12)}...: ${shown}`);
+    else fail(`the worker's exact form of ${decimal.slice(0, 12)}... is ${shown}, not ${JSON.stringify(wanted)}`);
+  });
 }
 
 main().then(() => {
