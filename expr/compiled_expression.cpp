@@ -623,3 +623,20 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
         if (textPoint[k]) byText(first + k);
   }
 }
+
+bool isWholePowerExponent(double exponent) {
+  return isWholePower(exponent);
+}
+
+bool wholePowerColumnOf(int n, bool negate, const double* a, double* target, double* unsettled,
+                        std::size_t count) {
+  static_assert(kWholePowerColumn == kColumn);
+#ifdef GRAFELIO_WHOLE_POWERS
+  if (!wholePowersAvailable()) return false;
+  wholePowerColumn(n, negate, a, target, unsettled, count);
+  return true;
+#else
+  (void)n, (void)negate, (void)a, (void)target, (void)unsettled, (void)count;
+  return false;
+#endif
+}

@@ -1,0 +1,314 @@
+#include "expr/compiled_tree.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <map>
+#include <tuple>
+#include <type_traits>
+
+#include "expr/compiled_expression.h"
+#include "expr/tree_steps.h"
+
+namespace {
+
+constexpr std::uint32_t kX = 0;
+
+// The function opcodes are the functions in the same order.
+constexpr Function opFunction(TreeOp op) {
+  return static_cast<Function>(static_cast<int>(op) - static_cast<int>(TreeOp::Abs));
+}
+static_assert(opFunction(TreeOp::Sqrt) == Function::Sqrt &&
+              opFunction(TreeOp::Cotan) == Function::Cotan &&
+              opFunction(TreeOp::Esp) == Function::Esp);
+
+constexpr NodeKind opKind(TreeOp op) {
+  switch (op) {
+    case TreeOp::Negate:
+      return NodeKind::Negate;
+    case TreeOp::Add:
+      return NodeKind::Add;
+    case TreeOp::Subtract:
+      return NodeKind::Subtract;
+    case TreeOp::Multiply:
+      return NodeKind::Multiply;
+    case TreeOp::Divide:
+      return NodeKind::Divide;
+    case TreeOp::Power:
+    case TreeOp::WholePower:
+      return NodeKind::Power;
+    default:
+      return NodeKind::Function;
+  }
+}
+
+TreeOp nodeOp(const ExpressionNode& node) {
+  switch (node.kind) {
+    case NodeKind::Negate:
+      return TreeOp::Negate;
+    case NodeKind::Add:
+      return TreeOp::Add;
+    case NodeKind::Subtract:
+      return TreeOp::Subtract;
+    case NodeKind::Multiply:
+      return TreeOp::Multiply;
+    case NodeKind::Divide:
+      return TreeOp::Divide;
+    case NodeKind::Power:
+      return TreeOp::Power;
+    case NodeKind::Function:
+      return static_cast<TreeOp>(static_cast<int>(TreeOp::Abs) + static_cast<int>(node.function));
+    case NodeKind::Number:
+    case NodeKind::X:
+    case NodeKind::Pi:
+      break;
+  }
+  return TreeOp::Negate;
+}
+
+// The tree walk's step of a node of kind op on a and b, its value as the
+// walk keeps it.
+template <TreeOp kOp, TreeUnderflow kUnderflow>
+[[gnu::always_inline]] inline TreeStep stepOf(double a, double b) {
+  constexpr NodeKind kind = opKind(kOp);
+  constexpr Function function = kind == NodeKind::Function ? opFunction(kOp) : Function::Abs;
+  TreeStep step = treeStep(kind, function, a, b);
+  if constexpr (kUnderflow == TreeUnderflow::KeepsSign)
+    step.value = keptSign(kind, function, a, b, step.value);
+  return step;
+}
+
+// Calls f with the opcode as a compile-time constant.
+template <typename F>
+[[gnu::always_inline]] inline decltype(auto) withOp(TreeOp op, F&& f) {
+  using enum TreeOp;
+  switch (op) {
+#define GRAFELIO_TREE_OP(name) \
+  case name:                   \
+    return f(std::integral_constant<TreeOp, name>{});
+    GRAFELIO_TREE_OP(Negate)
+    GRAFELIO_TREE_OP(Add)
+    GRAFELIO_TREE_OP(Subtract)
+    GRAFELIO_TREE_OP(Multiply)
+    GRAFELIO_TREE_OP(Divide)
+    GRAFELIO_TREE_OP(Power)
+    GRAFELIO_TREE_OP(WholePower)
+    GRAFELIO_TREE_OP(Abs)
+    GRAFELIO_TREE_OP(Sqrt)
+    GRAFELIO_TREE_OP(Sqr)
+    GRAFELIO_TREE_OP(Sin)
+    GRAFELIO_TREE_OP(Cos)
+    GRAFELIO_TREE_OP(Tan)
+    GRAFELIO_TREE_OP(Cotan)
+    GRAFELIO_TREE_OP(Arctan)
+    GRAFELIO_TREE_OP(Ln)
+    GRAFELIO_TREE_OP(Esp)
+    GRAFELIO_TREE_OP(Fail)
+#undef GRAFELIO_TREE_OP
+  }
+  return f(std::integral_constant<TreeOp, Negate>{});
+}
+
+// The points of a block go this many at a time, each step over all of them.
+constexpr std::size_t kColumn = kWholePowerColumn;
+
+// Statuses as bytes, 0 for Defined: a point keeps the first it meets.
+static_assert(static_cast<int>(ValueStatus::Defined) == 0);
+
+template <TreeOp kOp, TreeUnderflow kUnderflow>
+[[gnu::always_inline]] inline void pointStep(const double* a, const double* b, double* target,
+                                             std::uint8_t* status, std::size_t k) {
+  const TreeStep step = stepOf<kOp, kUnderflow>(a[k], b[k]);
+  const bool defined = step.status == ValueStatus::Defined;
+  target[k] = defined ? step.value : 0;
+  if (status[k] == 0) status[k] = static_cast<std::uint8_t>(step.status);
+}
+
+// One step over a column. A whole power goes by the column of
+// wholePowerColumnOf where it settles, and by the step itself elsewhere:
+// where it settles, the power is pow's answer, finite and not 0, so that
+// the status is Defined and no sign is kept.
+template <TreeOp kOp, TreeUnderflow kUnderflow>
+void columnStep(const TreeInstruction& instruction, const double* a, const double* b,
+                double* target, std::uint8_t* status, std::size_t count) {
+  if constexpr (kOp == TreeOp::Fail) {
+    const auto failure = static_cast<std::uint8_t>(instruction.right);
+    for (std::size_t k = 0; k < count; ++k)
+      if (status[k] == 0) status[k] = failure;
+    std::fill_n(target, count, 0.0);
+    return;
+  } else {
+    if constexpr (kOp == TreeOp::WholePower) {
+      const auto n = static_cast<int>(b[0]);
+      const bool negate = negativeBaseSign(b[0]) == PowerSign::Negative;
+      double unsettled[kColumn];
+      if (wholePowerColumnOf(n, negate, a, target, unsettled, count)) {
+        for (std::size_t k = 0; k < count; ++k)
+          if (unsettled[k] != 0) pointStep<kOp, kUnderflow>(a, b, target, status, k);
+        return;
+      }
+    }
+    for (std::size_t k = 0; k < count; ++k) pointStep<kOp, kUnderflow>(a, b, target, status, k);
+  }
+}
+
+template <TreeUnderflow kUnderflow>
+void evaluateBlock(const CompiledTree& compiled, std::span<const double> xs,
+                   std::span<TreeValue> out) {
+  // One column for each register, kept from call to call.
+  thread_local std::vector<double> columns;
+  if (columns.size() < std::size_t{compiled.registers} * kColumn)
+    columns.resize(std::size_t{compiled.registers} * kColumn);
+  const auto column = [&](std::uint32_t reg) {
+    return columns.data() + std::size_t{reg} * kColumn;
+  };
+  for (const TreeConstant& constant : compiled.constants)
+    std::fill_n(column(constant.reg), kColumn, constant.value);
+  std::uint8_t status[kColumn];
+  for (std::size_t first = 0; first < xs.size(); first += kColumn) {
+    const std::size_t count = std::min(kColumn, xs.size() - first);
+    std::copy_n(xs.data() + first, count, column(kX));
+    std::fill_n(status, count, std::uint8_t{0});
+    for (const TreeInstruction& instruction : compiled.program) {
+      withOp(instruction.op, [&](auto op) {
+        columnStep<decltype(op)::value, kUnderflow>(instruction, column(instruction.left),
+                                                    column(instruction.right),
+                                                    column(instruction.target), status, count);
+      });
+    }
+    const double* result = column(compiled.result);
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto s = static_cast<ValueStatus>(status[k]);
+      out[first + k] = {s == ValueStatus::Defined ? result[k] : 0, s};
+    }
+  }
+}
+
+// Programs of up to this many registers run at one point without
+// allocating.
+constexpr std::size_t kSmallProgram = 256;
+
+template <TreeUnderflow kUnderflow>
+TreeValue evaluatePoint(const CompiledTree& compiled, double x) {
+  double small[kSmallProgram];
+  std::vector<double> large;
+  double* r = small;
+  if (compiled.registers > kSmallProgram) {
+    large.resize(compiled.registers);
+    r = large.data();
+  }
+  r[kX] = x;
+  for (const TreeConstant& constant : compiled.constants) r[constant.reg] = constant.value;
+  for (const TreeInstruction& instruction : compiled.program) {
+    const ValueStatus status = withOp(instruction.op, [&](auto op) {
+      constexpr TreeOp kOp = decltype(op)::value;
+      if constexpr (kOp == TreeOp::Fail) {
+        return static_cast<ValueStatus>(instruction.right);
+      } else {
+        const TreeStep step = stepOf<kOp, kUnderflow>(r[instruction.left], r[instruction.right]);
+        r[instruction.target] = step.value;
+        return step.status;
+      }
+    });
+    if (status != ValueStatus::Defined) return {0, status};
+  }
+  return {r[compiled.result], ValueStatus::Defined};
+}
+
+// The program's registers while it is built: each constant once by its
+// bits, each step once by its operation and operands.
+struct Builder {
+  CompiledTree& compiled;
+  std::map<std::uint64_t, std::uint32_t> constantRegisters;
+  std::map<std::tuple<TreeOp, std::uint32_t, std::uint32_t>, std::uint32_t> stepRegisters;
+
+  std::uint32_t constant(double value) {
+    const auto [at, added] =
+        constantRegisters.try_emplace(std::bit_cast<std::uint64_t>(value), compiled.registers);
+    if (added) {
+      compiled.constants.push_back({compiled.registers, value});
+      ++compiled.registers;
+    }
+    return at->second;
+  }
+  std::uint32_t step(TreeOp op, std::uint32_t left, std::uint32_t right) {
+    const auto [at, added] = stepRegisters.try_emplace({op, left, right}, compiled.registers);
+    if (added) {
+      compiled.program.push_back({op, compiled.registers, left, right});
+      ++compiled.registers;
+    }
+    return at->second;
+  }
+};
+
+}  // namespace
+
+CompiledTree compileTree(const ExpressionTree& tree, TreeUnderflow underflow) {
+  CompiledTree compiled;
+  compiled.underflow = underflow;
+  const std::size_t n = tree.nodes.size();
+  if (n == 0) return compiled;
+  compiled.empty = false;
+  const std::vector<bool> withX = nodesWithX(tree);
+  // The parts without X are worked out now, as the walk would at every
+  // point; the first of them without a value ends the program, since the
+  // walk stops there at every point that gets so far.
+  std::vector<double> value(n, 0);
+  std::vector<std::uint32_t> reg(n, kX);
+  Builder builder{compiled, {}, {}};
+  for (std::size_t i = 0; i < n; ++i) {
+    const ExpressionNode& node = tree.nodes[i];
+    const auto operand = [&](int index) { return index == kNoOperand ? 0.0 : value[index]; };
+    if (!withX[i]) {
+      if (node.kind == NodeKind::Number || node.kind == NodeKind::Pi) {
+        value[i] = node.value;
+      } else {
+        const double a = operand(node.left), b = operand(node.right);
+        const TreeStep step = treeStep(node.kind, node.function, a, b);
+        if (step.status != ValueStatus::Defined) {
+          const std::uint32_t failed =
+              builder.step(TreeOp::Fail, kX, static_cast<std::uint32_t>(step.status));
+          compiled.result = failed;
+          return compiled;
+        }
+        value[i] = underflow == TreeUnderflow::KeepsSign
+                       ? keptSign(node.kind, node.function, a, b, step.value)
+                       : step.value;
+      }
+      continue;
+    }
+    if (node.kind == NodeKind::X) continue;
+    const auto registerOf = [&](int index) {
+      if (index == kNoOperand) return kX;  // read by no step
+      return withX[index] ? reg[index] : builder.constant(value[index]);
+    };
+    TreeOp op = nodeOp(node);
+    const std::uint32_t left = registerOf(node.left);
+    const std::uint32_t right = registerOf(node.right);
+    if (op == TreeOp::Power && !withX[node.right] && isWholePowerExponent(value[node.right]) &&
+        negativeBaseSign(value[node.right]) != PowerSign::Undefined)
+      op = TreeOp::WholePower;
+    reg[i] = builder.step(op, left, right);
+  }
+  compiled.result = withX[n - 1] ? reg[n - 1] : builder.constant(value[n - 1]);
+  return compiled;
+}
+
+TreeValue evaluateCompiledTree(const CompiledTree& compiled, double x) {
+  if (compiled.empty) return {0, ValueStatus::Undefined};
+  if (compiled.underflow == TreeUnderflow::KeepsSign)
+    return evaluatePoint<TreeUnderflow::KeepsSign>(compiled, x);
+  return evaluatePoint<TreeUnderflow::ToZero>(compiled, x);
+}
+
+void evaluateCompiledTree(const CompiledTree& compiled, std::span<const double> xs,
+                          std::span<TreeValue> out) {
+  if (compiled.empty) {
+    std::fill_n(out.begin(), xs.size(), TreeValue{0, ValueStatus::Undefined});
+    return;
+  }
+  if (compiled.underflow == TreeUnderflow::KeepsSign)
+    evaluateBlock<TreeUnderflow::KeepsSign>(compiled, xs, out);
+  else
+    evaluateBlock<TreeUnderflow::ToZero>(compiled, xs, out);
+}
