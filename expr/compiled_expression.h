@@ -106,5 +106,7 @@ bool substitutedValue(double x, double& value);
 // the build or the processor has no such column.
 inline constexpr std::size_t kWholePowerColumn = 64;
 bool isWholePowerExponent(double exponent);
+// The same for one point: true, with the power in target, where it settles.
+bool wholePowerOf(int n, bool negate, double a, double& target);
 bool wholePowerColumnOf(int n, bool negate, const double* a, double* target, double* unsettled,
                         std::size_t count);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 
@@ -132,7 +133,7 @@ template <TreeOp kOp, TreeUnderflow kUnderflow>
 void columnStep(const TreeInstruction& instruction, const double* a, const double* b,
                 double* target, std::uint8_t* status, std::size_t count) {
   if constexpr (kOp == TreeOp::Fail) {
-    const auto failure = static_cast<std::uint8_t>(instruction.right);
+    const auto failure = static_cast<std::uint8_t>(instruction.failure);
     for (std::size_t k = 0; k < count; ++k)
       if (status[k] == 0) status[k] = failure;
     std::fill_n(target, count, 0.0);
@@ -203,8 +204,18 @@ TreeValue evaluatePoint(const CompiledTree& compiled, double x) {
     const ValueStatus status = withOp(instruction.op, [&](auto op) {
       constexpr TreeOp kOp = decltype(op)::value;
       if constexpr (kOp == TreeOp::Fail) {
-        return static_cast<ValueStatus>(instruction.right);
+        return instruction.failure;
       } else {
+        if constexpr (kOp == TreeOp::WholePower) {
+          // As in a column: where the power settles, it is pow's answer.
+          const double a = r[instruction.left], b = r[instruction.right];
+          double power = 0;
+          if (wholePowerOf(static_cast<int>(b), negativeBaseSign(b) == PowerSign::Negative, a,
+                           power)) {
+            r[instruction.target] = power;
+            return ValueStatus::Defined;
+          }
+        }
         const TreeStep step = stepOf<kOp, kUnderflow>(r[instruction.left], r[instruction.right]);
         r[instruction.target] = step.value;
         return step.status;
@@ -220,7 +231,8 @@ TreeValue evaluatePoint(const CompiledTree& compiled, double x) {
 struct Builder {
   CompiledTree& compiled;
   std::map<std::uint64_t, std::uint32_t> constantRegisters;
-  std::map<std::tuple<TreeOp, std::uint32_t, std::uint32_t>, std::uint32_t> stepRegisters;
+  std::map<std::tuple<TreeOp, ValueStatus, std::uint32_t, std::uint32_t>, std::uint32_t>
+      stepRegisters;
 
   std::uint32_t constant(double value) {
     const auto [at, added] =
@@ -231,10 +243,12 @@ struct Builder {
     }
     return at->second;
   }
-  std::uint32_t step(TreeOp op, std::uint32_t left, std::uint32_t right) {
-    const auto [at, added] = stepRegisters.try_emplace({op, left, right}, compiled.registers);
+  std::uint32_t step(TreeOp op, std::uint32_t left, std::uint32_t right,
+                     ValueStatus failure = ValueStatus::Defined) {
+    const auto [at, added] =
+        stepRegisters.try_emplace({op, failure, left, right}, compiled.registers);
     if (added) {
-      compiled.program.push_back({op, compiled.registers, left, right});
+      compiled.program.push_back({op, failure, compiled.registers, left, right});
       ++compiled.registers;
     }
     return at->second;
@@ -243,54 +257,87 @@ struct Builder {
 
 }  // namespace
 
-CompiledTree compileTree(const ExpressionTree& tree, TreeUnderflow underflow) {
-  CompiledTree compiled;
-  compiled.underflow = underflow;
+namespace {
+
+// Adds the steps of tree to the program and answers the register of its
+// result. The parts without X are worked out now, as the walk would at
+// every point. One of them without a value: for a tree alone, it ends the
+// program (since the walk stops there at every point that gets so far) and
+// the answer is nothing; for trees read together, it is a Fail step, and
+// the parts on it read its register.
+std::optional<std::uint32_t> addTree(Builder& builder, const ExpressionTree& tree,
+                                     TreeUnderflow underflow, bool alone) {
   const std::size_t n = tree.nodes.size();
-  if (n == 0) return compiled;
-  compiled.empty = false;
   const std::vector<bool> withX = nodesWithX(tree);
-  // The parts without X are worked out now, as the walk would at every
-  // point; the first of them without a value ends the program, since the
-  // walk stops there at every point that gets so far.
   std::vector<double> value(n, 0);
+  std::vector<bool> failed(n, false);
   std::vector<std::uint32_t> reg(n, kX);
-  Builder builder{compiled, {}, {}};
   for (std::size_t i = 0; i < n; ++i) {
     const ExpressionNode& node = tree.nodes[i];
     const auto operand = [&](int index) { return index == kNoOperand ? 0.0 : value[index]; };
+    const auto operandFailed = [&](int index) { return index != kNoOperand && failed[index]; };
     if (!withX[i]) {
       if (node.kind == NodeKind::Number || node.kind == NodeKind::Pi) {
         value[i] = node.value;
-      } else {
-        const double a = operand(node.left), b = operand(node.right);
-        const TreeStep step = treeStep(node.kind, node.function, a, b);
-        if (step.status != ValueStatus::Defined) {
-          const std::uint32_t failed =
-              builder.step(TreeOp::Fail, kX, static_cast<std::uint32_t>(step.status));
-          compiled.result = failed;
-          return compiled;
-        }
-        value[i] = underflow == TreeUnderflow::KeepsSign
-                       ? keptSign(node.kind, node.function, a, b, step.value)
-                       : step.value;
+        continue;
       }
+      const double a = operand(node.left), b = operand(node.right);
+      const TreeStep step = treeStep(node.kind, node.function, a, b);
+      if (operandFailed(node.left) || operandFailed(node.right) ||
+          step.status != ValueStatus::Defined) {
+        // (Trees read together ask only whether a part has a value.)
+        const ValueStatus status =
+            step.status == ValueStatus::Defined ? ValueStatus::Undefined : step.status;
+        failed[i] = true;
+        reg[i] = builder.step(TreeOp::Fail, kX, kX, status);
+        if (alone) return std::nullopt;
+        continue;
+      }
+      value[i] = underflow == TreeUnderflow::KeepsSign
+                     ? keptSign(node.kind, node.function, a, b, step.value)
+                     : step.value;
       continue;
     }
     if (node.kind == NodeKind::X) continue;
     const auto registerOf = [&](int index) {
       if (index == kNoOperand) return kX;  // read by no step
-      return withX[index] ? reg[index] : builder.constant(value[index]);
+      return withX[index] || failed[index] ? reg[index] : builder.constant(value[index]);
     };
     TreeOp op = nodeOp(node);
     const std::uint32_t left = registerOf(node.left);
     const std::uint32_t right = registerOf(node.right);
-    if (op == TreeOp::Power && !withX[node.right] && isWholePowerExponent(value[node.right]) &&
+    if (op == TreeOp::Power && !withX[node.right] && !failed[node.right] &&
+        isWholePowerExponent(value[node.right]) &&
         negativeBaseSign(value[node.right]) != PowerSign::Undefined)
       op = TreeOp::WholePower;
     reg[i] = builder.step(op, left, right);
   }
-  compiled.result = withX[n - 1] ? reg[n - 1] : builder.constant(value[n - 1]);
+  const std::size_t root = n - 1;
+  return withX[root] || failed[root] ? reg[root] : builder.constant(value[root]);
+}
+
+}  // namespace
+
+CompiledTree compileTree(const ExpressionTree& tree, TreeUnderflow underflow) {
+  CompiledTree compiled;
+  compiled.underflow = underflow;
+  if (tree.nodes.empty()) return compiled;
+  compiled.empty = false;
+  Builder builder{compiled, {}, {}};
+  const std::optional<std::uint32_t> result = addTree(builder, tree, underflow, true);
+  // A part without X and without a value: the Fail step is the last.
+  compiled.result = result ? *result : compiled.program.back().target;
+  return compiled;
+}
+
+CompiledTrees compileTrees(const std::vector<ExpressionTree>& trees) {
+  CompiledTrees compiled;
+  compiled.program.empty = false;
+  Builder builder{compiled.program, {}, {}};
+  for (const ExpressionTree& tree : trees) {
+    if (tree.nodes.empty()) continue;  // no value anywhere: never <= 0
+    compiled.roots.push_back(*addTree(builder, tree, TreeUnderflow::ToZero, false));
+  }
   return compiled;
 }
 
@@ -311,4 +358,69 @@ void evaluateCompiledTree(const CompiledTree& compiled, std::span<const double> 
     evaluateBlock<TreeUnderflow::KeepsSign>(compiled, xs, out);
   else
     evaluateBlock<TreeUnderflow::ToZero>(compiled, xs, out);
+}
+
+bool someValueAtMostZero(const CompiledTrees& compiled, double x) {
+  if (compiled.roots.empty()) return false;
+  const CompiledTree& program = compiled.program;
+  std::vector<double> r(program.registers, 0);
+  std::vector<std::uint8_t> failed(program.registers, 0);
+  r[kX] = x;
+  for (const TreeConstant& constant : program.constants) r[constant.reg] = constant.value;
+  for (const TreeInstruction& instruction : program.program) {
+    withOp(instruction.op, [&](auto op) {
+      constexpr TreeOp kOp = decltype(op)::value;
+      if constexpr (kOp == TreeOp::Fail) {
+        failed[instruction.target] = 1;
+      } else {
+        const TreeStep step =
+            stepOf<kOp, TreeUnderflow::ToZero>(r[instruction.left], r[instruction.right]);
+        r[instruction.target] = step.status == ValueStatus::Defined ? step.value : 0;
+        failed[instruction.target] = failed[instruction.left] | failed[instruction.right] |
+                                     (step.status != ValueStatus::Defined);
+      }
+    });
+  }
+  for (const std::uint32_t root : compiled.roots)
+    if (!failed[root] && r[root] <= 0) return true;
+  return false;
+}
+
+void someValueAtMostZero(const CompiledTrees& compiled, std::span<const double> xs,
+                         std::span<std::uint8_t> out) {
+  std::fill_n(out.begin(), xs.size(), std::uint8_t{0});
+  if (compiled.roots.empty()) return;
+  const CompiledTree& program = compiled.program;
+  // A column of values and one of flags (1 where the part has no value)
+  // for each register.
+  std::vector<double> values(std::size_t{program.registers} * kColumn, 0);
+  std::vector<std::uint8_t> failed(std::size_t{program.registers} * kColumn, 0);
+  const auto column = [&](std::uint32_t reg) { return values.data() + std::size_t{reg} * kColumn; };
+  const auto flags = [&](std::uint32_t reg) { return failed.data() + std::size_t{reg} * kColumn; };
+  for (const TreeConstant& constant : program.constants)
+    std::fill_n(column(constant.reg), kColumn, constant.value);
+  std::uint8_t status[kColumn];
+  for (std::size_t first = 0; first < xs.size(); first += kColumn) {
+    const std::size_t count = std::min(kColumn, xs.size() - first);
+    std::copy_n(xs.data() + first, count, column(kX));
+    for (const TreeInstruction& instruction : program.program) {
+      std::fill_n(status, count, std::uint8_t{0});
+      withOp(instruction.op, [&](auto op) {
+        columnStep<decltype(op)::value, TreeUnderflow::ToZero>(
+            instruction, column(instruction.left), column(instruction.right),
+            column(instruction.target), status, count);
+      });
+      const std::uint8_t* left = flags(instruction.left);
+      const std::uint8_t* right = flags(instruction.right);
+      std::uint8_t* target = flags(instruction.target);
+      for (std::size_t k = 0; k < count; ++k)
+        target[k] = left[k] | right[k] | static_cast<std::uint8_t>(status[k] != 0);
+    }
+    for (const std::uint32_t root : compiled.roots) {
+      const double* value = column(root);
+      const std::uint8_t* rootFailed = flags(root);
+      for (std::size_t k = 0; k < count; ++k)
+        out[first + k] |= static_cast<std::uint8_t>(!rootFailed[k] && value[k] <= 0);
+    }
+  }
 }

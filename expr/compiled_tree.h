@@ -13,8 +13,8 @@
 
 enum class TreeUnderflow { ToZero, KeepsSign };
 
-// One step: r[target] := op(r[left], r[right]); Fail sets the status held
-// in right at every point that has none yet.
+// One step: r[target] := op(r[left], r[right]); Fail sets the status
+// failure at every point that has none yet.
 enum class TreeOp : std::uint8_t {
   Negate,
   Add,
@@ -38,6 +38,7 @@ enum class TreeOp : std::uint8_t {
 
 struct TreeInstruction {
   TreeOp op;
+  ValueStatus failure;  // for Fail
   std::uint32_t target;
   std::uint32_t left;
   std::uint32_t right;
@@ -68,3 +69,19 @@ TreeValue evaluateCompiledTree(const CompiledTree& compiled, double x);
 // The same at every x of xs; out has the size of xs.
 void evaluateCompiledTree(const CompiledTree& compiled, std::span<const double> xs,
                           std::span<TreeValue> out);
+
+// Several trees compiled into one program, their equal parts worked out
+// once, and read together: whether some tree has at x a value <= 0 (where
+// evaluateTree's status is Defined and its value <= 0).
+struct CompiledTrees {
+  CompiledTree program;
+  std::vector<std::uint32_t> roots;  // each tree's result
+};
+
+CompiledTrees compileTrees(const std::vector<ExpressionTree>& trees);
+
+bool someValueAtMostZero(const CompiledTrees& compiled, double x);
+
+// The same at every x of xs: out[i] is 1 where it holds, else 0.
+void someValueAtMostZero(const CompiledTrees& compiled, std::span<const double> xs,
+                         std::span<std::uint8_t> out);

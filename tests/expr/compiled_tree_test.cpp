@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "expr/expression_tree.h"
+#include "expr/natural_domain.h"
 
 namespace {
 
@@ -80,6 +81,50 @@ std::vector<double> someXs() {
   for (int i = -200; i <= 200; ++i) xs.push_back(i * 0.0537);
   for (int k = -140; k <= 140; k += 7) xs.push_back(std::ldexp(1.3, k));
   return xs;
+}
+
+// Whether some of the trees has a value <= 0 at x, by each tree's walk.
+bool someWalkAtMostZero(const std::vector<ExpressionTree>& trees, double x) {
+  bool some = false;
+  for (const ExpressionTree& tree : trees) {
+    const TreeValue v = evaluateTree(tree, x);
+    some |= v.status == ValueStatus::Defined && v.value <= 0;
+  }
+  return some;
+}
+
+void expectSameTestOfTrees(const std::vector<ExpressionTree>& trees,
+                           const std::vector<double>& xs) {
+  const CompiledTrees compiled = compileTrees(trees);
+  std::vector<std::uint8_t> block(xs.size());
+  someValueAtMostZero(compiled, xs, block);
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    const bool expected = someWalkAtMostZero(trees, xs[i]);
+    ASSERT_EQ(someValueAtMostZero(compiled, xs[i]), expected) << "at x = " << xs[i];
+    ASSERT_EQ(block[i] != 0, expected) << "in a block at x = " << xs[i];
+  }
+}
+
+// Every part of the tree (the subtree of each node) read together.
+void expectSameTestOfParts(const ExpressionTree& tree, const std::vector<double>& xs) {
+  std::vector<ExpressionTree> parts;
+  for (int i = 0; i <= tree.root(); ++i) parts.push_back(subtreeOf(tree, i));
+  expectSameTestOfTrees(parts, xs);
+}
+
+// Trees read together: each tree's test is its own, whichever trees stand
+// beside it (one without X and without a value leaves the others be).
+TEST(CompiledTrees, SomeTreeAtMostZeroAsEachTreesWalk) {
+  const char* const rows[][2] = {
+      {"X", "LN(-1)"},          {"LN(-1)", "X"},        {"X-1", "SQRT(X)-2"},
+      {"SQRT(X)-2", "1/(X-1)"}, {"X^X-2", "(X^X)^X-3"}, {"-X^2", "ESP(X)"},
+      {"ESP(X)", "COTAN(X)"},   {"1/(X-X)+1", "2-X^3"}, {"0^(-1)*X", "X^(1/3)"},
+  };
+  for (const auto& row : rows) {
+    std::vector<ExpressionTree> trees;
+    for (const char* text : row) trees.push_back(readExpressionTree(text).tree);
+    expectSameTestOfTrees(trees, someXs());
+  }
 }
 
 // The status is the first step without a value in reading order: a part
@@ -187,6 +232,8 @@ TEST(CompiledTree, SameAsTheWalkForRandomFunctionsWithRepeatedParts) {
       xs.push_back(std::copysign(std::pow(10.0, exponent(random)), uniform(random)));
     for (const double x : {0.0, 1.0, -1.0, 2.0, -0.5}) xs.push_back(x);
     expectSameAsWalk(text, xs);
+    if (testing::Test::HasFatalFailure()) return;
+    expectSameTestOfParts(reading.tree, xs);
     if (testing::Test::HasFatalFailure()) return;
   }
   // The texts are read and their repeated parts are shared, mostly.
