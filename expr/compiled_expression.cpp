@@ -600,6 +600,11 @@ double evaluateCompiled(const CompiledExpression& compiled, double x, bool& synt
   return run(compiled, r, syntaxError, defined, divisionByZero);
 }
 
+// Where the processor has AVX2, the columns' loops run four points wide
+// instead of two: the same operations on each point, so the same bits.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const double> xs,
                            std::span<PointValue> out) {
   const auto byText = [&](std::size_t i) {
