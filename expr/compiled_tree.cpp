@@ -363,8 +363,20 @@ void evaluateCompiledTree(const CompiledTree& compiled, std::span<const double> 
 bool someValueAtMostZero(const CompiledTrees& compiled, double x) {
   if (compiled.roots.empty()) return false;
   const CompiledTree& program = compiled.program;
-  std::vector<double> r(program.registers, 0);
-  std::vector<std::uint8_t> failed(program.registers, 0);
+  double smallValues[kSmallProgram];
+  std::uint8_t smallFailed[kSmallProgram];
+  std::vector<double> largeValues;
+  std::vector<std::uint8_t> largeFailed;
+  double* r = smallValues;
+  std::uint8_t* failed = smallFailed;
+  if (program.registers > kSmallProgram) {
+    largeValues.resize(program.registers);
+    largeFailed.resize(program.registers);
+    r = largeValues.data();
+    failed = largeFailed.data();
+  }
+  // X and the constants have their values.
+  for (std::size_t reg = 0; reg < program.registers; ++reg) failed[reg] = 0;
   r[kX] = x;
   for (const TreeConstant& constant : program.constants) r[constant.reg] = constant.value;
   for (const TreeInstruction& instruction : program.program) {

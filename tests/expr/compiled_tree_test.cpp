@@ -241,6 +241,26 @@ TEST(CompiledTree, SameAsTheWalkForRandomFunctionsWithRepeatedParts) {
   EXPECT_GT(shared, 3000);
 }
 
+// The natural domain's reading of a function on its compiled trees: a
+// variable exponent's base <= 0 has no value, else the walk's value.
+TEST(CompiledTree, NaturalValueIsTheWalks) {
+  const char* const texts[] = {"X^X",         "(X-1)^X*(X+2)^(1/X)", "X^X^X-2",
+                               "LN(X)/(X-1)", "SQRT(X^2-4)^(X/3)",   "TAN(X)^X+COTAN(X)"};
+  for (const char* text : texts) {
+    const ExpressionTree tree = readExpressionTree(text).tree;
+    const DomainReading reading = domainReading(tree);
+    for (const double x : someXs()) {
+      TreeValue expected = evaluateTree(tree, x);
+      for (const ExpressionTree& base : reading.variableExponentBases) {
+        const TreeValue b = evaluateTree(base, x);
+        if (b.status == ValueStatus::Defined && b.value <= 0)
+          expected = {0, ValueStatus::Undefined};
+      }
+      ASSERT_EQ(answer(naturalValue(reading, x)), answer(expected)) << text << " at " << x;
+    }
+  }
+}
+
 // A tree larger than the registers kept on the stack, and the empty tree of
 // a failed reading, which has no value anywhere.
 TEST(CompiledTree, LargeAndEmptyTrees) {
