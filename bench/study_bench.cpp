@@ -8,12 +8,15 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "expr/expression_tree.h"
 #include "expr/natural_domain.h"
 #include "study/exact_form.h"
 #include "study/study.h"
+#include "study/study_function.h"
 #include "study/symbolic.h"
+#include "study/symbolic_texts.h"
 #include "study/teacher_form.h"
 
 namespace {
@@ -46,6 +49,43 @@ void BM_Study(benchmark::State& state) {
 }
 BENCHMARK(BM_Study)
     ->DenseRange(0, static_cast<int>(std::size(kHardFunctions)) - 1)
+    ->Unit(benchmark::kMillisecond);
+
+// The second derivative of each hard function at the 20001 points of the
+// study's grid on [-10, 10], as the study reads it: range(1) 0 by the tree
+// walk, 1 compiled one point at a time (the root finder's way), 2 compiled
+// in blocks (the samples' way).
+void BM_StudyValues(benchmark::State& state) {
+  const std::string function = kHardFunctions[static_cast<std::size_t>(state.range(0))];
+  const TreeReading read = readExpressionTree(function);
+  if (read.syntaxError) return state.SkipWithError("unreadable");
+  const std::optional<std::string> second = boundedSymbolicTexts(read.tree).second;
+  if (!second) return state.SkipWithError("no second derivative");
+  state.SetLabel(function);
+  const StudyFunction f = studyFunction(readExpressionTree(*second).tree);
+  std::vector<double> xs;
+  for (int i = 0; i <= 20000; ++i) xs.push_back(-10 + 20.0 * i / 20000);
+  std::vector<std::optional<double>> out(xs.size());
+  const auto mode = state.range(1);
+  for (auto _ : state) {
+    if (mode == 0) {
+      for (std::size_t i = 0; i < xs.size(); ++i) {
+        const TreeValue v = evaluateTreeKeepingSign(f.tree, xs[i]);
+        if (v.status == ValueStatus::Defined) out[i] = v.value;
+      }
+    } else if (mode == 1) {
+      for (std::size_t i = 0; i < xs.size(); ++i) out[i] = definedValue(f, xs[i]);
+    } else {
+      definedValues(f, xs, out);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(xs.size()));
+}
+BENCHMARK(BM_StudyValues)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kHardFunctions)) - 1,
+                                               1),
+                   {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 // The natural domain alone, as the integral will ask for it: the sampling of

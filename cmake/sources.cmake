@@ -5,6 +5,7 @@
 
 set(GRAFELIO_EXPR_SOURCES
   expr/compiled_expression.cpp
+  expr/compiled_tree.cpp
   expr/evaluator.cpp
   expr/expression_tree.cpp
   expr/grammar.cpp

@@ -224,6 +224,28 @@ constexpr auto kLargestQuickBinade = [] {
   lo = e - (hi - p);
 }
 
+// The binades 2^-K .. 2^K of the quick test for an exponent, as bounds on
+// |a|.
+struct QuickBinades {
+  double lowest;
+  double beyond;
+};
+
+[[gnu::always_inline]] inline QuickBinades quickBinades(int n) {
+  const int largestBinade = kLargestQuickBinade[static_cast<std::size_t>(n)];
+  return {std::bit_cast<double>(std::uint64_t{1023u - largestBinade} << 52),
+          std::bit_cast<double>(std::uint64_t{1024u + largestBinade} << 52)};
+}
+
+// Whether the double-double power hi + lo of m settles pow's answer as hi.
+[[gnu::always_inline]] inline bool settledPower(const QuickBinades& binades, double m, double hi,
+                                                double lo) {
+  // The power of two at the foot of the power's binade, and its ULP.
+  const double foot = std::bit_cast<double>(std::bit_cast<std::uint64_t>(hi) & 0x7ff0000000000000);
+  const double ulp = foot * 0x1p-52;
+  return (m >= binades.lowest) & (m < binades.beyond) & (hi != foot) & (std::fabs(lo) < 0.44 * ulp);
+}
+
 // Fills target with |a|^n, signed by the rule, and unsettled with 0 where
 // that is the step's answer, 1 where the step itself must answer (a number,
 // so that the loops run on vectors). The bits of n are read from the top,
@@ -242,22 +264,27 @@ constexpr auto kLargestQuickBinade = [] {
     if ((n >> bit) & 1)
       for (std::size_t k = 0; k < count; ++k) timesInPlace(hi[k], lo[k], std::fabs(a[k]));
   }
-  // The binades 2^-K .. 2^K of the quick test, as bounds on |a|.
-  const int largestBinade = kLargestQuickBinade[static_cast<std::size_t>(n)];
-  const double lowest = std::bit_cast<double>(std::uint64_t{1023u - largestBinade} << 52);
-  const double beyond = std::bit_cast<double>(std::uint64_t{1024u + largestBinade} << 52);
+  const QuickBinades binades = quickBinades(n);
   for (std::size_t k = 0; k < count; ++k) {
-    const double m = std::fabs(a[k]);
     const double power = hi[k];
-    // The power of two at the foot of the power's binade, and its ULP.
-    const double foot =
-        std::bit_cast<double>(std::bit_cast<std::uint64_t>(power) & 0x7ff0000000000000);
-    const double ulp = foot * 0x1p-52;
-    const bool settled =
-        (m >= lowest) & (m < beyond) & (power != foot) & (std::fabs(lo[k]) < 0.44 * ulp);
-    unsettled[k] = settled ? 0.0 : 1.0;
+    unsettled[k] = settledPower(binades, std::fabs(a[k]), power, lo[k]) ? 0.0 : 1.0;
     target[k] = negateForNegativeBase && a[k] < 0 ? -power : power;
   }
+}
+
+// The same for one point: true, with the power, where it settles.
+[[GRAFELIO_WHOLE_POWER_TARGET gnu::noinline]] bool wholePowerPoint(int n,
+                                                                   bool negateForNegativeBase,
+                                                                   double a, double& target) {
+  const double m = std::fabs(a);
+  double hi = m;
+  double lo = 0;
+  for (int bit = std::bit_width(static_cast<unsigned>(n)) - 2; bit >= 0; --bit) {
+    squareInPlace(hi, lo);
+    if ((n >> bit) & 1) timesInPlace(hi, lo, m);
+  }
+  target = negateForNegativeBase && a < 0 ? -hi : hi;
+  return settledPower(quickBinades(n), m, hi, lo);
 }
 
 // Whether the processor has what wholePowerColumn needs.
@@ -573,6 +600,11 @@ double evaluateCompiled(const CompiledExpression& compiled, double x, bool& synt
   return run(compiled, r, syntaxError, defined, divisionByZero);
 }
 
+// Where the processor has AVX2, the columns' loops run four points wide
+// instead of two: the same operations on each point, so the same bits.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const double> xs,
                            std::span<PointValue> out) {
   const auto byText = [&](std::size_t i) {
@@ -622,4 +654,30 @@ void evaluateCompiledBlock(const CompiledExpression& compiled, std::span<const d
       for (std::size_t k = 0; k < count; ++k)
         if (textPoint[k]) byText(first + k);
   }
+}
+
+bool isWholePowerExponent(double exponent) {
+  return isWholePower(exponent);
+}
+
+bool wholePowerOf(int n, bool negate, double a, double& target) {
+#ifdef GRAFELIO_WHOLE_POWERS
+  return wholePowersAvailable() && wholePowerPoint(n, negate, a, target);
+#else
+  (void)n, (void)negate, (void)a, (void)target;
+  return false;
+#endif
+}
+
+bool wholePowerColumnOf(int n, bool negate, const double* a, double* target, double* unsettled,
+                        std::size_t count) {
+  static_assert(kWholePowerColumn == kColumn);
+#ifdef GRAFELIO_WHOLE_POWERS
+  if (!wholePowersAvailable()) return false;
+  wholePowerColumn(n, negate, a, target, unsettled, count);
+  return true;
+#else
+  (void)n, (void)negate, (void)a, (void)target, (void)unsettled, (void)count;
+  return false;
+#endif
 }

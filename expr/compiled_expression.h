@@ -5,6 +5,7 @@
 // itself answers; nothing fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -96,3 +97,16 @@ double evaluateSubstituted(std::string_view text, double x, bool& syntaxError, b
 // not shown to be the same (x not finite, a number text outside the range
 // where the digits convert exactly).
 bool substitutedValue(double x, double& value);
+
+// The columns of whole powers the block works with, for other compiled
+// forms: |a|^n, negated where a < 0 and negate is set, for count points (at
+// most kWholePowerColumn) and a whole n for which isWholePowerExponent
+// holds, without pow wherever that is pow's own answer. unsettled[k] is 1
+// where point k must go by pow, else 0. False, with nothing written, where
+// the build or the processor has no such column.
+inline constexpr std::size_t kWholePowerColumn = 64;
+bool isWholePowerExponent(double exponent);
+// The same for one point: true, with the power in target, where it settles.
+bool wholePowerOf(int n, bool negate, double a, double& target);
+bool wholePowerColumnOf(int n, bool negate, const double* a, double* target, double* unsettled,
+                        std::size_t count);

@@ -8,6 +8,7 @@
 #include "expr/characters.h"
 #include "expr/evaluator.h"
 #include "expr/number_text.h"
+#include "expr/tree_steps.h"
 
 namespace {
 
@@ -170,123 +171,21 @@ int expression(TreeReader& reader) {
   return value;
 }
 
-// The steps of evaluation. Each answers false, with the status, when the
-// point has no value there.
-struct Step {
-  double value;
-  ValueStatus status;
-};
-
-constexpr Step defined(double value) {
-  return {value, ValueStatus::Defined};
-}
-constexpr Step finite(double value) {
-  return {value, std::isfinite(value) ? ValueStatus::Defined : ValueStatus::Overflow};
-}
-constexpr Step kUndefined{0, ValueStatus::Undefined};
-constexpr Step kSingular{0, ValueStatus::Singular};
-
-Step applyFunction(Function function, double a) {
-  switch (function) {
-    case Function::Abs:
-      return defined(std::fabs(a));
-    case Function::Sqrt:
-      return a < 0 ? kUndefined : defined(std::sqrt(a));
-    case Function::Sqr:
-      return finite(a * a);
-    case Function::Sin:
-      return defined(std::sin(a));
-    case Function::Cos:
-      return defined(std::cos(a));
-    case Function::Tan: {
-      const double cosine = std::cos(a);
-      return cosine == 0 ? kSingular : finite(std::sin(a) / cosine);
-    }
-    case Function::Cotan: {
-      const double sine = std::sin(a);
-      return sine == 0 ? kSingular : finite(std::cos(a) / sine);
-    }
-    case Function::Arctan:
-      return defined(std::atan(a));
-    case Function::Ln:
-      return a <= 0 ? kUndefined : defined(std::log(a));
-    case Function::Esp:
-      return finite(std::exp(a));
-  }
-  return defined(a);
-}
-
-// The evaluator's power rule without its limit: 0^e is 0 for e >= 0 and a
-// division by zero for e < 0; a negative base takes its sign, or has no
-// value, by negativeBaseSign.
-Step power(double base, double exponent) {
-  if (base == 0) return exponent < 0 ? kSingular : defined(0);
-  const double magnitude = std::pow(std::fabs(base), exponent);
-  if (base > 0) return finite(magnitude);
-  switch (negativeBaseSign(exponent)) {
-    case PowerSign::Positive:
-      return finite(magnitude);
-    case PowerSign::Negative:
-      return finite(-magnitude);
-    case PowerSign::Undefined:
-      break;
-  }
-  return kUndefined;
-}
-
-Step apply(const ExpressionNode& node, const double* values, double x) {
+// The step of a node on the values of the nodes before it.
+[[gnu::always_inline]] inline TreeStep apply(const ExpressionNode& node, const double* values,
+                                             double x) {
   switch (node.kind) {
     case NodeKind::Number:
-      return defined(node.value);
-    case NodeKind::X:
-      return defined(x);
     case NodeKind::Pi:
-      return defined(node.value);
-    case NodeKind::Negate:
-      return defined(-values[node.left]);
-    case NodeKind::Add:
-      return finite(values[node.left] + values[node.right]);
-    case NodeKind::Subtract:
-      return finite(values[node.left] - values[node.right]);
-    case NodeKind::Multiply:
-      return finite(values[node.left] * values[node.right]);
-    case NodeKind::Divide:
-      return values[node.right] == 0 ? kSingular : finite(values[node.left] / values[node.right]);
-    case NodeKind::Power:
-      return power(values[node.left], values[node.right]);
-    case NodeKind::Function:
-      return applyFunction(node.function, values[node.left]);
-  }
-  return defined(0);
-}
-
-// A step's result of 0 whose operands say it is not exactly 0, as the
-// smallest double of its sign; any other result as it is.
-double keptSign(const ExpressionNode& node, const double* values, double result) {
-  if (result != 0) return result;
-  double sign = 1;
-  switch (node.kind) {
-    case NodeKind::Multiply:
-    case NodeKind::Divide: {
-      const double a = values[node.left], b = values[node.right];
-      if (a == 0 || (node.kind == NodeKind::Multiply && b == 0)) return result;
-      sign = (a > 0) == (b > 0) ? 1 : -1;
-      break;
-    }
-    case NodeKind::Power: {
-      const double base = values[node.left];
-      if (base == 0) return result;
-      if (base < 0 && negativeBaseSign(values[node.right]) == PowerSign::Negative) sign = -1;
-      break;
-    }
-    case NodeKind::Function:
-      if (node.function == Function::Esp) break;
-      if (node.function == Function::Sqr && values[node.left] != 0) break;
-      return result;
+      return definedStep(node.value);
+    case NodeKind::X:
+      return definedStep(x);
     default:
-      return result;
+      break;
   }
-  return std::copysign(std::numeric_limits<double>::denorm_min(), sign);
+  const double a = values[node.left];
+  const double b = node.right == kNoOperand ? 0 : values[node.right];
+  return treeStep(node.kind, node.function, a, b);
 }
 
 // Trees of up to this many nodes are evaluated without allocating.
@@ -360,11 +259,16 @@ TreeValue evaluateSteps(const ExpressionTree& tree, double x) {
     values = large.data();
   }
   for (std::size_t i = 0; i < n; ++i) {
-    const Step step = apply(tree.nodes[i], values, x);
+    const ExpressionNode& node = tree.nodes[i];
+    const TreeStep step = apply(node, values, x);
     if (step.status != ValueStatus::Defined) return {0, step.status};
-    if constexpr (underflow == Underflow::KeepsSign)
-      values[i] = keptSign(tree.nodes[i], values, step.value);
-    else
+    if constexpr (underflow == Underflow::KeepsSign) {
+      if (node.left == kNoOperand)
+        values[i] = step.value;
+      else
+        values[i] = keptSign(node.kind, node.function, values[node.left],
+                             node.right == kNoOperand ? 0 : values[node.right], step.value);
+    } else
       values[i] = step.value;
   }
   return {values[n - 1], ValueStatus::Defined};

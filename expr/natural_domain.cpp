@@ -32,16 +32,37 @@ constexpr int kSimpleDigits = 6;
 struct NoValue {};
 
 // The value of a condition's part in the form whose zeros are its ends.
-std::optional<double> conditionValue(const DomainCondition& c, double x) {
-  for (const ExpressionTree& base : c.variableExponentBases) {
-    const TreeValue b = evaluateTree(base, x);
-    if (b.status == ValueStatus::Defined && b.value <= 0) return std::nullopt;
-  }
-  const TreeValue v = evaluateTree(c.part, x);
+// The value of the condition's part from its own value at x.
+std::optional<double> conditionOf(const DomainCondition& c, TreeValue v) {
   if (v.status != ValueStatus::Defined) return std::nullopt;
   if (c.kind == ConditionKind::CosineNonZero) return std::cos(v.value);
   if (c.kind == ConditionKind::SineNonZero) return std::sin(v.value);
   return v.value;
+}
+
+std::optional<double> conditionValue(const DomainCondition& c, double x) {
+  if (someValueAtMostZero(c.compiledBases, x)) return std::nullopt;
+  return conditionOf(c, evaluateCompiledTree(c.compiled, x));
+}
+
+// conditionValue at every x of xs.
+void conditionValues(const DomainCondition& c, const std::vector<double>& xs,
+                     std::vector<std::optional<double>>& vs) {
+  std::vector<std::uint8_t> fails(xs.size());
+  someValueAtMostZero(c.compiledBases, xs, fails);
+  std::vector<TreeValue> values(xs.size());
+  evaluateCompiledTree(c.compiled, xs, values);
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    vs[i] = fails[i] ? std::nullopt : conditionOf(c, values[i]);
+}
+
+// A condition with its part and bases compiled.
+DomainCondition compiledCondition(const ExpressionTree& part, ConditionKind kind,
+                                  std::vector<ExpressionTree> bases) {
+  DomainCondition c{part, kind, std::move(bases), {}, {}};
+  c.compiled = compileTree(c.part, TreeUnderflow::ToZero);
+  c.compiledBases = compileTrees(c.variableExponentBases);
+  return c;
 }
 
 struct Valued {
@@ -199,7 +220,7 @@ std::vector<double> conditionEnds(const DomainCondition& c, const std::vector<do
                                   double from, double to, bool& tooMany) {
   const std::size_t most = holdsPeriodic(c.part) ? kPeriodicEnds : kMostDomainEnds;
   std::vector<std::optional<double>> vs(xs.size());
-  for (std::size_t i = 0; i < xs.size(); ++i) vs[i] = conditionValue(c, xs[i]);
+  conditionValues(c, xs, vs);
   std::vector<double> ends;
   std::size_t outside = 0;
   for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -335,11 +356,11 @@ DomainReading domainReading(const ExpressionTree& tree) {
   auto add = [&](int operand, ConditionKind kind) {
     const ExpressionTree part = subtreeOf(tree, operand);
     if (withX[operand]) {
-      f.conditions.push_back({part, kind, variableExponentBasesOf(part)});
+      f.conditions.push_back(compiledCondition(part, kind, variableExponentBasesOf(part)));
       return;
     }
     // A part without X: its condition holds everywhere or nowhere.
-    const DomainCondition c{part, kind, {}};
+    const DomainCondition c = compiledCondition(part, kind, {});
     const std::optional<double> v = conditionValue(c, 0);
     const bool holds = v && (kind == ConditionKind::NonNegative ? *v >= 0
                              : kind == ConditionKind::Positive  ? *v > 0
@@ -370,16 +391,15 @@ DomainReading domainReading(const ExpressionTree& tree) {
     if (n.function == Function::Tan) add(n.left, ConditionKind::CosineNonZero);
     if (n.function == Function::Cotan) add(n.left, ConditionKind::SineNonZero);
   }
+  f.compiled = compileTree(tree, TreeUnderflow::ToZero);
+  f.compiledBases = compileTrees(f.variableExponentBases);
   return f;
 }
 
 TreeValue naturalValue(const DomainReading& f, double x) {
   if (f.constantFails) return {0, ValueStatus::Undefined};
-  for (const ExpressionTree& base : f.variableExponentBases) {
-    const TreeValue b = evaluateTree(base, x);
-    if (b.status == ValueStatus::Defined && b.value <= 0) return {0, ValueStatus::Undefined};
-  }
-  return evaluateTree(f.tree, x);
+  if (someValueAtMostZero(f.compiledBases, x)) return {0, ValueStatus::Undefined};
+  return evaluateCompiledTree(f.compiled, x);
 }
 
 bool hasNaturalValue(const DomainReading& f, double x) {

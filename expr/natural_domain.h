@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "expr/compiled_tree.h"
 #include "expr/expression_tree.h"
 
 // What a part of the function must satisfy for it to have a value: part >= 0
@@ -23,6 +24,9 @@ struct DomainCondition {
   // The bases of the part's own powers with X in the exponent: the part has
   // no value where one is <= 0.
   std::vector<ExpressionTree> variableExponentBases;
+  // part and the bases compiled, by domainReading: the values come from these.
+  CompiledTree compiled;
+  CompiledTrees compiledBases;
 };
 
 // A function as the natural domain reads it. Its value is the guard-free
@@ -35,6 +39,9 @@ struct DomainReading {
   std::vector<DomainCondition> conditions;  // only parts that hold X
   std::vector<ExpressionTree> variableExponentBases;
   bool constantFails = false;  // a part without X has no value: no domain at all
+  // tree and the bases compiled, by domainReading.
+  CompiledTree compiled;
+  CompiledTrees compiledBases;
 };
 
 // The tree must have been read without error.

@@ -1,7 +1,8 @@
 // A function text and an x: the compiled form and the text path (the number
 // text of x put in for every X, then evaluate) must give the same value, bit
-// for bit, and the same three flags, one point at a time and in a block. Any
-// difference aborts.
+// for bit, and the same three flags, one point at a time and in a block;
+// the compiled guard-free tree and the tree walk the same value and status.
+// Any difference aborts.
 //
 // Input: one byte that says how x is made, eight bytes for it, then the
 // text. Byte < 128: the eight bytes are x itself. Otherwise the first two
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "expr/compiled_expression.h"
+#include "expr/compiled_tree.h"
+#include "expr/expression_tree.h"
 
 namespace {
 
@@ -29,6 +32,29 @@ struct Answer {
   bool divisionByZero;
   bool operator==(const Answer&) const = default;
 };
+
+// The guard-free reading of the same text: the compiled tree, one point at
+// a time and in a block, against the tree walk, in both readings of an
+// underflow.
+void compareTree(std::string_view text, const std::vector<double>& xs) {
+  const TreeReading reading = readExpressionTree(text);
+  if (reading.syntaxError) return;
+  for (const TreeUnderflow underflow : {TreeUnderflow::ToZero, TreeUnderflow::KeepsSign}) {
+    const CompiledTree compiled = compileTree(reading.tree, underflow);
+    std::vector<TreeValue> block(xs.size());
+    evaluateCompiledTree(compiled, xs, block);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      const TreeValue walked = underflow == TreeUnderflow::KeepsSign
+                                   ? evaluateTreeKeepingSign(reading.tree, xs[i])
+                                   : evaluateTree(reading.tree, xs[i]);
+      const TreeValue alone = evaluateCompiledTree(compiled, xs[i]);
+      for (const TreeValue& v : {alone, block[i]})
+        if (v.status != walked.status ||
+            std::bit_cast<std::uint64_t>(v.value) != std::bit_cast<std::uint64_t>(walked.value))
+          std::abort();
+    }
+  }
+}
 
 void compare(std::string_view text, double x) {
   const CompiledExpression compiled = compileExpression(text);
@@ -61,6 +87,7 @@ void compare(std::string_view text, double x) {
     xs.push_back(above = std::nextafter(above, INFINITY));
   }
   for (int k = -6; k <= 6; ++k) xs.push_back(std::ldexp(x, k));
+  compareTree(text, xs);
   std::vector<PointValue> points(xs.size());
   evaluateCompiledBlock(compiled, xs, points);
   for (std::size_t i = 0; i < xs.size(); ++i) {

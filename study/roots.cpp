@@ -118,6 +118,14 @@ double stretchEnd(const RealFunction& g, const std::vector<double>& xs,
 
 }  // namespace
 
+void RealFunction::values(std::span<const double> xs, std::span<std::optional<double>> out) const {
+  if (block) {
+    block(xs, out);
+    return;
+  }
+  for (std::size_t i = 0; i < xs.size(); ++i) out[i] = point(xs[i]);
+}
+
 double simplestNear(double x) {
   const double tolerance = kSnap * std::fmax(1, std::fabs(x));
   if (std::fabs(x) <= tolerance) return 0;
@@ -135,11 +143,11 @@ ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, doub
   if (!(a <= b) || samples < 1) return search;
   std::vector<double> xs(static_cast<std::size_t>(samples) + 1);
   std::vector<std::optional<double>> vs(xs.size());
-  for (std::size_t i = 0; i < xs.size(); ++i) {
+  for (std::size_t i = 0; i < xs.size(); ++i)
     xs[i] = i == xs.size() - 1 ? b : a + (b - a) * static_cast<double>(i) / samples;
-    vs[i] = g(xs[i]);
-    if (vs[i] && !std::isfinite(*vs[i])) vs[i].reset();
-  }
+  g.values(xs, vs);
+  for (std::optional<double>& v : vs)
+    if (v && !std::isfinite(*v)) v.reset();
   // 0 at every sample that has a value, and there is one.
   const auto hasValue = [](const std::optional<double>& v) { return v.has_value(); };
   const auto zeroOrNone = [](const std::optional<double>& v) { return !v || *v == 0; };

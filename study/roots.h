@@ -9,11 +9,32 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-// A function of x with its value where it has one.
-using RealFunction = std::function<std::optional<double>(double)>;
+// A function of x with its value where it has one; optionally also the
+// same values at many x at once (block), which the search's samples use.
+struct RealFunction {
+  using Point = std::function<std::optional<double>(double)>;
+  using Block = std::function<void(std::span<const double>, std::span<std::optional<double>>)>;
+  Point point;
+  Block block;
+
+  RealFunction() = default;
+  RealFunction(std::nullptr_t) {}
+  template <typename F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, RealFunction> &&
+           std::is_invocable_r_v<std::optional<double>, F&, double>) RealFunction(F f)
+      : point(std::move(f)) {}
+  RealFunction(Point p, Block b) : point(std::move(p)), block(std::move(b)) {}
+
+  std::optional<double> operator()(double x) const { return point(x); }
+  explicit operator bool() const { return static_cast<bool>(point); }
+  // The values at every x of xs (out has the size of xs).
+  void values(std::span<const double> xs, std::span<std::optional<double>> out) const;
+};
 
 inline constexpr int kStretchSamples = 3;
 

@@ -88,7 +88,8 @@ struct Reading {
   RealFunction value;
   explicit Reading(const ExpressionTree& tree) : f(studyFunction(tree)) {
     const StudyFunction* self = &f;
-    value = [self](double x) { return definedValue(*self, x); };
+    value = RealFunction([self](double x) { return definedValue(*self, x); },
+                         [self](auto xs, auto out) { definedValues(*self, xs, out); });
   }
   Reading(const Reading&) = delete;
   // Whether f has a value at x (a value too large for a double counts).
@@ -135,7 +136,8 @@ std::vector<double> specialPoints(const StudyFunction& f, StudyContext& c) {
         treeKey(part.tree) + static_cast<char>('0' + static_cast<int>(part.zero));
     auto found = known.find(key);
     if (found == known.end()) {
-      const RealFunction value = [&part](double x) { return partValue(part, x); };
+      const RealFunction value([&part](double x) { return partValue(part, x); },
+                               [&part](auto xs, auto out) { partValues(part, xs, out); });
       found = known
                   .emplace(key, findZeros(value, nullptr, c.from, c.to, kPartSamples,
                                           4 * kMostPoints, c.deadline)

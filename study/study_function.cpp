@@ -1,6 +1,7 @@
 #include "study/study_function.h"
 
 #include <cmath>
+#include <cstdint>
 
 StudyFunction studyFunction(const ExpressionTree& tree) {
   StudyFunction f;
@@ -9,7 +10,9 @@ StudyFunction studyFunction(const ExpressionTree& tree) {
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const ExpressionNode& node = tree.nodes[i];
     auto addPart = [&](int operand, PartZero zero) {
-      if (withX[operand]) f.parts.push_back({subtreeOf(tree, operand), zero});
+      if (!withX[operand]) return;
+      f.parts.push_back({subtreeOf(tree, operand), zero, {}});
+      f.parts.back().compiled = compileTree(f.parts.back().tree, TreeUnderflow::ToZero);
     };
     if (node.kind == NodeKind::Divide) addPart(node.right, PartZero::Value);
     if (node.kind == NodeKind::Power) {
@@ -34,24 +37,22 @@ StudyFunction studyFunction(const ExpressionTree& tree) {
       }
     }
   }
+  f.compiled = compileTree(tree, TreeUnderflow::KeepsSign);
+  f.compiledBases = compileTrees(f.variableExponentBases);
   return f;
 }
 
 namespace {
 
 bool baseFails(const StudyFunction& f, double x) {
-  for (const ExpressionTree& base : f.variableExponentBases) {
-    const TreeValue b = evaluateTree(base, x);
-    if (b.status == ValueStatus::Defined && b.value <= 0) return true;
-  }
-  return false;
+  return someValueAtMostZero(f.compiledBases, x);
 }
 
 }  // namespace
 
 TreeValue valueAt(const StudyFunction& f, double x) {
   if (baseFails(f, x)) return {0, ValueStatus::Undefined};
-  return evaluateTreeKeepingSign(f.tree, x);
+  return evaluateCompiledTree(f.compiled, x);
 }
 
 std::optional<double> roundedValue(const StudyFunction& f, double x) {
@@ -67,8 +68,9 @@ std::optional<double> definedValue(const StudyFunction& f, double x) {
   return v.value;
 }
 
-std::optional<double> partValue(const CriticalPart& part, double x) {
-  const TreeValue v = evaluateTree(part.tree, x);
+namespace {
+
+std::optional<double> partValueOf(const CriticalPart& part, TreeValue v) {
   if (v.status != ValueStatus::Defined) return std::nullopt;
   switch (part.zero) {
     case PartZero::Value:
@@ -79,4 +81,31 @@ std::optional<double> partValue(const CriticalPart& part, double x) {
       return std::sin(v.value);
   }
   return v.value;
+}
+
+}  // namespace
+
+std::optional<double> partValue(const CriticalPart& part, double x) {
+  return partValueOf(part, evaluateCompiledTree(part.compiled, x));
+}
+
+void definedValues(const StudyFunction& f, std::span<const double> xs,
+                   std::span<std::optional<double>> out) {
+  std::vector<std::uint8_t> fails(xs.size());
+  someValueAtMostZero(f.compiledBases, xs, fails);
+  std::vector<TreeValue> values(xs.size());
+  evaluateCompiledTree(f.compiled, xs, values);
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (fails[i] || values[i].status != ValueStatus::Defined)
+      out[i].reset();
+    else
+      out[i] = values[i].value;
+  }
+}
+
+void partValues(const CriticalPart& part, std::span<const double> xs,
+                std::span<std::optional<double>> out) {
+  std::vector<TreeValue> values(xs.size());
+  evaluateCompiledTree(part.compiled, xs, values);
+  for (std::size_t i = 0; i < xs.size(); ++i) out[i] = partValueOf(part, values[i]);
 }

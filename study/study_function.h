@@ -5,9 +5,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "expr/compiled_tree.h"
 #include "expr/expression_tree.h"
 #include "expr/natural_domain.h"
 
@@ -19,6 +21,7 @@ enum class PartZero { Value, Cosine, Sine };
 struct CriticalPart {
   ExpressionTree tree;
   PartZero zero = PartZero::Value;
+  CompiledTree compiled;  // tree, compiled by studyFunction
 };
 
 struct StudyFunction {
@@ -26,6 +29,10 @@ struct StudyFunction {
   // Bases of powers whose exponent holds X: no value where they are < 0.
   std::vector<ExpressionTree> variableExponentBases;
   std::vector<CriticalPart> parts;
+  // tree (keeping the sign of an underflow) and the bases (together),
+  // compiled once: the values below come from these.
+  CompiledTree compiled;
+  CompiledTrees compiledBases;
 };
 
 // The tree must have been read without error.
@@ -38,3 +45,10 @@ std::optional<double> definedValue(const StudyFunction& f, double x);
 std::optional<double> roundedValue(const StudyFunction& f, double x);
 // The value of a part whose zeros are sought, when it has one.
 std::optional<double> partValue(const CriticalPart& part, double x);
+
+// definedValue and partValue at every x of xs at once (out has the size of
+// xs): the same answers, faster per point.
+void definedValues(const StudyFunction& f, std::span<const double> xs,
+                   std::span<std::optional<double>> out);
+void partValues(const CriticalPart& part, std::span<const double> xs,
+                std::span<std::optional<double>> out);
