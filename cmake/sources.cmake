@@ -23,7 +23,10 @@ set(GRAFELIO_DERIV_DISPLAY_SOURCES
 # The study without GiNaC (its symbolic work is asked for as bounded
 # work), and the symbolic work on GiNaC.
 set(GRAFELIO_STUDY_SOURCES
+  study/bounded_exact.cpp
   study/bounded_symbolic.cpp
+  study/exact_protocol.cpp
+  study/exact_study.cpp
   study/report.cpp
   study/roots.cpp
   study/study.cpp
@@ -40,6 +43,9 @@ set(GRAFELIO_EXACT_SOURCES
   study/exact_form.cpp
   study/pari_relations.cpp
   study/teacher_form.cpp)
+# The exact work run apart (it registers itself, as the symbolic work does).
+set(GRAFELIO_EXACT_WORK_SOURCES
+  study/exact_values.cpp)
 
 # Work run apart and stopped when its time is up: the registry of works,
 # then the desktop's process and the browser's worker.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "expr/expression_tree.h"
+#include "study/exact_study.h"
 #include "study/roots.h"
 #include "study/study_function.h"
 #include "study/symbolic_texts.h"
@@ -808,6 +809,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     if (inflectionsStopped) result.notes.push_back(note(kNoteInflections, count));
   }
   if (deadline.passed()) result.notes.push_back(kNoteTime);
+  addExactValues(read.tree, result);
   // A function without values has no derivative to write either; the empty
   // domain says all there is.
   if (result.domain.empty()) result.notes.clear();

@@ -37,7 +37,7 @@ TEST(StudyCommand, ReportsTheWholeStudyOfTheCubic) {
   for (const char* line :
        {"Dominio           ℝ\n", "Intervallo        [-10, 10]\n",
         "                  dominio nell'intervallo: [-10, 10]\n", "Simmetria         dispari\n",
-        "zeri: X = -1.73205, X = 0, X = 1.73205\n", "f'(X) = 3*X^2-3\n",
+        "zeri: X = -√3 ≈ -1.73205, X = 0, X = √3 ≈ 1.73205\n", "f'(X) = 3*X^2-3\n",
         "massimo relativo (-1, 2)\n", "minimo relativo (1, -2)\n", "f''(X) = 6*X\n",
         "flesso (0, 0) a tangente obliqua\n", "crescente in [-10, -1], [1, 10]\n",
         "decrescente in [-1, 1]\n", "Studio fatto sull'intervallo [-10, 10]"})
@@ -56,7 +56,9 @@ TEST(StudyCommand, WritesTheNaturalDomainAsAStudentDoes) {
       {"LN(X*(X-1)*(X-2))", "Dominio           0 < X < 1 ∨ X > 2\n"},
       {"1/(X^3-X)", "Dominio           (-∞, -1) ∪ (-1, 0) ∪ (0, 1) ∪ (1, +∞)\n"},
       {"LN(0-X^2)", "Dominio           vuoto: la funzione non ha valori\n"},
-      {"TAN(X)", "Dominio           [-2, -1.5708) ∪ (-1.5708, 1.5708) ∪ (1.5708, 2]\n"},
+      {"TAN(X)",
+       "Dominio           [-2, -π/2 ≈ -1.5708) ∪ (-π/2 ≈ -1.5708, π/2 ≈ 1.5708) ∪ (π/2 ≈ 1.5708, "
+       "2]\n"},
   };
   for (const auto& [function, line] : cases) {
     const CommandOutcome out = study({function, "--from", "-2", "--to", "2"});
@@ -92,10 +94,13 @@ TEST(StudyCommand, ReportsLimitsSidesAndDiscontinuities) {
   const CommandOutcome json = study({"ESP(1/X)", "--json"});
   for (const char* part :
        {"\"vertical_asymptotes\": [0], \"vertical_asymptotes_side\": [\"right\"]",
-        "\"limits\": [{\"at\": \"-inf\", \"side\": null, \"value\": 1}, {\"at\": 0, \"side\": "
-        "\"left\", \"value\": 0}, {\"at\": 0, \"side\": \"right\", \"value\": \"+inf\"}, "
-        "{\"at\": \"+inf\", \"side\": null, \"value\": 1}]",
-        "\"discontinuities\": [{\"x\": 0, \"kind\": \"infinite\"}]"})
+        "\"limits\": [{\"at\": \"-inf\", \"side\": null, \"value\": 1, \"at_exact\": \"-inf\", "
+        "\"value_exact\": \"1\"}, {\"at\": 0, \"side\": \"left\", \"value\": 0, \"at_exact\": "
+        "\"0\", \"value_exact\": null}, {\"at\": 0, \"side\": \"right\", \"value\": \"+inf\", "
+        "\"at_exact\": \"0\", \"value_exact\": \"+inf\"}, {\"at\": \"+inf\", \"side\": null, "
+        "\"value\": 1, \"at_exact\": \"+inf\", \"value_exact\": \"1\"}]",
+        "\"discontinuities\": [{\"x\": 0, \"kind\": \"infinite\", \"x_exact\": \"0\"}]",
+        "\"vertical_asymptotes_exact\": [\"0\"]"})
     EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
   const std::pair<const char*, const char*> kinds[] = {{"SIN(X)/X", "X = 0 eliminabile"},
                                                        {"ARCTAN(1/X)", "X = 0 salto"},
@@ -117,13 +122,18 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
                         "domain",
                         "natural_domain",
                         "natural_domain_within_interval",
+                        "natural_domain_exact",
                         "parity",
                         "y_intercept",
+                        "y_intercept_exact",
                         "zeros",
+                        "zeros_exact",
                         "sign",
                         "vertical_asymptotes",
                         "vertical_asymptotes_side",
+                        "vertical_asymptotes_exact",
                         "horizontal_asymptotes",
+                        "horizontal_asymptotes_exact",
                         "oblique_asymptotes",
                         "limits",
                         "discontinuities",
@@ -147,8 +157,9 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
       0u);
   // f(3) = 18 is above the maximum; f(-2) = -2 equals the minimum.
   EXPECT_NE(out.out.find("\"extrema\": [{\"x\": -1, \"y\": 2, \"kind\": \"max\", \"absolute\": "
-                         "false, \"point\": \"stationary\"}, {\"x\": 1, \"y\": -2, \"kind\": "
-                         "\"min\", \"absolute\": true, \"point\": \"stationary\"}]"),
+                         "false, \"point\": \"stationary\", \"x_exact\": \"-1\", \"y_exact\": "
+                         "\"2\"}, {\"x\": 1, \"y\": -2, \"kind\": \"min\", \"absolute\": true, "
+                         "\"point\": \"stationary\", \"x_exact\": \"1\", \"y_exact\": \"-2\"}]"),
             std::string::npos)
       << out.out;
   EXPECT_EQ(out.out.back(), '\n');
