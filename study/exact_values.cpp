@@ -296,6 +296,45 @@ std::optional<ExactText> valueText(const Function& fn, const Refined& p) {
   return recognised(*v, fn.kinds.values);
 }
 
+// ARCTAN of an argument that grows without bound as t falls to 0 from
+// above, which GiNaC's series does not take: atan(u) = ±π/2 - atan(1/u),
+// the sign that of u near the place.
+struct ArctanAtInfinity : map_function {
+  const realsymbol& t;
+  explicit ArctanAtInfinity(const realsymbol& variable) : t(variable) {}
+  ex operator()(const ex& e) override {
+    const ex mapped = e.map(*this);
+    if (!is_ex_the_function(mapped, atan)) return mapped;
+    const ex u = mapped.op(0);
+    const ex inverse = 1 / u;
+    const ex s = inverse.series(t == 0, kSeriesOrder);
+    if (!is_a<pseries>(s) || ex_to<pseries>(s).ldegree(t) < 1) return mapped;
+    const std::optional<numeric> near = numberOf(u.subs(t == numeric(1, 1000000000)));
+    if (!near || near->is_zero()) return mapped;
+    return (near->is_positive() ? Pi : -Pi) / 2 - atan(inverse);
+  }
+};
+
+// An exponential whose argument falls without bound as t falls to 0 from
+// above, which GiNaC's series cannot expand (every term is 0): it is taken
+// as 0. Where it met a factor that grows as fast (e^X·e^-X uncombined)
+// that would be wrong, which the check against the study's own limit
+// catches.
+struct VanishingExponential : map_function {
+  const realsymbol& t;
+  explicit VanishingExponential(const realsymbol& variable) : t(variable) {}
+  ex operator()(const ex& e) override {
+    const ex mapped = e.map(*this);
+    if (!is_ex_the_function(mapped, exp)) return mapped;
+    const ex u = mapped.op(0);
+    const ex s = (1 / u).series(t == 0, kSeriesOrder);
+    if (!is_a<pseries>(s) || ex_to<pseries>(s).ldegree(t) < 1) return mapped;
+    const std::optional<numeric> near = numberOf(u.subs(t == numeric(1, 1000000000)));
+    if (!near || !near->is_negative()) return mapped;
+    return 0;
+  }
+};
+
 // The limit of g at the place by GiNaC's series: its constant term where
 // the series has no negative powers and no logarithms.
 std::optional<ex> seriesLimit(const ex& g, const LimitRequest& r, const ex& point) {
@@ -304,7 +343,15 @@ std::optional<ex> seriesLimit(const ex& g, const LimitRequest& r, const ex& poin
     const bool atPoint = r.place == LimitPlace::Point;
     const ex h = atPoint ? g.subs(X() == point + numeric(r.side) * t)
                          : g.subs(X() == numeric(r.place == LimitPlace::PlusInfinity ? 1 : -1) / t);
-    const ex s = h.series(t == 0, kSeriesOrder);
+    ArctanAtInfinity arctan(t);
+    VanishingExponential vanishing(t);
+    const ex rewritten = arctan(h);
+    ex s;
+    try {
+      s = rewritten.series(t == 0, kSeriesOrder);
+    } catch (const std::exception&) {
+    }
+    if (!is_a<pseries>(s)) s = vanishing(rewritten).series(t == 0, kSeriesOrder);
     if (!is_a<pseries>(s)) return std::nullopt;
     const pseries& p = ex_to<pseries>(s);
     for (int n = p.ldegree(t); n <= p.degree(t); ++n) {
@@ -342,6 +389,9 @@ std::optional<ExactText> limitText(const Function& fn, const ExactRequest& r) {
     g = fn.f - *slope * X();
   }
   const std::optional<ex> limit = seriesLimit(g, r.limit, point);
+  // A limit the study decided as 0 (its values fall at each step toward
+  // the place) is 0 as it stands: there is no decimal to recognise.
+  if (!limit && r.part == LimitPart::Value && r.x == 0) return ExactText{"0", "0"};
   if (!limit) return std::nullopt;
   return provedText(*limit, r.x);
 }
@@ -364,6 +414,43 @@ std::optional<ex> periodOf(const std::optional<std::string>& text) {
   }
 }
 
+// The largest number of parts of the period tried as the points' own
+// spacing (the zeros of SIN(X)+COS(X) repeat every π, half its period).
+constexpr int kMostPeriodParts = 6;
+
+// Whether families with the spacing T/parts hold every point and each
+// family every x0 + kT/parts between its first and last member, with the
+// points spanning a whole period T: then, f repeating itself every T,
+// every such point on the line is one of them.
+bool completeFamilies(const std::vector<PointFamily>& families,
+                      const std::vector<cln::cl_R>& points, const cln::cl_R& spacing,
+                      const cln::cl_R& period) {
+  std::size_t members = 0;
+  for (const PointFamily& f : families) {
+    const cln::cl_R first = points[f.members.front()], last = points[f.members.back()];
+    const cln::cl_I steps = cln::round1((last - first) / spacing);
+    if (steps != cln::cl_I(static_cast<long>(f.members.size()) - 1)) return false;
+    members += f.members.size();
+  }
+  cln::cl_R low = points.front(), high = points.front();
+  for (const cln::cl_R& p : points) low = cln::min(low, p), high = cln::max(high, p);
+  return members == points.size() && high - low >= period - spacing;
+}
+
+// The families of the points, with the smallest spacing that holds them
+// all (a part of the period), else with the period itself.
+std::vector<PointFamily> familiesOf(const std::vector<cln::cl_R>& points, const ex& period) {
+  const std::optional<numeric> T = numberOf(period);
+  if (T && points.size() > 1)
+    for (int parts = kMostPeriodParts; parts >= 2; --parts) {
+      const ex spacing = period / parts;
+      std::vector<PointFamily> families = pointFamilies(points, kTrustedDigits, spacing);
+      if (!families.empty() && completeFamilies(families, points, clnOf(*T) / parts, clnOf(*T)))
+        return families;
+    }
+  return pointFamilies(points, kTrustedDigits, period);
+}
+
 // The families of the points of each PointOf that were refined.
 void emitFamilies(const std::vector<ExactRequest>& asked,
                   const std::vector<std::optional<Refined>>& refined, const ex& period,
@@ -376,7 +463,7 @@ void emitFamilies(const std::vector<ExactRequest>& asked,
         points.push_back(clnOf(refined[i]->value));
         indices.push_back(i);
       }
-    for (const PointFamily& family : pointFamilies(points, kTrustedDigits, period)) {
+    for (const PointFamily& family : familiesOf(points, period)) {
       ExactFamily out{of, {family.text, family.reportText}, {}};
       for (std::size_t m : family.members) out.members.push_back(indices[m]);
       line(exactFamilyLine(out));

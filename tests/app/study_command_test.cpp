@@ -96,7 +96,7 @@ TEST(StudyCommand, ReportsLimitsSidesAndDiscontinuities) {
        {"\"vertical_asymptotes\": [0], \"vertical_asymptotes_side\": [\"right\"]",
         "\"limits\": [{\"at\": \"-inf\", \"side\": null, \"value\": 1, \"at_exact\": \"-inf\", "
         "\"value_exact\": \"1\"}, {\"at\": 0, \"side\": \"left\", \"value\": 0, \"at_exact\": "
-        "\"0\", \"value_exact\": null}, {\"at\": 0, \"side\": \"right\", \"value\": \"+inf\", "
+        "\"0\", \"value_exact\": \"0\"}, {\"at\": 0, \"side\": \"right\", \"value\": \"+inf\", "
         "\"at_exact\": \"0\", \"value_exact\": \"+inf\"}, {\"at\": \"+inf\", \"side\": null, "
         "\"value\": 1, \"at_exact\": \"+inf\", \"value_exact\": \"1\"}]",
         "\"discontinuities\": [{\"x\": 0, \"kind\": \"infinite\", \"x_exact\": \"0\"}]",
@@ -110,6 +110,47 @@ TEST(StudyCommand, ReportsLimitsSidesAndDiscontinuities) {
     const CommandOutcome k = study({function});
     EXPECT_NE(k.out.find(text), std::string::npos) << function << "\n" << k.out;
   }
+}
+
+// The exact forms beside the decimals, worked out by hand: f' of
+// (X^2-1)/(X-2) is (X^2-4X+1)/(X-2)^2, zero at 2±√3, where f is 4±2√3; the
+// asymptote Y = X+2; LN(X)/X has its maximum at (e, 1/e). SIN(X)*LN(X) has
+// none for its extrema.
+TEST(StudyCommand, WritesTheExactValuesBesideTheDecimals) {
+  const CommandOutcome out = study({"(X^2-1)/(X-2)"});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  for (const char* line : {"massimo relativo (2-√3 ≈ 0.267949, 4-2√3 ≈ 0.535898)\n",
+                           "minimo relativo (2+√3 ≈ 3.73205, 4+2√3 ≈ 7.4641)\n",
+                           "asse Y: f(0) = 1/2 ≈ 0.5\n", "obliqui: Y = X + 2 per X → ±∞\n"})
+    EXPECT_NE(out.out.find(line), std::string::npos) << line << "\n" << out.out;
+  const CommandOutcome json = study({"(X^2-1)/(X-2)", "--json"});
+  for (const char* part :
+       {"\"x_exact\": \"2-sqrt(3)\", \"y_exact\": \"4-2*sqrt(3)\"}",
+        "\"x_exact\": \"2+sqrt(3)\", \"y_exact\": \"4+2*sqrt(3)\"}",
+        "\"zeros_exact\": [\"-1\", \"1\"]", "\"y_intercept_exact\": \"1/2\"",
+        "\"vertical_asymptotes_exact\": [\"2\"]",
+        "\"slope_exact\": \"1\", \"intercept_exact\": \"2\"",
+        "\"natural_domain_exact\": [{\"from\": \"-inf\", \"to\": \"2\"}, {\"from\": \"2\", \"to\": "
+        "\"+inf\"}]",
+        "\"horizontal_asymptotes_exact\": {\"left\": null, \"right\": null}"})
+    EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
+  const CommandOutcome e = study({"LN(X)/X", "--json"});
+  EXPECT_NE(e.out.find("\"x_exact\": \"e\", \"y_exact\": \"1/e\"}"), std::string::npos) << e.out;
+  const CommandOutcome ends = study({"LN(X)/(X-1)", "--json"});
+  EXPECT_NE(ends.out.find("\"natural_domain_exact\": [{\"from\": \"0\", \"to\": \"1\"}, "
+                          "{\"from\": \"1\", \"to\": \"+inf\"}]"),
+            std::string::npos)
+      << ends.out;
+  const CommandOutcome none = study({"SIN(X)*LN(X)", "--json", "--from", "0", "--to", "10"});
+  const std::size_t extrema = none.out.find("\"extrema\": [");
+  const std::size_t after = none.out.find("\"increasing\"");
+  ASSERT_NE(extrema, std::string::npos);
+  const std::string list = none.out.substr(extrema, after - extrema);
+  EXPECT_EQ(list.find("_exact\": \""), std::string::npos) << list;
+  EXPECT_NE(list.find("\"x_exact\": null, \"y_exact\": null"), std::string::npos) << list;
+  EXPECT_NE(none.out.find("\"zeros_exact\": [\"1\", \"pi\", \"2*pi\", \"3*pi\"]"),
+            std::string::npos)
+      << none.out;
 }
 
 TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
