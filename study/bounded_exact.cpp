@@ -2,14 +2,14 @@
 #include "study/exact_texts.h"
 
 ExactAnswers boundedExactValues(const ExpressionTree& tree, const std::vector<ExactRequest>& asked,
-                                const std::optional<std::string>& period) {
+                                const std::optional<std::string>& period, int timeMs) {
   ExactAnswers answers;
   answers.values.resize(asked.size());
   if (asked.empty()) return answers;
   const BoundedOutcome outcome =
-      runBoundedWork(kExactWork, exactWorkInput(tree, asked, period), kExactTimeMs);
+      runBoundedWork(kExactWork, exactWorkInput(tree, asked, period), timeMs);
   // Whatever answers arrived whole are kept.
-  readExactAnswers(outcome.output, answers);
-  answers.timedOut = !outcome.finished;
+  const bool begun = readExactAnswers(outcome.output, answers);
+  answers.timedOut = begun && !outcome.finished;
   return answers;
 }

@@ -123,11 +123,13 @@ bool readFamily(const std::string& line, ExactFamily& family) {
 
 }  // namespace
 
-void readExactAnswers(std::string_view output, ExactAnswers& answers) {
+bool readExactAnswers(std::string_view output, ExactAnswers& answers) {
+  if (output.substr(0, kExactBegun.size()) != kExactBegun) return false;
+  output.remove_prefix(kExactBegun.size());
   std::size_t came = 0;
   while (!output.empty()) {
     const std::size_t end = output.find('\n');
-    if (end == std::string_view::npos) return;
+    if (end == std::string_view::npos) return true;
     const std::string line(output.substr(0, end));
     output.remove_prefix(end + 1);
     if (line.rfind("F ", 0) == 0) {
@@ -135,12 +137,13 @@ void readExactAnswers(std::string_view output, ExactAnswers& answers) {
       if (readFamily(line, family)) answers.families.push_back(std::move(family));
       continue;
     }
-    if (came >= answers.values.size() || line.empty()) return;
+    if (came >= answers.values.size() || line.empty()) return true;
     if (line[0] == '1') {
       const std::size_t tab = line.find('\t');
-      if (tab == std::string::npos) return;
+      if (tab == std::string::npos) return true;
       answers.values[came] = ExactText{line.substr(1, tab - 1), line.substr(tab + 1)};
     }
     ++came;
   }
+  return true;
 }

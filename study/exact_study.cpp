@@ -1,5 +1,6 @@
 #include "study/exact_study.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -184,11 +185,17 @@ void fill(const ExactAnswers& answers, const Places& p, StudyResult& s) {
 }  // namespace
 
 void addExactValues(const ExpressionTree& tree, StudyResult& result,
+                    std::chrono::steady_clock::time_point started,
                     const std::optional<std::string>& period) {
   if (result.domain.empty()) return;
   Asked asked;
   const Places places = ask(result, asked);
-  const ExactAnswers answers = boundedExactValues(tree, asked.requests, period);
+  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - started)
+                         .count();
+  const int timeMs = static_cast<int>(
+      std::clamp<long long>(kExactStudyMs - spent, kLeastExactTimeMs, kExactTimeMs));
+  const ExactAnswers answers = boundedExactValues(tree, asked.requests, period, timeMs);
   fill(answers, places, result);
   if (answers.timedOut) result.notes.push_back(kNoteExactTime);
 }

@@ -6,16 +6,21 @@
 // out.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "expr/expression_tree.h"
 #include "study/study.h"
 
-// The function's tree (as the study read it) and, where the function is
-// periodic, its smallest period as an exact ASCII text ("2*pi"), so that
-// the zeros, extrema and inflections are also grouped into families.
+// The function's tree (as the study read it), when the study began (the
+// work's time is what remains of kExactStudyMs since then, within the
+// bounds of exact_texts.h) and, where the function is periodic, its
+// smallest period as an exact ASCII text ("2*pi"), so that the zeros,
+// extrema and inflections are also grouped into families.
+inline constexpr int kExactStudyMs = 1100;
 void addExactValues(const ExpressionTree& tree, StudyResult& result,
+                    std::chrono::steady_clock::time_point started,
                     const std::optional<std::string>& period = std::nullopt);
 
 // The exact text of value when it is (to 1e-12, relative to max(1, |value|))

@@ -58,17 +58,20 @@ struct ExactFamily {
 struct ExactAnswers {
   std::vector<std::optional<ExactText>> values;  // parallel to the requests
   std::vector<ExactFamily> families;
-  bool timedOut = false;  // the work did not end within its time
+  bool timedOut = false;  // the work began but did not end within its time
 };
 
-// Its own time, apart from the symbolic work's, so that the study stays
-// near a second.
+// Its own time, apart from the symbolic work's, at most kExactTimeMs and
+// less where the study has taken long already (exact_study.h), never less
+// than kLeastExactTimeMs, so that the study stays near a second.
 inline constexpr int kExactTimeMs = 400;
+inline constexpr int kLeastExactTimeMs = 100;
 // period: the function's smallest period as an exact text in the ASCII
 // spelling ("2*pi"), when it is known to be periodic: the points of each
 // PointOf are then grouped into families.
 ExactAnswers boundedExactValues(const ExpressionTree& tree, const std::vector<ExactRequest>& asked,
-                                const std::optional<std::string>& period = std::nullopt);
+                                const std::optional<std::string>& period = std::nullopt,
+                                int timeMs = kExactTimeMs);
 
 // The name of the work and the texts that pass: the tree (as the symbolic
 // work takes it), the period and one request a line as input; one line an
@@ -80,8 +83,11 @@ std::string exactWorkInput(const ExpressionTree& tree, const std::vector<ExactRe
 // or a line cannot be read).
 std::vector<ExactRequest> exactWorkRequests(std::string_view input);
 std::optional<std::string> exactWorkPeriod(std::string_view input);
+// The work's first line says it began (a build whose worker lacks the work
+// answers nothing).
+inline constexpr std::string_view kExactBegun = "E\n";
 std::string exactAnswerLine(const std::optional<ExactText>& answer);
 std::string exactFamilyLine(const ExactFamily& family);
 // The answers and families read from the work's output, as far as they came
-// whole.
-void readExactAnswers(std::string_view output, ExactAnswers& answers);
+// whole; false where the output does not open with kExactBegun.
+bool readExactAnswers(std::string_view output, ExactAnswers& answers);

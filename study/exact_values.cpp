@@ -476,6 +476,7 @@ void emitFamilies(const std::vector<ExactRequest>& asked,
 void exactWork(const ExpressionTree& tree, const std::vector<ExactRequest>& asked,
                const std::optional<std::string>& periodText,
                const std::function<void(const std::string&)>& line) {
+  line(std::string(kExactBegun));
   const std::optional<ex> f = ginacExpression(tree);
   if (!f) return;
   Function fn;

@@ -809,7 +809,7 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
     if (inflectionsStopped) result.notes.push_back(note(kNoteInflections, count));
   }
   if (deadline.passed()) result.notes.push_back(kNoteTime);
-  addExactValues(read.tree, result);
+  addExactValues(read.tree, result, started);
   // A function without values has no derivative to write either; the empty
   // domain says all there is.
   if (result.domain.empty()) result.notes.clear();

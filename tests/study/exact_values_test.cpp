@@ -676,10 +676,11 @@ TEST(ExactValues, TheProtocolReadsBackWhatItWrites) {
   EXPECT_EQ(read[2].slope, -2.5);
   ExactAnswers answers;
   answers.values.resize(3);
-  const std::string output = exactAnswerLine(ExactText{"2-sqrt(3)", "2-√3"}) +
+  const std::string output = std::string(kExactBegun) +
+                             exactAnswerLine(ExactText{"2-sqrt(3)", "2-√3"}) +
                              exactAnswerLine(std::nullopt) +
                              exactFamilyLine({PointOf::First, {"k*pi", "kπ"}, {0, 2}}) + "1pi";
-  readExactAnswers(output, answers);
+  EXPECT_TRUE(readExactAnswers(output, answers));
   ASSERT_TRUE(answers.values[0].has_value());
   EXPECT_EQ(answers.values[0]->report, "2-√3");
   EXPECT_FALSE(answers.values[1].has_value());
@@ -687,6 +688,12 @@ TEST(ExactValues, TheProtocolReadsBackWhatItWrites) {
   ASSERT_EQ(answers.families.size(), 1u);
   EXPECT_EQ(answers.families[0].members, (std::vector<std::size_t>{0, 2}));
   EXPECT_EQ(answers.families[0].family.report, "kπ");
+  // A build whose worker lacks the work answers nothing, not even the
+  // first line.
+  ExactAnswers silent;
+  silent.values.resize(1);
+  EXPECT_FALSE(readExactAnswers(exactAnswerLine(ExactText{"1", "1"}), silent));
+  EXPECT_FALSE(silent.values[0].has_value());
 }
 
 // exactTextOf finds a number already recognised, for the steps that report
