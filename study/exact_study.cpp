@@ -151,7 +151,23 @@ void fillAsymptotes(const Places& p, Filler& fill, StudyResult& s) {
   }
 }
 
+// The exact fields of s, empty.
+void clearExact(StudyResult& s) {
+  s.zerosExact.clear();
+  s.yInterceptExact = s.horizontalLeftExact = s.horizontalRightExact = std::nullopt;
+  s.obliqueLeftExact = s.obliqueRightExact = std::nullopt;
+  s.verticalExact.clear();
+  s.limitsExact.clear();
+  s.discontinuitiesExact.clear();
+  s.extremaExact.clear();
+  s.inflectionsExact.clear();
+  s.naturalDomainExact.clear();
+  s.families = {};
+  s.exactNumbers.clear();
+}
+
 void fill(const ExactAnswers& answers, const Places& p, StudyResult& s) {
+  clearExact(s);
   Filler at{answers, s};
   for (std::size_t i = 0; i < s.zeros.size(); ++i)
     s.zerosExact.push_back(at.at(p.zeros[i], s.zeros[i]));

@@ -13,7 +13,8 @@
 #include "expr/expression_tree.h"
 #include "study/study.h"
 
-// The function's tree (as the study read it), when the study began (the
+// The function's tree (as the study read it; the exact fields of result
+// are set anew), when the study began (the
 // work's time is what remains of kExactStudyMs since then, within the
 // bounds of exact_texts.h) and, where the function is periodic, its
 // smallest period as an exact ASCII text ("2*pi"), so that the zeros,

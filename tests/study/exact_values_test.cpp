@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 
 #include "expr/expression_tree.h"
 #include "study/exact_study.h"
+#include "study/report.h"
 #include "study/study.h"
 
 namespace {
@@ -694,6 +696,22 @@ TEST(ExactValues, TheProtocolReadsBackWhatItWrites) {
   silent.values.resize(1);
   EXPECT_FALSE(readExactAnswers(exactAnswerLine(ExactText{"1", "1"}), silent));
   EXPECT_FALSE(silent.values[0].has_value());
+}
+
+// With the period given, the report lists the points as families too.
+TEST(ExactValues, TheReportWritesTheFamilies) {
+  StudyResult s = studied("SIN(X)+COS(X)", -4, 4);
+  addExactValues(treeOf("SIN(X)+COS(X)"), s, std::chrono::steady_clock::now(), "2*pi");
+  ASSERT_EQ(s.zerosExact.size(), s.zeros.size());
+  ASSERT_EQ(s.families.zeros.size(), 1u);
+  EXPECT_EQ(s.families.zeros[0].text, "3*pi/4+k*pi");
+  const std::string report = studyReport(s);
+  for (const char* line :
+       {"zeri con k intero: X = 3π/4 + kπ\n", "punti stazionari con k intero: X = π/4 + kπ\n",
+        "flessi con k intero: X = 3π/4 + kπ\n",
+        "zeri: X = -5π/4 ≈ -3.92699, X = -π/4 ≈ -0.785398, X = 3π/4 ≈ 2.35619\n",
+        "massimo relativo (π/4 ≈ 0.785398, √2 ≈ 1.41421), assoluto\n"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 }
 
 // exactTextOf finds a number already recognised, for the steps that report
