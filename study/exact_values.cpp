@@ -225,9 +225,12 @@ std::optional<Refined> zeroNear(const ex& g, double x) {
 std::optional<ExactText> provedText(const ex& number, double x) {
   const std::optional<numeric> v = numberOf(number);
   if (!v || !near(v->to_double(), x, kSameDouble)) return std::nullopt;
-  for (const ex& form : {number, ex(normal(number)), ex(expand(number))})
-    if (const std::optional<ExactForm> f = exactFormOf(form))
-      return ExactText{f->text, f->reportText};
+  try {
+    for (const ex& form : {number, ex(normal(number)), ex(expand(number))})
+      if (const std::optional<ExactForm> f = exactFormOf(form))
+        return ExactText{f->text, f->reportText};
+  } catch (const std::exception&) {
+  }
   return std::nullopt;
 }
 
@@ -493,13 +496,17 @@ void exactWork(const ExpressionTree& tree, const std::vector<ExactRequest>& aske
   for (std::size_t i = 0; i < asked.size(); ++i) {
     const ExactRequest& r = asked[i];
     std::optional<ExactText> answer;
-    if (r.kind == ExactKind::Point) {
-      refined[i] = refinePoint(fn, r);
-      if (refined[i]) answer = pointText(fn, *refined[i], r.x);
-    } else if (r.kind == ExactKind::Value) {
-      if (r.point < i && refined[r.point]) answer = valueText(fn, *refined[r.point]);
-    } else {
-      answer = limitText(fn, r);
+    try {
+      if (r.kind == ExactKind::Point) {
+        refined[i] = refinePoint(fn, r);
+        if (refined[i]) answer = pointText(fn, *refined[i], r.x);
+      } else if (r.kind == ExactKind::Value) {
+        if (r.point < i && refined[r.point]) answer = valueText(fn, *refined[r.point]);
+      } else {
+        answer = limitText(fn, r);
+      }
+    } catch (const std::exception&) {
+      answer.reset();
     }
     line(exactAnswerLine(answer));
   }
