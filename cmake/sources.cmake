@@ -20,7 +20,10 @@ set(GRAFELIO_DERIV_SOURCES
 # The study without GiNaC (its symbolic work is asked for as bounded
 # work), and the symbolic work on GiNaC.
 set(GRAFELIO_STUDY_SOURCES
+  study/bounded_exact.cpp
   study/bounded_symbolic.cpp
+  study/exact_protocol.cpp
+  study/exact_study.cpp
   study/range.cpp
   study/report.cpp
   study/roots.cpp
@@ -41,6 +44,9 @@ set(GRAFELIO_SYMBOLIC_SOURCES
 set(GRAFELIO_EXACT_SOURCES
   study/exact_form.cpp
   study/pari_relations.cpp)
+# The exact work run apart (it registers itself, as the symbolic work does).
+set(GRAFELIO_EXACT_WORK_SOURCES
+  study/exact_values.cpp)
 
 # Work run apart and stopped when its time is up: the registry of works,
 # then the desktop's process and the browser's worker.

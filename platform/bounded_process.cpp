@@ -94,8 +94,26 @@ bool boundedWorkRuns() {
   return std::getenv(kNoBoundedWorkVariable) == nullptr;
 }
 
+namespace {
+
+bool namedToRun(std::string_view name) {
+  const char* only = std::getenv(kOnlyBoundedWorksVariable);
+  if (only == nullptr) return true;
+  std::string_view list = only;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    if (list.substr(0, comma) == name) return true;
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
 BoundedOutcome runBoundedWork(std::string_view name, std::string_view input, int timeMs) {
   BoundedOutcome outcome;
+  if (!namedToRun(name)) return outcome;
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return outcome;
   std::fflush(nullptr);

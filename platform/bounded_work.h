@@ -33,6 +33,11 @@ struct BoundedOutcome {
 // test's reference shots).
 inline constexpr const char* kNoBoundedWorkVariable = "GRAFELIO_NO_BOUNDED_WORK";
 bool boundedWorkRuns();
+// Where set, a list of work names parted by commas: the desktop runs only
+// the works it names and answers any other as a page whose worker lacks it
+// does, unfinished with nothing (the web test's reference shots while the
+// page's worker holds only some of the works).
+inline constexpr const char* kOnlyBoundedWorksVariable = "GRAFELIO_ONLY_BOUNDED_WORKS";
 
 // Runs the work registered as name on input and ends it timeMs after it has
 // received the input; starting it (loading a process or a module) is not

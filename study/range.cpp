@@ -37,7 +37,7 @@ std::string numberText(double v) {
 RangeEnd infiniteEnd(double value) {
   RangeEnd e;
   e.value = value;
-  e.exact = value < 0 ? "-inf" : "+inf";
+  e.exact = value < 0 ? ExactText{"-inf", "-∞"} : ExactText{"+inf", "+∞"};
   return e;
 }
 
@@ -215,4 +215,15 @@ void addRangeAndPeriod(StudyResult& s, const SymbolicTexts& symbolic, bool stopp
   }
   s.range = StudyRange{std::move(*images), overDomain ? RangeOver::Domain : RangeOver::Interval};
   if (!overDomain) s.notes.push_back(kNoteRangeInterval);
+}
+
+void addRangeExactEnds(StudyResult& s) {
+  if (!s.range) return;
+  for (RangeInterval& r : s.range->intervals)
+    for (RangeEnd* e : {&r.from, &r.to}) {
+      if (e->source == RangeSource::Extremum && e->index < s.extremaExact.size())
+        e->exact = s.extremaExact[e->index].y;
+      if (e->source == RangeSource::Limit && e->index < s.limitsExact.size())
+        e->exact = s.limitsExact[e->index].value;
+    }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "study/exact_texts.h"
 #include "study/symbolic_texts.h"
 
 // Which of the study's numbers an end of the range is: an infinite end, an
@@ -26,7 +27,7 @@ struct RangeEnd {
   RangeSource source = RangeSource::Infinity;
   std::size_t index = 0;
   double at = 0;
-  std::optional<std::string> exact;  // ASCII ("-inf", "+inf"), where known
+  std::optional<ExactText> exact;  // "-inf"/"-∞", "+inf"/"+∞", or the exact number it is
 };
 
 struct RangeInterval {
@@ -45,3 +46,7 @@ struct StudyResult;
 // Sets the period and the range of s, a study finished within its time
 // (stopped: its numeric steps were cut short), and adds their notes.
 void addRangeAndPeriod(StudyResult& s, const SymbolicTexts& symbolic, bool stopped);
+// The exact forms of the range's finite ends, taken from the study's number
+// each end is (an extremum's y, a limit's value), once the exact work has
+// answered; an end that is f at a point has none.
+void addRangeExactEnds(StudyResult& s);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expr/expression_tree.h"
+#include "study/exact_study.h"
 #include "study/sign_table.h"
 
 namespace {
@@ -78,6 +79,12 @@ const char* const kRangeWithin = " (nell'intervallo di studio)";
 const char* const kPeriod = "Periodo";
 const char* const kFirstSigns = "Segno di f'";
 const char* const kSecondSigns = "Segno di f''";
+const char* const kFamilies = "con k intero: ";
+const char* const kZeroFamilies = "zeri ";
+const char* const kExtremumFamilies = "punti stazionari ";
+const char* const kInflectionFamilies = "flessi ";
+const char* const kAbout = " ≈ ";
+const char* const kNear = "≈ ";
 constexpr int kHeadingWidth = 18;
 // The rows that can be long (the sign tables) are cut to this width.
 constexpr std::size_t kReportWidth = 78;
@@ -88,25 +95,37 @@ std::string number(double v) {
   return text;
 }
 
-// A number or an infinite end (-∞, +∞).
-std::string endText(double v) {
-  if (std::isinf(v)) return v < 0 ? "-∞" : "+∞";
-  return number(v);
+using Exact = std::optional<ExactText>;
+
+// A number with its exact form before it where it has one that says more
+// than the decimal: «2-√3 ≈ 0.267949».
+std::string number(double v, const Exact& exact) {
+  const std::string decimal = number(v);
+  if (!exact || exact->report == decimal) return decimal;
+  return exact->report + kAbout + decimal;
 }
 
-std::string interval(double from, double to, bool closedFrom, bool closedTo) {
-  return std::string(closedFrom ? "[" : "(") + endText(from) + ", " + endText(to) +
-         (closedTo ? "]" : ")");
+// A number or an infinite end (-∞, +∞).
+std::string endText(double v, const Exact& exact = std::nullopt) {
+  if (std::isinf(v)) return v < 0 ? "-∞" : "+∞";
+  return number(v, exact);
+}
+
+std::string interval(double from, double to, bool closedFrom, bool closedTo,
+                     const ExactEnds& exact = {}) {
+  return std::string(closedFrom ? "[" : "(") + endText(from, exact.from) + ", " +
+         endText(to, exact.to) + (closedTo ? "]" : ")");
 }
 
 // One interval as a condition on X; empty for the whole line.
-std::string condition(const DomainInterval& i) {
+std::string condition(const DomainInterval& i, const ExactEnds& exact) {
   const bool left = std::isfinite(i.from), right = std::isfinite(i.to);
-  if (left && right && i.from == i.to) return "X = " + number(i.from);
-  const std::string lower = left ? number(i.from) + (i.fromClosed ? " ≤ " : " < ") : "";
-  const std::string upper = right ? (i.toClosed ? " ≤ " : " < ") + number(i.to) : "";
+  const std::string from = number(i.from, exact.from), to = number(i.to, exact.to);
+  if (left && right && i.from == i.to) return "X = " + from;
+  const std::string lower = left ? from + (i.fromClosed ? " ≤ " : " < ") : "";
+  const std::string upper = right ? (i.toClosed ? " ≤ " : " < ") + to : "";
   if (left && right) return lower + "X" + upper;
-  if (left) return std::string("X") + (i.fromClosed ? " ≥ " : " > ") + number(i.from);
+  if (left) return std::string("X") + (i.fromClosed ? " ≥ " : " > ") + from;
   if (right) return "X" + upper;
   return "";
 }
@@ -114,11 +133,12 @@ std::string condition(const DomainInterval& i) {
 // The natural domain as a student writes it: as at most two conditions
 // («X ≠ 2», «X > 0 ∧ X ≠ 1», «X ≤ -2 ∨ X ≥ 2», «ℝ»), otherwise as a union
 // of intervals.
-std::string naturalDomainText(const NaturalDomain& d) {
+std::string naturalDomainText(const NaturalDomain& d, const std::vector<ExactEnds>& exact) {
   const std::vector<DomainInterval>& all = d.intervals;
+  auto ends = [&](std::size_t i) { return i < exact.size() ? exact[i] : ExactEnds{}; };
   std::vector<std::string> pieces;
-  for (const DomainInterval& i : all)
-    pieces.push_back(interval(i.from, i.to, i.fromClosed, i.toClosed));
+  for (std::size_t i = 0; i < all.size(); ++i)
+    pieces.push_back(interval(all[i].from, all[i].to, all[i].fromClosed, all[i].toClosed, ends(i)));
   auto joined = [](const std::vector<std::string>& items, const char* by) {
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) text += (i ? by : "") + items[i];
@@ -133,23 +153,25 @@ std::string naturalDomainText(const NaturalDomain& d) {
   if (pointGaps) {
     const DomainInterval hull{all.front().from, all.back().to, all.front().fromClosed,
                               all.back().toClosed};
-    if (const std::string c = condition(hull); !c.empty()) conditions.push_back(c);
+    if (const std::string c = condition(hull, {ends(0).from, ends(all.size() - 1).to}); !c.empty())
+      conditions.push_back(c);
     for (std::size_t i = 0; i + 1 < all.size(); ++i)
-      conditions.push_back("X ≠ " + number(all[i].to));
+      conditions.push_back("X ≠ " + number(all[i].to, ends(i).to));
     if (conditions.empty()) return kReals;
     if (conditions.size() <= 2) return joined(conditions, " ∧ ");
   }
-  if (all.size() == 2) return condition(all[0]) + " ∨ " + condition(all[1]);
+  if (all.size() == 2) return condition(all[0], ends(0)) + " ∨ " + condition(all[1], ends(1));
   return joined(pieces, " ∪ ");
 }
 
-std::string point(double x, double y) {
-  return "(" + number(x) + ", " + number(y) + ")";
+std::string point(double x, double y, const ExactPoint& exact = {}) {
+  return "(" + number(x, exact.x) + ", " + number(y, exact.y) + ")";
 }
 
-std::string extremumText(const Extremum& e) {
+std::string extremumText(const Extremum& e, const ExactPoint& exact) {
   if (e.to) {
-    const std::string where = "f = " + number(e.y) + " in " + interval(e.x, *e.to, true, true);
+    const std::string where =
+        "f = " + number(e.y, exact.y) + " in " + interval(e.x, *e.to, true, true, {exact.x, {}});
     if (e.kind == ExtremumKind::Plateau) return kConstant + where;
     return (e.maximum ? kMaximum : kMinimum) + where + (e.absolute ? kAbsolute : "");
   }
@@ -157,19 +179,25 @@ std::string extremumText(const Extremum& e) {
                      : e.point == PointKind::Cusp ? kCusp
                      : e.point == PointKind::End  ? kEnd
                                                   : "";
-  return (e.maximum ? kMaximum : kMinimum) + point(e.x, e.y) + (e.absolute ? kAbsolute : "") + kind;
+  return (e.maximum ? kMaximum : kMinimum) + point(e.x, e.y, exact) +
+         (e.absolute ? kAbsolute : "") + kind;
 }
 
 // «lim X→0+ f = -∞», «lim X→+∞ f non esiste».
-std::string limitText(const Limit& l) {
+std::string limitText(const Limit& l, const ExactLimit& exact) {
   std::string text = "lim X→";
   if (l.place == LimitPlace::MinusInfinity) text += "-∞";
   if (l.place == LimitPlace::PlusInfinity) text += "+∞";
-  if (l.place == LimitPlace::Point) text += number(l.at) + (l.side < 0 ? "-" : "+");
+  if (l.place == LimitPlace::Point) {
+    // «X→π/2-» («≈ 1.5708» follows): the side's mark stays by the point.
+    const std::string at = exact.at ? exact.at->report : number(l.at);
+    text += at + (l.side < 0 ? "-" : "+");
+    if (at != number(l.at)) text += std::string(" (") + kNear + number(l.at) + ")";
+  }
   text += " f";
   switch (l.kind) {
     case LimitKind::Number:
-      return text + " = " + number(l.value);
+      return text + " = " + number(l.value, exact.value);
     case LimitKind::PlusInfinity:
       return text + " = +∞";
     case LimitKind::MinusInfinity:
@@ -236,6 +264,23 @@ bool closedDomainEnd(const StudyResult& s, double x) {
     }
   }
   return false;
+}
+
+std::string lineText(double m, double q);
+
+// The line in its exact form, then «≈» and the decimal one, where the exact
+// form says more.
+std::string lineText(const Asymptote& a, const std::optional<ExactLine>& exact) {
+  const std::string decimal = lineText(a.slope, a.intercept);
+  if (!exact || !exact->slope || !exact->intercept) return decimal;
+  const std::string& m = exact->slope->report;
+  const std::string& q = exact->intercept->report;
+  std::string text = "Y = ";
+  text += m == "1"    ? "X"
+          : m == "-1" ? "-X"
+                      : (m.find_first_of("+-", 1) != std::string::npos ? "(" + m + ")" : m) + "·X";
+  if (q != "0") text += q[0] == '-' ? " - " + q.substr(1) : " + " + q;
+  return text == decimal ? decimal : text + kAbout + decimal.substr(4);
 }
 
 std::string lineText(double m, double q) {
@@ -346,10 +391,48 @@ std::string jsonNaturalDomain(const NaturalDomain& d) {
 
 // [{"at": number|"-inf"|"+inf", "side": "left"|"right"|null,
 //   "value": number|"+inf"|"-inf"|"none"|"unknown"}]
-std::string jsonLimits(const std::vector<Limit>& all) {
+std::string jsonExact(const Exact& e) {
+  return e ? jsonString(e->text) : "null";
+}
+
+std::string jsonExacts(const std::vector<Exact>& all) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < all.size(); ++i) out += (i ? ", " : "") + jsonExact(all[i]);
+  return out + "]";
+}
+
+// An end of the domain: "-inf", "+inf", its exact text or null.
+std::string jsonExactEnd(double v, const Exact& e) {
+  if (std::isinf(v)) return v < 0 ? "\"-inf\"" : "\"+inf\"";
+  return jsonExact(e);
+}
+
+// [{"from": text|"-inf"|null, "to": text|"+inf"|null}], parallel to the intervals.
+std::string jsonNaturalDomainExact(const NaturalDomain& d, const std::vector<ExactEnds>& exact) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < d.intervals.size(); ++i) {
+    const ExactEnds ends = i < exact.size() ? exact[i] : ExactEnds{};
+    out += (i ? ", " : "") + std::string("{\"from\": ") +
+           jsonExactEnd(d.intervals[i].from, ends.from) +
+           ", \"to\": " + jsonExactEnd(d.intervals[i].to, ends.to) + "}";
+  }
+  return out + "]";
+}
+
+// Beside "at" and "value": the exact texts, "-inf"/"+inf" where those are
+// infinite, null where there is none.
+std::string jsonLimits(const std::vector<Limit>& all, const std::vector<ExactLimit>& exact) {
   std::string out = "[";
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Limit& l = all[i];
+    const ExactLimit e = i < exact.size() ? exact[i] : ExactLimit{};
+    const std::string atExact = l.place == LimitPlace::MinusInfinity  ? "\"-inf\""
+                                : l.place == LimitPlace::PlusInfinity ? "\"+inf\""
+                                                                      : jsonExact(e.at);
+    std::string valueExact = "null";
+    if (l.kind == LimitKind::Number) valueExact = jsonExact(e.value);
+    if (l.kind == LimitKind::PlusInfinity) valueExact = "\"+inf\"";
+    if (l.kind == LimitKind::MinusInfinity) valueExact = "\"-inf\"";
     const std::string at = l.place == LimitPlace::MinusInfinity  ? "\"-inf\""
                            : l.place == LimitPlace::PlusInfinity ? "\"+inf\""
                                                                  : jsonNumber(l.at);
@@ -362,7 +445,8 @@ std::string jsonLimits(const std::vector<Limit>& all) {
     if (l.kind == LimitKind::MinusInfinity) value = "\"-inf\"";
     if (l.kind == LimitKind::None) value = "\"none\"";
     out += (i ? ", " : "") + std::string("{\"at\": ") + at + ", \"side\": " + side +
-           ", \"value\": " + value + "}";
+           ", \"value\": " + value + ", \"at_exact\": " + atExact +
+           ", \"value_exact\": " + valueExact + "}";
   }
   return out + "]";
 }
@@ -416,10 +500,24 @@ std::string jsonOptional(const std::optional<double>& v) {
   return v ? jsonNumber(*v) : "null";
 }
 
-std::string jsonLine(const std::optional<Asymptote>& a) {
+std::string jsonLine(const std::optional<Asymptote>& a, const std::optional<ExactLine>& exact) {
   if (!a) return "null";
+  const ExactLine e = exact ? *exact : ExactLine{};
   return "{\"slope\": " + jsonNumber(a->slope) + ", \"intercept\": " + jsonNumber(a->intercept) +
-         "}";
+         ", \"slope_exact\": " + jsonExact(e.slope) +
+         ", \"intercept_exact\": " + jsonExact(e.intercept) + "}";
+}
+
+Exact exactAt(const std::vector<Exact>& all, std::size_t i) {
+  return i < all.size() ? all[i] : std::nullopt;
+}
+
+// «zeri con k intero: X = 3π/4 + kπ»
+void families(Report& r, const char* what, const std::vector<ExactText>& all) {
+  if (all.empty()) return;
+  std::vector<std::string> items;
+  for (const ExactText& f : all) items.push_back("X = " + f.report);
+  r.line(nullptr, std::string(what) + kFamilies + list(items));
 }
 
 // The range as a union of intervals, «ℝ» for the whole line.
@@ -430,8 +528,9 @@ std::string rangeText(const StudyResult& s) {
   if (all.size() == 1 && std::isinf(all[0].from.value) && std::isinf(all[0].to.value))
     text = kReals;
   for (std::size_t i = 0; text != kReals && i < all.size(); ++i)
-    text += (i ? " ∪ " : "") +
-            interval(all[i].from.value, all[i].to.value, all[i].from.closed, all[i].to.closed);
+    text += (i ? " ∪ " : "") + interval(all[i].from.value, all[i].to.value, all[i].from.closed,
+                                        all[i].to.closed,
+                                        ExactEnds{all[i].from.exact, all[i].to.exact});
   return text + (s.range->over == RangeOver::Interval ? kRangeWithin : "");
 }
 
@@ -439,7 +538,7 @@ std::string rangeText(const StudyResult& s) {
 // and beside it [{"from": text|null, "to": text|null}].
 std::string jsonRange(const StudyRange& range, bool exact) {
   std::string out = "[";
-  auto text = [](const RangeEnd& e) { return e.exact ? jsonString(*e.exact) : "null"; };
+  auto text = [](const RangeEnd& e) { return e.exact ? jsonString(e.exact->text) : "null"; };
   for (std::size_t i = 0; i < range.intervals.size(); ++i) {
     const RangeInterval& r = range.intervals[i];
     out += i ? ", " : "";
@@ -458,6 +557,12 @@ std::string jsonRange(const StudyRange& range, bool exact) {
 }  // namespace
 
 std::string studyReport(const StudyResult& s) {
+  // A sign table's point as students write it: its exact form alone where
+  // it has one, else the decimal.
+  const PointText tablePoint = [&s](double x) {
+    const Exact exact = exactTextOf(s, x);
+    return exact ? exact->report : number(x);
+  };
   Report r;
   // Where a minus stands before the base of a power, the title shows the
   // parentheses the reading puts there, and says why.
@@ -465,19 +570,23 @@ std::string studyReport(const StudyResult& s) {
   r.text = kTitle + asRead + "\n";
   if (asRead != s.function) r.text += std::string(kAsReadNote) + "\n";
   r.text += "\n";
-  r.line(kDomain,
-         s.naturalDomain.intervals.empty() ? kEmptyDomain : naturalDomainText(s.naturalDomain));
+  r.line(kDomain, s.naturalDomain.intervals.empty()
+                      ? kEmptyDomain
+                      : naturalDomainText(s.naturalDomain, s.naturalDomainExact));
   r.line(kStudyInterval, interval(s.from, s.to, true, true));
   if (!s.naturalDomain.intervals.empty() && !s.naturalDomain.withinInterval)
     r.line(nullptr, kDomainWithin + (s.domain.empty() ? kNoPoint : intervals(s.domain)));
   if (!s.naturalDomain.intervals.empty()) r.line(kRange, rangeText(s));
   r.line(kParity, s.parity == Parity::Even ? kEven : s.parity == Parity::Odd ? kOdd : kNeither);
   if (s.periodReport) r.line(kPeriod, *s.periodReport);
-  r.line(kIntersections, kYAxis + (s.yIntercept ? "f(0) = " + number(*s.yIntercept)
-                                                : std::string(kNoIntersection)));
+  r.line(kIntersections,
+         kYAxis + (s.yIntercept ? "f(0) = " + number(*s.yIntercept, s.yInterceptExact)
+                                : std::string(kNoIntersection)));
   std::vector<std::string> zeros;
-  for (double z : s.zeros) zeros.push_back("X = " + number(z));
+  for (std::size_t i = 0; i < s.zeros.size(); ++i)
+    zeros.push_back("X = " + number(s.zeros[i], exactAt(s.zerosExact, i)));
   r.line(nullptr, kZeros + list(zeros));
+  families(r, kZeroFamilies, s.families.zeros);
   std::vector<std::string> positive, negative;
   for (const SignInterval& i : s.sign)
     (i.positive ? positive : negative)
@@ -488,55 +597,71 @@ std::string studyReport(const StudyResult& s) {
   for (std::size_t i = 0; i < s.verticalAsymptotes.size(); ++i) {
     const AsymptoteSide side =
         i < s.verticalSides.size() ? s.verticalSides[i] : AsymptoteSide::Both;
-    vertical.push_back("X = " + number(s.verticalAsymptotes[i]) +
+    vertical.push_back("X = " + number(s.verticalAsymptotes[i], exactAt(s.verticalExact, i)) +
                        (side == AsymptoteSide::Left    ? kFromLeft
                         : side == AsymptoteSide::Right ? kFromRight
                                                        : ""));
   }
   r.line(kAsymptotes, kVertical + list(vertical));
-  auto horizontal = [](const std::optional<double>& y) -> std::optional<std::string> {
+  auto horizontal = [](const std::optional<double>& y,
+                       const Exact& exact) -> std::optional<std::string> {
     if (!y) return std::nullopt;
-    return "Y = " + number(*y);
+    return "Y = " + number(*y, exact);
   };
-  auto oblique = [](const std::optional<Asymptote>& a) -> std::optional<std::string> {
+  auto oblique = [](const std::optional<Asymptote>& a,
+                    const std::optional<ExactLine>& exact) -> std::optional<std::string> {
     if (!a) return std::nullopt;
-    return lineText(a->slope, a->intercept);
+    return lineText(*a, exact);
   };
-  r.line(nullptr, kHorizontal + sides(horizontal(s.horizontalLeft), horizontal(s.horizontalRight)));
-  r.line(nullptr, kOblique + sides(oblique(s.obliqueLeft), oblique(s.obliqueRight)));
+  r.line(nullptr, kHorizontal + sides(horizontal(s.horizontalLeft, s.horizontalLeftExact),
+                                      horizontal(s.horizontalRight, s.horizontalRightExact)));
+  r.line(nullptr, kOblique + sides(oblique(s.obliqueLeft, s.obliqueLeftExact),
+                                   oblique(s.obliqueRight, s.obliqueRightExact)));
   for (std::size_t i = 0; i < s.limits.size(); ++i)
-    r.line(i == 0 ? kLimits : nullptr, limitText(s.limits[i]));
+    r.line(i == 0 ? kLimits : nullptr,
+           limitText(s.limits[i], i < s.limitsExact.size() ? s.limitsExact[i] : ExactLimit{}));
   std::vector<std::string> gaps;
-  for (const Discontinuity& d : s.discontinuities)
-    gaps.push_back("X = " + number(d.x) + " " + discontinuityKind(d.kind));
+  for (std::size_t i = 0; i < s.discontinuities.size(); ++i)
+    gaps.push_back("X = " + number(s.discontinuities[i].x, exactAt(s.discontinuitiesExact, i)) +
+                   " " + discontinuityKind(s.discontinuities[i].kind));
   r.line(kDiscontinuities, list(gaps, kNoIntersection));
 
   r.line(kFirst, s.derivative ? "f'(X) = " + *s.derivative : std::string(kNoDerivative));
   std::vector<std::pair<double, std::string>> points;
-  for (const Extremum& e : s.extrema) points.push_back({e.x, extremumText(e)});
+  for (std::size_t i = 0; i < s.extrema.size(); ++i)
+    points.push_back(
+        {s.extrema[i].x,
+         extremumText(s.extrema[i], i < s.extremaExact.size() ? s.extremaExact[i] : ExactPoint{})});
   for (const StudyPoint& p : s.stationaryNeither)
     points.push_back({p.x, kStationary + point(p.x, p.y)});
   std::sort(points.begin(), points.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [x, text] : points) r.line(nullptr, text);
+  families(r, kExtremumFamilies, s.families.extrema);
   if (s.derivative) {
     r.line(nullptr, kIncreasing + intervals(s.increasing));
     r.line(nullptr, kDecreasing + intervals(s.decreasing));
-    r.rows(
-        signTableRows(firstDerivativeSigns(s), kFirstSigns, kHeadingWidth, kReportWidth, number));
+    r.rows(signTableRows(firstDerivativeSigns(s), kFirstSigns, kHeadingWidth, kReportWidth,
+                         tablePoint));
   }
   r.line(kSecond,
          s.secondDerivative ? "f''(X) = " + *s.secondDerivative : std::string(kNoDerivative));
   if (s.secondDerivative) {
-    for (const StudyPoint& p : s.inflections)
-      r.line(nullptr, kInflection + point(p.x, p.y) +
-                          (p.tangent == Tangent::Horizontal ? kHorizontalTangent
-                           : p.tangent == Tangent::Vertical ? kVerticalTangent
-                                                            : kObliqueTangent));
+    for (std::size_t i = 0; i < s.inflections.size(); ++i) {
+      const StudyPoint& p = s.inflections[i];
+      r.line(nullptr,
+             kInflection +
+                 point(p.x, p.y,
+                       i < s.inflectionsExact.size() ? s.inflectionsExact[i] : ExactPoint{}) +
+                 (p.tangent == Tangent::Horizontal ? kHorizontalTangent
+                  : p.tangent == Tangent::Vertical ? kVerticalTangent
+                                                   : kObliqueTangent));
+    }
+    families(r, kInflectionFamilies, s.families.inflections);
     r.line(nullptr, kConvex + intervals(s.convex));
     r.line(nullptr, kConcave + intervals(s.concave));
-    r.rows(
-        signTableRows(secondDerivativeSigns(s), kSecondSigns, kHeadingWidth, kReportWidth, number));
+    r.rows(signTableRows(secondDerivativeSigns(s), kSecondSigns, kHeadingWidth, kReportWidth,
+                         tablePoint));
   }
   r.text += "\n";
   for (const std::string& n : s.notes) r.text += kNote + n + "\n";
@@ -553,10 +678,14 @@ std::string studyJson(const StudyResult& s) {
   j += ", \"natural_domain\": " + jsonNaturalDomain(s.naturalDomain);
   j += ", \"natural_domain_within_interval\": ";
   j += s.naturalDomain.withinInterval ? "true" : "false";
+  j += ", \"natural_domain_exact\": " +
+       jsonNaturalDomainExact(s.naturalDomain, s.naturalDomainExact);
   j += ", \"parity\": ";
   j += s.parity == Parity::Even ? "\"even\"" : s.parity == Parity::Odd ? "\"odd\"" : "\"none\"";
   j += ", \"y_intercept\": " + jsonOptional(s.yIntercept);
+  j += ", \"y_intercept_exact\": " + jsonExact(s.yInterceptExact);
   j += ", \"zeros\": " + jsonNumbers(s.zeros);
+  j += ", \"zeros_exact\": " + jsonExacts(s.zerosExact);
   j += ", \"sign\": [";
   for (std::size_t i = 0; i < s.sign.size(); ++i)
     j += (i ? ", " : "") + std::string("{\"from\": ") + jsonNumber(s.sign[i].from) +
@@ -570,15 +699,19 @@ std::string studyJson(const StudyResult& s) {
                                        : s.verticalSides[i] == AsymptoteSide::Right ? "\"right\""
                                                                                     : "\"both\"");
   j += "]";
+  j += ", \"vertical_asymptotes_exact\": " + jsonExacts(s.verticalExact);
   j += ", \"horizontal_asymptotes\": {\"left\": " + jsonOptional(s.horizontalLeft) +
        ", \"right\": " + jsonOptional(s.horizontalRight) + "}";
-  j += ", \"oblique_asymptotes\": {\"left\": " + jsonLine(s.obliqueLeft) +
-       ", \"right\": " + jsonLine(s.obliqueRight) + "}";
-  j += ", \"limits\": " + jsonLimits(s.limits);
+  j += ", \"horizontal_asymptotes_exact\": {\"left\": " + jsonExact(s.horizontalLeftExact) +
+       ", \"right\": " + jsonExact(s.horizontalRightExact) + "}";
+  j += ", \"oblique_asymptotes\": {\"left\": " + jsonLine(s.obliqueLeft, s.obliqueLeftExact) +
+       ", \"right\": " + jsonLine(s.obliqueRight, s.obliqueRightExact) + "}";
+  j += ", \"limits\": " + jsonLimits(s.limits, s.limitsExact);
   j += ", \"discontinuities\": [";
   for (std::size_t i = 0; i < s.discontinuities.size(); ++i)
     j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(s.discontinuities[i].x) +
-         ", \"kind\": " + jsonDiscontinuity(s.discontinuities[i].kind) + "}";
+         ", \"kind\": " + jsonDiscontinuity(s.discontinuities[i].kind) +
+         ", \"x_exact\": " + jsonExact(exactAt(s.discontinuitiesExact, i)) + "}";
   j += "]";
   j += ", \"derivative\": " + (s.derivative ? jsonString(*s.derivative) : "null");
   j +=
@@ -590,7 +723,10 @@ std::string studyJson(const StudyResult& s) {
          ", \"y\": " + jsonNumber(e.y) + ", \"kind\": " + jsonKind(e) +
          ", \"absolute\": " + (e.absolute ? "true" : "false") +
          ", \"point\": " + jsonPoint(e.point) +
-         (e.to ? ", \"to\": " + jsonNumber(*e.to) : std::string()) + "}";
+         (e.to ? ", \"to\": " + jsonNumber(*e.to) : std::string()) +
+         ", \"x_exact\": " + jsonExact(i < s.extremaExact.size() ? s.extremaExact[i].x : Exact{}) +
+         ", \"y_exact\": " + jsonExact(i < s.extremaExact.size() ? s.extremaExact[i].y : Exact{}) +
+         "}";
   }
   j += "]";
   j += ", \"increasing\": " + jsonIntervals(s.increasing);
@@ -599,7 +735,10 @@ std::string studyJson(const StudyResult& s) {
   for (std::size_t i = 0; i < s.inflections.size(); ++i)
     j += (i ? ", " : "") + std::string("{\"x\": ") + jsonNumber(s.inflections[i].x) +
          ", \"y\": " + jsonNumber(s.inflections[i].y) +
-         ", \"tangent\": " + jsonTangent(s.inflections[i].tangent) + "}";
+         ", \"tangent\": " + jsonTangent(s.inflections[i].tangent) + ", \"x_exact\": " +
+         jsonExact(i < s.inflectionsExact.size() ? s.inflectionsExact[i].x : Exact{}) +
+         ", \"y_exact\": " +
+         jsonExact(i < s.inflectionsExact.size() ? s.inflectionsExact[i].y : Exact{}) + "}";
   j += "]";
   j += ", \"convex\": " + jsonIntervals(s.convex);
   j += ", \"concave\": " + jsonIntervals(s.concave);

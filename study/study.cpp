@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "expr/expression_tree.h"
+#include "study/exact_study.h"
 #include "study/range.h"
 #include "study/roots.h"
 #include "study/study_function.h"
@@ -891,11 +892,16 @@ void secondDerivativeStep(const Reading& f, const Derivatives& d, StudyContext& 
     result.notes.push_back(note(kNoteInflections, result.inflections.size()));
 }
 
-// The time note; a function without values has no derivative to write
+// The time note, the range and the period, the exact values and the
+// range's exact ends; a function without values has no derivative to write
 // either, and the empty domain says all there is.
-void closingNotes(const StudyContext& c, const SymbolicTexts& symbolic, StudyResult& result) {
+void closingNotes(const ExpressionTree& tree, const SymbolicTexts& symbolic,
+                  std::chrono::steady_clock::time_point started, const StudyContext& c,
+                  StudyResult& result) {
   if (c.deadline.passed()) result.notes.push_back(kNoteTime);
   addRangeAndPeriod(result, symbolic, c.deadline.passed());
+  addExactValues(tree, result, started, symbolic.periodText);
+  addRangeExactEnds(result);
   // A function without values has no derivative to write either; the empty
   // domain says all there is.
   if (result.domain.empty()) result.notes.clear();
@@ -928,6 +934,6 @@ bool studyText(const std::string& text, double from, double to, StudyResult& res
   asymptotesStep(f, c, result);
   firstDerivativeStep(f, d, c, result);
   secondDerivativeStep(f, d, c, result);
-  closingNotes(c, symbolic, result);
+  closingNotes(read.tree, symbolic, started, c, result);
   return true;
 }

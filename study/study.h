@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "expr/natural_domain.h"
+#include "study/exact_texts.h"
 #include "study/limits.h"
 #include "study/range.h"
 
@@ -77,6 +78,26 @@ struct Asymptote {
 
 enum class Parity { Even, Odd, None };
 
+// Exact forms beside the numbers of a point, a limit, an oblique line and
+// a domain interval's ends (none for an infinite end).
+struct ExactPoint {
+  std::optional<ExactText> x, y;
+};
+struct ExactLimit {
+  std::optional<ExactText> at, value;
+};
+struct ExactLine {
+  std::optional<ExactText> slope, intercept;
+};
+struct ExactEnds {
+  std::optional<ExactText> from, to;
+};
+
+// Points of a periodic function as x0 + kT («π/4 + kπ»).
+struct PointFamilies {
+  std::vector<ExactText> zeros, extrema, inflections;
+};
+
 struct StudyResult {
   std::string function;
   double from = 0, to = 0;
@@ -105,6 +126,19 @@ struct StudyResult {
   std::optional<std::string> periodExact, periodReport;
   // The range (study/range.h); none where it could not be decided.
   std::optional<StudyRange> range;
+  // The exact forms of the numbers above, where there are (exact_study.h),
+  // each list parallel to the list of the same name.
+  std::vector<std::optional<ExactText>> zerosExact;
+  std::optional<ExactText> yInterceptExact, horizontalLeftExact, horizontalRightExact;
+  std::optional<ExactLine> obliqueLeftExact, obliqueRightExact;
+  std::vector<std::optional<ExactText>> verticalExact;  // verticalAsymptotes
+  std::vector<ExactLimit> limitsExact;
+  std::vector<std::optional<ExactText>> discontinuitiesExact;
+  std::vector<ExactPoint> extremaExact, inflectionsExact;
+  std::vector<ExactEnds> naturalDomainExact;  // naturalDomain.intervals
+  PointFamilies families;
+  // Every number recognised, with the double it stands for.
+  std::vector<std::pair<double, ExactText>> exactNumbers;
 };
 
 // At most this many points of one kind are listed; a note says so.

@@ -40,7 +40,7 @@ TEST(StudyCommand, ReportsTheWholeStudyOfTheCubic) {
   for (const char* line :
        {"Dominio           ℝ\n", "Intervallo        [-10, 10]\n",
         "                  dominio nell'intervallo: [-10, 10]\n", "Simmetria         dispari\n",
-        "zeri: X = -1.73205, X = 0, X = 1.73205\n", "f'(X) = 3*X^2-3\n",
+        "zeri: X = -√3 ≈ -1.73205, X = 0, X = √3 ≈ 1.73205\n", "f'(X) = 3*X^2-3\n",
         "massimo relativo (-1, 2)\n", "minimo relativo (1, -2)\n", "f''(X) = 6*X\n",
         "flesso (0, 0) a tangente obliqua\n", "crescente in [-10, -1], [1, 10]\n",
         "decrescente in [-1, 1]\n", "Studio fatto sull'intervallo [-10, 10]"})
@@ -59,7 +59,9 @@ TEST(StudyCommand, WritesTheNaturalDomainAsAStudentDoes) {
       {"LN(X*(X-1)*(X-2))", "Dominio           0 < X < 1 ∨ X > 2\n"},
       {"1/(X^3-X)", "Dominio           (-∞, -1) ∪ (-1, 0) ∪ (0, 1) ∪ (1, +∞)\n"},
       {"LN(0-X^2)", "Dominio           vuoto: la funzione non ha valori\n"},
-      {"TAN(X)", "Dominio           [-2, -1.5708) ∪ (-1.5708, 1.5708) ∪ (1.5708, 2]\n"},
+      {"TAN(X)",
+       "Dominio           [-2, -π/2 ≈ -1.5708) ∪ (-π/2 ≈ -1.5708, π/2 ≈ 1.5708) ∪ (π/2 ≈ 1.5708, "
+       "2]\n"},
   };
   for (const auto& [function, line] : cases) {
     const CommandOutcome out = study({function, "--from", "-2", "--to", "2"});
@@ -95,10 +97,13 @@ TEST(StudyCommand, ReportsLimitsSidesAndDiscontinuities) {
   const CommandOutcome json = study({"ESP(1/X)", "--json"});
   for (const char* part :
        {"\"vertical_asymptotes\": [0], \"vertical_asymptotes_side\": [\"right\"]",
-        "\"limits\": [{\"at\": \"-inf\", \"side\": null, \"value\": 1}, {\"at\": 0, \"side\": "
-        "\"left\", \"value\": 0}, {\"at\": 0, \"side\": \"right\", \"value\": \"+inf\"}, "
-        "{\"at\": \"+inf\", \"side\": null, \"value\": 1}]",
-        "\"discontinuities\": [{\"x\": 0, \"kind\": \"infinite\"}]"})
+        "\"limits\": [{\"at\": \"-inf\", \"side\": null, \"value\": 1, \"at_exact\": \"-inf\", "
+        "\"value_exact\": \"1\"}, {\"at\": 0, \"side\": \"left\", \"value\": 0, \"at_exact\": "
+        "\"0\", \"value_exact\": \"0\"}, {\"at\": 0, \"side\": \"right\", \"value\": \"+inf\", "
+        "\"at_exact\": \"0\", \"value_exact\": \"+inf\"}, {\"at\": \"+inf\", \"side\": null, "
+        "\"value\": 1, \"at_exact\": \"+inf\", \"value_exact\": \"1\"}]",
+        "\"discontinuities\": [{\"x\": 0, \"kind\": \"infinite\", \"x_exact\": \"0\"}]",
+        "\"vertical_asymptotes_exact\": [\"0\"]"})
     EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
   const std::pair<const char*, const char*> kinds[] = {{"SIN(X)/X", "X = 0 eliminabile"},
                                                        {"ARCTAN(1/X)", "X = 0 salto"},
@@ -108,6 +113,47 @@ TEST(StudyCommand, ReportsLimitsSidesAndDiscontinuities) {
     const CommandOutcome k = study({function});
     EXPECT_NE(k.out.find(text), std::string::npos) << function << "\n" << k.out;
   }
+}
+
+// The exact forms beside the decimals, worked out by hand: f' of
+// (X^2-1)/(X-2) is (X^2-4X+1)/(X-2)^2, zero at 2±√3, where f is 4±2√3; the
+// asymptote Y = X+2; LN(X)/X has its maximum at (e, 1/e). SIN(X)*LN(X) has
+// none for its extrema.
+TEST(StudyCommand, WritesTheExactValuesBesideTheDecimals) {
+  const CommandOutcome out = study({"(X^2-1)/(X-2)"});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  for (const char* line : {"massimo relativo (2-√3 ≈ 0.267949, 4-2√3 ≈ 0.535898)\n",
+                           "minimo relativo (2+√3 ≈ 3.73205, 4+2√3 ≈ 7.4641)\n",
+                           "asse Y: f(0) = 1/2 ≈ 0.5\n", "obliqui: Y = X + 2 per X → ±∞\n"})
+    EXPECT_NE(out.out.find(line), std::string::npos) << line << "\n" << out.out;
+  const CommandOutcome json = study({"(X^2-1)/(X-2)", "--json"});
+  for (const char* part :
+       {"\"x_exact\": \"2-sqrt(3)\", \"y_exact\": \"4-2*sqrt(3)\"}",
+        "\"x_exact\": \"2+sqrt(3)\", \"y_exact\": \"4+2*sqrt(3)\"}",
+        "\"zeros_exact\": [\"-1\", \"1\"]", "\"y_intercept_exact\": \"1/2\"",
+        "\"vertical_asymptotes_exact\": [\"2\"]",
+        "\"slope_exact\": \"1\", \"intercept_exact\": \"2\"",
+        "\"natural_domain_exact\": [{\"from\": \"-inf\", \"to\": \"2\"}, {\"from\": \"2\", \"to\": "
+        "\"+inf\"}]",
+        "\"horizontal_asymptotes_exact\": {\"left\": null, \"right\": null}"})
+    EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
+  const CommandOutcome e = study({"LN(X)/X", "--json"});
+  EXPECT_NE(e.out.find("\"x_exact\": \"e\", \"y_exact\": \"1/e\"}"), std::string::npos) << e.out;
+  const CommandOutcome ends = study({"LN(X)/(X-1)", "--json"});
+  EXPECT_NE(ends.out.find("\"natural_domain_exact\": [{\"from\": \"0\", \"to\": \"1\"}, "
+                          "{\"from\": \"1\", \"to\": \"+inf\"}]"),
+            std::string::npos)
+      << ends.out;
+  const CommandOutcome none = study({"SIN(X)*LN(X)", "--json", "--from", "0", "--to", "10"});
+  const std::size_t extrema = none.out.find("\"extrema\": [");
+  const std::size_t after = none.out.find("\"increasing\"");
+  ASSERT_NE(extrema, std::string::npos);
+  const std::string list = none.out.substr(extrema, after - extrema);
+  EXPECT_EQ(list.find("_exact\": \""), std::string::npos) << list;
+  EXPECT_NE(list.find("\"x_exact\": null, \"y_exact\": null"), std::string::npos) << list;
+  EXPECT_NE(none.out.find("\"zeros_exact\": [\"1\", \"pi\", \"2*pi\", \"3*pi\"]"),
+            std::string::npos)
+      << none.out;
 }
 
 TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
@@ -120,13 +166,18 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
                         "domain",
                         "natural_domain",
                         "natural_domain_within_interval",
+                        "natural_domain_exact",
                         "parity",
                         "y_intercept",
+                        "y_intercept_exact",
                         "zeros",
+                        "zeros_exact",
                         "sign",
                         "vertical_asymptotes",
                         "vertical_asymptotes_side",
+                        "vertical_asymptotes_exact",
                         "horizontal_asymptotes",
+                        "horizontal_asymptotes_exact",
                         "oblique_asymptotes",
                         "limits",
                         "discontinuities",
@@ -155,8 +206,9 @@ TEST(StudyCommand, JsonHasExactlyTheKeysInOrder) {
       0u);
   // f(3) = 18 is above the maximum; f(-2) = -2 equals the minimum.
   EXPECT_NE(out.out.find("\"extrema\": [{\"x\": -1, \"y\": 2, \"kind\": \"max\", \"absolute\": "
-                         "false, \"point\": \"stationary\"}, {\"x\": 1, \"y\": -2, \"kind\": "
-                         "\"min\", \"absolute\": true, \"point\": \"stationary\"}]"),
+                         "false, \"point\": \"stationary\", \"x_exact\": \"-1\", \"y_exact\": "
+                         "\"2\"}, {\"x\": 1, \"y\": -2, \"kind\": \"min\", \"absolute\": true, "
+                         "\"point\": \"stationary\", \"x_exact\": \"1\", \"y_exact\": \"-2\"}]"),
             std::string::npos)
       << out.out;
   EXPECT_EQ(out.out.back(), '\n');
@@ -439,7 +491,7 @@ TEST(StudyCommand, JsonHasTheRangeAndThePeriodWorkedOutByHand) {
        "none",
        {-inf, 4 - 2 * std::sqrt(3.0), 4 + 2 * std::sqrt(3.0), inf},
        {"false", "true", "true", "false"},
-       {"-inf", "none", "none", "+inf"}},
+       {"-inf", "4-2*sqrt(3)", "4+2*sqrt(3)", "+inf"}},
       // ±√2 at π/4 + kπ; period 2π.
       {{"SIN(X)+COS(X)"},
        "domain",
@@ -447,7 +499,7 @@ TEST(StudyCommand, JsonHasTheRangeAndThePeriodWorkedOutByHand) {
        "2*pi",
        {-std::sqrt(2.0), std::sqrt(2.0)},
        {"true", "true"},
-       {"none", "none"}},
+       {"-sqrt(2)", "sqrt(2)"}},
       {{"TAN(X)"}, "domain", pi, "pi", {-inf, inf}, {"false", "false"}, {"-inf", "+inf"}},
       {{"X*ESP(-X)"},
        "domain",
@@ -455,7 +507,7 @@ TEST(StudyCommand, JsonHasTheRangeAndThePeriodWorkedOutByHand) {
        "none",
        {-inf, std::exp(-1.0)},
        {"false", "true"},
-       {"-inf", "none"}},
+       {"-inf", "1/e"}},
       {{"X^3-3*X", "--from", "-0.5", "--to", "0.5"},
        "interval",
        NAN,
@@ -495,9 +547,9 @@ TEST(StudyCommand, JsonHasTheRangeAndThePeriodWorkedOutByHand) {
 
 TEST(StudyCommand, ReportsTheRangeAndThePeriod) {
   const std::pair<std::vector<std::string>, std::vector<const char*>> cases[] = {
-      {{"(X^2-1)/(X-2)"}, {"\nImmagine          (-∞, 0.535898] ∪ [7.4641, +∞)\n"}},
+      {{"(X^2-1)/(X-2)"}, {"\nImmagine          (-∞, 4-2√3 ≈ 0.535898] ∪ [4+2√3 ≈ 7.4641, +∞)\n"}},
       {{"SIN(X)+COS(X)"},
-       {"\nImmagine          [-1.41421, 1.41421]\n",
+       {"\nImmagine          [-√2 ≈ -1.41421, √2 ≈ 1.41421]\n",
         "\nSimmetria         né pari né dispari\n"
         "Periodo           2π\n",
         "\nNota: la funzione è periodica: i punti sono elencati in [-10, 10]\n"}},

@@ -75,6 +75,24 @@ TEST(BoundedWork, AFailureOrAnUnknownWorkIsUnfinished) {
   EXPECT_EQ(unknown.output, "");
 }
 
+// Where the list of works to run is set, the others answer as unknown ones.
+TEST(BoundedWork, OnlyTheWorksNamedRunWhereTheyAreListed) {
+  ASSERT_EQ(setenv(kOnlyBoundedWorksVariable, "test-sleepy,test-echo", 1), 0);
+  const BoundedOutcome listed = runBoundedWork("test-echo", "a", 5000);
+  const BoundedOutcome first = runBoundedWork("test-sleepy", "0", 5000);
+  const BoundedOutcome other = runBoundedWork("test-failing", "", 5000);
+  ASSERT_EQ(setenv(kOnlyBoundedWorksVariable, "test-echoes", 1), 0);
+  const BoundedOutcome prefix = runBoundedWork("test-echo", "a", 5000);
+  ASSERT_EQ(unsetenv(kOnlyBoundedWorksVariable), 0);
+  EXPECT_TRUE(listed.finished);
+  EXPECT_EQ(listed.output, "aa");
+  EXPECT_TRUE(first.finished);
+  EXPECT_FALSE(other.finished);
+  EXPECT_EQ(other.output, "");
+  EXPECT_FALSE(prefix.finished);
+  EXPECT_TRUE(runBoundedWork("test-echo", "a", 5000).finished);
+}
+
 TEST(BoundedWork, OtherCommandLinesAreNotServed) {
   char program[] = "grafelio";
   char study[] = "study";

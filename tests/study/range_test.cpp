@@ -122,12 +122,15 @@ TEST(StudyRange, EachEndSaysWhichNumberOfTheStudyItIs) {
   ASSERT_EQ(s.range->intervals.size(), 2u);
   const RangeEnd& low = s.range->intervals[0].from;
   EXPECT_EQ(low.source, RangeSource::Infinity);
-  EXPECT_EQ(low.exact, "-inf");
+  ASSERT_TRUE(low.exact);
+  EXPECT_EQ(low.exact->text, "-inf");
   const RangeEnd& maximum = s.range->intervals[0].to;
   ASSERT_EQ(maximum.source, RangeSource::Extremum);
   ASSERT_LT(maximum.index, s.extrema.size());
   EXPECT_TRUE(s.extrema[maximum.index].maximum);
-  EXPECT_FALSE(maximum.exact);
+  // Its exact form is the maximum's, 4-2√3.
+  ASSERT_TRUE(maximum.exact);
+  EXPECT_EQ(maximum.exact->text, "4-2*sqrt(3)");
   // ARCTAN: the ends are the limits at ±∞.
   ASSERT_TRUE(studyText("ARCTAN(X)", -10, 10, s, error)) << error;
   ASSERT_TRUE(s.range);

@@ -31,8 +31,7 @@ std::string tableRows(const std::string& report, const std::string& heading) {
   while (std::getline(in, line)) {
     if (line.starts_with(heading + " ")) {
       rows = line, inside = true;
-    } else if (inside && line.starts_with(indent) && line.size() > 18 &&
-               std::string("+-/.0123456789").find(line[18]) != std::string::npos) {
+    } else if (inside && line.starts_with(indent) && line.size() > 18 && line[18] != ' ') {
       rows += "\n" + line;
     } else {
       inside = false;
@@ -51,16 +50,14 @@ std::size_t columns(const std::string& line) {
 TEST(SignTable, TheStudyCommandPrintsTheTablesAsStudentsDrawThem) {
   const TableCase cases[] = {
       {{"(X^2-1)/(X-2)"},
-       "Segno di f'       -10  +  0.267949: 0  -  2: ∄  -  3.73205: 0  +  10",
+       "Segno di f'       -10  +  2-√3: 0  -  2: ∄  -  2+√3: 0  +  10",
        "Segno di f''      -10  -  2: ∄  +  10"},
       {{"LN(X)/X"},
-       "Segno di f'       0: ∄  +  2.71828: 0  -  10",
-       "Segno di f''      0: ∄  -  4.48169: 0  +  10"},
+       "Segno di f'       0: ∄  +  e: 0  -  10",
+       "Segno di f''      0: ∄  -  e^(3/2): 0  +  10"},
       {{"SIN(X)+COS(X)", "--from", "-7", "--to", "7"},
-       "Segno di f'       -7  +  -5.49779: 0  -  -2.35619: 0  +  0.785398: 0  -\n"
-       "                  3.92699: 0  +  7",
-       "Segno di f''      -7  -  -3.92699: 0  +  -0.785398: 0  -  2.35619: 0  +\n"
-       "                  5.49779: 0  -  7"},
+       "Segno di f'       -7  +  -7π/4: 0  -  -3π/4: 0  +  π/4: 0  -  5π/4: 0  +  7",
+       "Segno di f''      -7  -  -5π/4: 0  +  -π/4: 0  -  3π/4: 0  +  7π/4: 0  -  7"},
       // Corners: f' has no value at ±2, nor has f''.
       {{"ABS(X^2-4)"},
        "Segno di f'       -10  -  -2: ∄  +  0: 0  -  2: ∄  +  10",

@@ -45,6 +45,10 @@ tour=tests/window/tour_data/tour.script
 # A page built without the study's worker offers no F8: the reference shots
 # are the desktop program's without it.
 [[ -f build-web/site/grafelio_study.js ]] || export GRAFELIO_NO_BOUNDED_WORK=1
+# A worker built without PARI has the symbolic work alone: the reference
+# shots are made without the exact one too.
+grep -q '^GRAFELIO_WEB_PARI:PATH=.' build-web/wasm/CMakeCache.txt ||
+  export GRAFELIO_ONLY_BOUNDED_WORKS=symbolic
 (cd "$work" && "$grafelio" script "$root/$tour" --shots tour >/dev/null 2>&1) ||
   { echo "FAIL: the headless tour failed"; exit 1; }
 # The second run ends at the main menu after the long trace, waiting.
