@@ -68,6 +68,9 @@ struct Places {
     std::optional<std::size_t> at, value, slope, intercept;
   };
   std::vector<LimitPlaces> limits;
+  // f at the range's ends that are values of f at a point, in the order of
+  // the intervals' ends (from, to of each).
+  std::vector<std::optional<std::size_t>> rangeValues;
 };
 
 Places ask(const StudyResult& s, Asked& a) {
@@ -115,6 +118,16 @@ Places ask(const StudyResult& s, Asked& a) {
     }
     p.limits.push_back(here);
   }
+  if (s.range)
+    for (const RangeInterval& r : s.range->intervals)
+      for (const RangeEnd* e : {&r.from, &r.to}) {
+        std::optional<std::size_t> value;
+        if (e->source == RangeSource::Value) {
+          const bool bound = e->at == s.from || e->at == s.to;
+          value = a.value(a.point(bound ? PointOf::Given : PointOf::Part, e->at));
+        }
+        p.rangeValues.push_back(value);
+      }
   return p;
 }
 
@@ -152,6 +165,22 @@ void fillAsymptotes(const Places& p, Filler& fill, StudyResult& s) {
 }
 
 // The exact fields of s, empty.
+// The range's ends take the exact form of the number each one is.
+void fillRange(const Places& p, Filler& at, StudyResult& s) {
+  if (!s.range) return;
+  std::size_t k = 0;
+  for (RangeInterval& r : s.range->intervals)
+    for (RangeEnd* e : {&r.from, &r.to}) {
+      if (e->source == RangeSource::Extremum && e->index < s.extremaExact.size())
+        e->exact = s.extremaExact[e->index].y;
+      if (e->source == RangeSource::Limit && e->index < s.limitsExact.size())
+        e->exact = s.limitsExact[e->index].value;
+      if (e->source == RangeSource::Value && k < p.rangeValues.size())
+        e->exact = at.at(p.rangeValues[k], e->value);
+      ++k;
+    }
+}
+
 void clearExact(StudyResult& s) {
   s.zerosExact.clear();
   s.yInterceptExact = s.horizontalLeftExact = s.horizontalRightExact = std::nullopt;
@@ -191,6 +220,7 @@ void fill(const ExactAnswers& answers, const Places& p, StudyResult& s) {
     s.limitsExact.push_back(
         {at.at(p.limits[i].at, s.limits[i].at), at.at(p.limits[i].value, s.limits[i].value)});
   fillAsymptotes(p, at, s);
+  fillRange(p, at, s);
   for (const ExactFamily& f : answers.families) {
     if (f.of == PointOf::Function) s.families.zeros.push_back(f.family);
     if (f.of == PointOf::First) s.families.extrema.push_back(f.family);

@@ -216,14 +216,3 @@ void addRangeAndPeriod(StudyResult& s, const SymbolicTexts& symbolic, bool stopp
   s.range = StudyRange{std::move(*images), overDomain ? RangeOver::Domain : RangeOver::Interval};
   if (!overDomain) s.notes.push_back(kNoteRangeInterval);
 }
-
-void addRangeExactEnds(StudyResult& s) {
-  if (!s.range) return;
-  for (RangeInterval& r : s.range->intervals)
-    for (RangeEnd* e : {&r.from, &r.to}) {
-      if (e->source == RangeSource::Extremum && e->index < s.extremaExact.size())
-        e->exact = s.extremaExact[e->index].y;
-      if (e->source == RangeSource::Limit && e->index < s.limitsExact.size())
-        e->exact = s.limitsExact[e->index].value;
-    }
-}

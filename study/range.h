@@ -46,7 +46,3 @@ struct StudyResult;
 // Sets the period and the range of s, a study finished within its time
 // (stopped: its numeric steps were cut short), and adds their notes.
 void addRangeAndPeriod(StudyResult& s, const SymbolicTexts& symbolic, bool stopped);
-// The exact forms of the range's finite ends, taken from the study's number
-// each end is (an extremum's y, a limit's value), once the exact work has
-// answered; an end that is f at a point has none.
-void addRangeExactEnds(StudyResult& s);

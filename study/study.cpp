@@ -892,8 +892,8 @@ void secondDerivativeStep(const Reading& f, const Derivatives& d, StudyContext& 
     result.notes.push_back(note(kNoteInflections, result.inflections.size()));
 }
 
-// The time note, the range and the period, the exact values and the
-// range's exact ends; a function without values has no derivative to write
+// The time note, the range and the period, then the exact values (the
+// range's ends among them); a function without values has no derivative to write
 // either, and the empty domain says all there is.
 void closingNotes(const ExpressionTree& tree, const SymbolicTexts& symbolic,
                   std::chrono::steady_clock::time_point started, const StudyContext& c,
@@ -901,7 +901,6 @@ void closingNotes(const ExpressionTree& tree, const SymbolicTexts& symbolic,
   if (c.deadline.passed()) result.notes.push_back(kNoteTime);
   addRangeAndPeriod(result, symbolic, c.deadline.passed());
   addExactValues(tree, result, started, symbolic.periodText);
-  addRangeExactEnds(result);
   // A function without values has no derivative to write either; the empty
   // domain says all there is.
   if (result.domain.empty()) result.notes.clear();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -345,12 +346,25 @@ TEST(StudyCommand, TheReadmeExampleIsTheProgramsOwn) {
   std::remove(path.c_str());
   ASSERT_TRUE(readPng(std::string(GRAFELIO_SOURCE_DIR) + "/docs/screens/study.png", committed));
   EXPECT_EQ(drawn.pixels, committed.pixels) << "bash scripts/screenshots.sh draws it again";
-  // The second example: natural domain, limits and a discontinuity.
-  const std::string second = "```text\nStudio di funzione: f(X) = LN(X)/(X-1)\n";
-  const std::size_t from = text.find(second);
-  ASSERT_NE(from, std::string::npos);
-  const std::string example = text.substr(from + 8, text.find("```", from + 7) - from - 8);
-  EXPECT_EQ(study({"LN(X)/(X-1)", "--from", "0", "--to", "5"}).out, example);
+  // Every other example: the command in its sh block, its report in the
+  // text block after it.
+  const std::string command = "```sh\ngrafelio study ";
+  int examples = 0;
+  for (std::size_t at = text.find(command); at != std::string::npos;
+       at = text.find(command, at + 1)) {
+    const std::size_t end = text.find('\n', at + command.size());
+    std::istringstream words(text.substr(at + command.size(), end - at - command.size()));
+    std::vector<std::string> args;
+    for (std::string w; words >> std::quoted(w);) args.push_back(w);
+    if (std::find(args.begin(), args.end(), "--png") != args.end()) continue;
+    const std::string opening = "```\n\n```text\n";
+    ASSERT_EQ(text.compare(end + 1, opening.size(), opening), 0) << args.front();
+    const std::size_t from = end + 1 + opening.size();
+    EXPECT_EQ(study(args).out, text.substr(from, text.find("```", from) - from)) << args.front();
+    ++examples;
+  }
+  // LN(X)/(X-1), (X^2-1)/(X-2), SIN(X)+COS(X).
+  EXPECT_GE(examples, 3);
 }
 
 // --png draws the very graph that F8 shows in the window for the same
@@ -514,7 +528,7 @@ TEST(StudyCommand, JsonHasTheRangeAndThePeriodWorkedOutByHand) {
        "none",
        {-1.375, 1.375},
        {"true", "true"},
-       {"none", "none"}},
+       {"-11/8", "11/8"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
