@@ -14,6 +14,7 @@
 
 #include "expr/expression_tree.h"
 #include "study/symbolic.h"
+#include "tests/study/derivative_rules.h"
 
 namespace {
 
@@ -29,46 +30,6 @@ struct TextbookDerivative {
 };
 
 constexpr double kTolerance = 1e-10;
-
-std::optional<double> valueAt(const ExpressionTree& tree, double x) {
-  const TreeValue v = evaluateTree(tree, x);
-  if (v.status != ValueStatus::Defined || !std::isfinite(v.value)) return std::nullopt;
-  return v.value;
-}
-
-// Whether node i, within its product (down through * and /), divides by
-// something with X.
-bool dividesByX(const ExpressionTree& tree, const std::vector<bool>& hasX, int i) {
-  const ExpressionNode& n = tree.nodes[static_cast<std::size_t>(i)];
-  if (n.kind == NodeKind::Divide && hasX[static_cast<std::size_t>(n.right)]) return true;
-  if (n.kind == NodeKind::Multiply || n.kind == NodeKind::Divide)
-    return dividesByX(tree, hasX, n.left) ||
-           (n.kind == NodeKind::Multiply && dividesByX(tree, hasX, n.right));
-  return false;
-}
-
-// Whether a term of the top-level sum is a fraction with X below.
-bool sumWithFraction(const ExpressionTree& tree, const std::vector<bool>& hasX, int i, bool inSum) {
-  const ExpressionNode& n = tree.nodes[static_cast<std::size_t>(i)];
-  if (n.kind == NodeKind::Add || n.kind == NodeKind::Subtract)
-    return sumWithFraction(tree, hasX, n.left, true) || sumWithFraction(tree, hasX, n.right, true);
-  if (n.kind == NodeKind::Negate) return sumWithFraction(tree, hasX, n.left, inSum);
-  return inSum && dividesByX(tree, hasX, i);
-}
-
-// The readability rules; the tree of the text.
-ExpressionTree readable(const std::string& text, bool functionHasDecimals) {
-  const TreeReading reading = readExpressionTree(text);
-  EXPECT_FALSE(reading.syntaxError) << text;
-  EXPECT_TRUE(reading.signedBases.empty()) << text;
-  if (!functionHasDecimals) {
-    EXPECT_EQ(text.find('.'), std::string::npos) << text;
-  }
-  if (reading.syntaxError) return {};
-  EXPECT_FALSE(sumWithFraction(reading.tree, nodesWithX(reading.tree), reading.tree.root(), false))
-      << text;
-  return reading.tree;
-}
 
 TEST(StudyDerivatives, TextbookFunctionsAgainstAnotherCas) {
   const TextbookDerivative cases[] = {
@@ -341,8 +302,8 @@ TEST(StudyDerivatives, TextbookFunctionsAgainstAnotherCas) {
       EXPECT_EQ(*texts.second, c.second);
     }
     const bool decimals = std::string(c.function).find('.') != std::string::npos;
-    const ExpressionTree first = readable(*texts.first, decimals);
-    const ExpressionTree second = readable(*texts.second, decimals);
+    const ExpressionTree first = readableDerivative(*texts.first, decimals);
+    const ExpressionTree second = readableDerivative(*texts.second, decimals);
     ASSERT_GE(c.points.size(), 3u);
     for (const CasPoint& p : c.points) {
       const std::optional<double> d1 = valueAt(first, p.x), d2 = valueAt(second, p.x);

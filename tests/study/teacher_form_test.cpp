@@ -17,6 +17,7 @@
 #include "expr/expression_tree.h"
 #include "study/symbolic.h"
 #include "tests/common/run_command.h"
+#include "tests/study/derivative_rules.h"
 
 namespace {
 
@@ -30,48 +31,16 @@ constexpr double kPoints[] = {-1.77, -0.61, 0.37, 1.31, 2.73, 3.9};
 constexpr double kStep = 1e-5;
 constexpr double kTolerance = 1e-6;
 
-std::optional<double> valueAt(const ExpressionTree& tree, double x) {
-  const TreeValue v = evaluateTree(tree, x);
-  if (v.status != ValueStatus::Defined || !std::isfinite(v.value)) return std::nullopt;
-  return v.value;
-}
-
-// Whether the tree's node i holds, within its product (down through * and
-// /), a division by something with X.
-bool dividesByX(const ExpressionTree& tree, const std::vector<bool>& hasX, int i) {
-  const ExpressionNode& n = tree.nodes[static_cast<std::size_t>(i)];
-  if (n.kind == NodeKind::Divide && hasX[static_cast<std::size_t>(n.right)]) return true;
-  if (n.kind == NodeKind::Multiply || n.kind == NodeKind::Divide)
-    return dividesByX(tree, hasX, n.left) ||
-           (n.kind == NodeKind::Multiply && dividesByX(tree, hasX, n.right));
-  return false;
-}
-
-// Whether a term of the top-level sum is a fraction with X below.
-bool sumWithFraction(const ExpressionTree& tree, const std::vector<bool>& hasX, int i, bool inSum) {
-  const ExpressionNode& n = tree.nodes[static_cast<std::size_t>(i)];
-  if (n.kind == NodeKind::Add || n.kind == NodeKind::Subtract)
-    return sumWithFraction(tree, hasX, n.left, true) || sumWithFraction(tree, hasX, n.right, true);
-  return inSum && dividesByX(tree, hasX, i);
-}
-
 // Checks text against the central difference of the function of tree and
 // the readability rules; gives the tree of the text.
 ExpressionTree checkDerivative(const std::string& text, const ExpressionTree& of,
                                bool functionHasDecimals) {
-  const TreeReading reading = readExpressionTree(text);
-  EXPECT_FALSE(reading.syntaxError) << text;
-  EXPECT_TRUE(reading.signedBases.empty()) << text;
-  if (!functionHasDecimals) {
-    EXPECT_EQ(text.find('.'), std::string::npos) << text;
-  }
-  if (reading.syntaxError) return {};
-  EXPECT_FALSE(sumWithFraction(reading.tree, nodesWithX(reading.tree), reading.tree.root(), false))
-      << text;
+  const ExpressionTree tree = readableDerivative(text, functionHasDecimals);
+  if (tree.nodes.empty()) return {};
   int compared = 0;
   for (double x : kPoints) {
     const auto left = valueAt(of, x - kStep), right = valueAt(of, x + kStep);
-    const auto d = valueAt(reading.tree, x);
+    const auto d = valueAt(tree, x);
     if (!left || !right || !d) continue;
     const double difference = (*right - *left) / (2 * kStep);
     EXPECT_NEAR(*d, difference, kTolerance * std::fmax(1, std::fabs(difference)))
@@ -79,7 +48,7 @@ ExpressionTree checkDerivative(const std::string& text, const ExpressionTree& of
     ++compared;
   }
   EXPECT_GE(compared, 2) << text;
-  return reading.tree;
+  return tree;
 }
 
 TEST(TeacherForm, DerivativesAsATeacherWritesThem) {
