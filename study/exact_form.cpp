@@ -259,13 +259,29 @@ RelationSearch searchFor(NumberKind kind) {
 
 // The GP text of a candidate as a GiNaC expression; the names are those
 // integerRelationForm writes.
+// GiNaC's parser tells its own reader functions (sqrt, pow) from the serial
+// numbers of GiNaC functions (exp, log, atan) by the lowest bit of the
+// table's pointer, which a function's index in wasm may have: there sqrt(3)
+// can come back as another function of 3. The relations' texts take square
+// roots of numbers only, so each sqrt(n) is read as (n)^(1/2).
+std::string withoutSqrt(std::string text) {
+  const std::string name = "sqrt(";
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
+    const std::size_t end = text.find_first_of("()", at + name.size());
+    if (end == std::string::npos || text[end] != ')') break;
+    text.replace(end, 1, ")^(1/2)");
+    text.erase(at, name.size() - 1);
+  }
+  return text;
+}
+
 std::optional<ex> readCandidate(const std::string& text) {
   try {
     symtab names;
     names["pi"] = Pi;
     parser reader(names);
     reader.strict = true;
-    return reader(text);
+    return reader(withoutSqrt(text));
   } catch (const std::exception&) {
     return std::nullopt;
   }
