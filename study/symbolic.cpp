@@ -160,10 +160,11 @@ constexpr double kConstantTolerance = 1e-12;
 // The exact rational of the shortest decimal of v.
 ex exactDecimal(double v) {
   const ShortestDecimal decimal = shortestDecimal(std::fabs(v));
-  long long digits = 0;
-  for (int i = 0; i < decimal.count; ++i) digits = digits * 10 + (decimal.digits[i] - '0');
-  const numeric value = numeric(static_cast<long>(digits)) *
-                        numeric(10).power(decimal.exponent - (decimal.count - 1));
+  // The digits as a text: up to 17 of them do not fit the 32-bit long of
+  // wasm32.
+  const std::string digits(decimal.digits, static_cast<std::size_t>(decimal.count));
+  const numeric value =
+      numeric(digits.c_str()) * numeric(10).power(decimal.exponent - (decimal.count - 1));
   return v < 0 ? ex(-value) : ex(value);
 }
 
