@@ -265,10 +265,13 @@ std::optional<Refined> refinePoint(const Function& fn, const ExactRequest& r) {
 
 // The exact point: the CAS's root where it prints in the class, else the
 // form recognised from the refined value, which then stands for the point.
-std::optional<ExactText> pointText(const Function& fn, Refined& p, double x) {
+std::optional<ExactText> pointText(const Function& fn, Refined& p, double x,
+                                   FormSearches& searches) {
   if (p.exact)
     if (std::optional<ExactText> t = provedText(*p.exact, x)) return t;
+  if (!searches.wanted()) return std::nullopt;
   const std::optional<ExactForm> f = exactForm(clnOf(p.value), kTrustedDigits, fn.kinds.points);
+  searches.found(f.has_value());
   if (!f) return std::nullopt;
   p.exact = f->value;
   return ExactText{f->text, f->reportText};
@@ -285,7 +288,7 @@ bool agrees(const ex& number, const numeric& value) {
 
 // f at a refined point: the exact point substituted and simplified by the
 // CAS, else f in the working precision there, recognised.
-std::optional<ExactText> valueText(const Function& fn, const Refined& p) {
+std::optional<ExactText> valueText(const Function& fn, const Refined& p, FormSearches& searches) {
   const std::optional<numeric> v = valueAt(fn.f, p.value);
   if (!v) return std::nullopt;
   if (p.exact) {
@@ -296,7 +299,10 @@ std::optional<ExactText> valueText(const Function& fn, const Refined& p) {
     } catch (const std::exception&) {
     }
   }
-  return recognised(*v, fn.kinds.values);
+  if (!searches.wanted()) return std::nullopt;
+  std::optional<ExactText> found = recognised(*v, fn.kinds.values);
+  searches.found(found.has_value());
+  return found;
 }
 
 // ARCTAN of an argument that grows without bound as t falls to 0 from
@@ -376,7 +382,8 @@ std::optional<ExactText> limitText(const Function& fn, const ExactRequest& r) {
     end.of = PointOf::Part;
     end.x = r.limit.at;
     std::optional<Refined> refined = refinePoint(fn, end);
-    if (refined && !refined->exact) pointText(fn, *refined, r.limit.at);
+    FormSearches searches;  // each limit's point is searched
+    if (refined && !refined->exact) pointText(fn, *refined, r.limit.at, searches);
     if (refined && refined->exact)
       point = *refined->exact;
     else if (r.limit.exactPoint)
@@ -493,15 +500,21 @@ void exactWork(const ExpressionTree& tree, const std::vector<ExactRequest>& aske
     return;
   }
   std::vector<std::optional<Refined>> refined(asked.size());
+  // The searches of each PointOf's points, and of the values there.
+  constexpr std::size_t kinds = static_cast<std::size_t>(PointOf::Given) + 1;
+  FormSearches points[kinds], values[kinds];
   for (std::size_t i = 0; i < asked.size(); ++i) {
     const ExactRequest& r = asked[i];
     std::optional<ExactText> answer;
     try {
       if (r.kind == ExactKind::Point) {
         refined[i] = refinePoint(fn, r);
-        if (refined[i]) answer = pointText(fn, *refined[i], r.x);
+        if (refined[i])
+          answer = pointText(fn, *refined[i], r.x, points[static_cast<std::size_t>(r.of)]);
       } else if (r.kind == ExactKind::Value) {
-        if (r.point < i && refined[r.point]) answer = valueText(fn, *refined[r.point]);
+        if (r.point < i && refined[r.point])
+          answer =
+              valueText(fn, *refined[r.point], values[static_cast<std::size_t>(asked[r.point].of)]);
       } else {
         answer = limitText(fn, r);
       }

@@ -19,6 +19,19 @@
 inline constexpr int kWorkDigits = 90;
 inline constexpr int kTrustedDigits = 70;
 
+// The numbers of one kind (the points of f, f' or f'', the values there)
+// stop being searched for a form, and keep their decimals, once the first
+// kMostMisses of them have all had none: a function whose extrema have no
+// form (SIN(X)*LN(X)) has hundreds of them, each a search of every class,
+// that would take the work's whole time. The CAS's exact roots are still
+// taken.
+inline constexpr int kMostMisses = 8;
+struct FormSearches {
+  int misses = 0, hits = 0;
+  bool wanted() const { return hits > 0 || misses < kMostMisses; }
+  void found(bool hit) { (hit ? hits : misses) += 1; }
+};
+
 // The same work in this process, read back through the work's own lines.
 ExactAnswers exactValues(const ExpressionTree& tree, const std::vector<ExactRequest>& asked,
                          const std::optional<std::string>& period = std::nullopt);

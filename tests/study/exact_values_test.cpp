@@ -725,3 +725,18 @@ TEST(ExactValues, ANumberAlreadyRecognisedHasItsText) {
 }
 
 }  // namespace
+
+// A kind of number stops being searched after kMostMisses misses in a row
+// from its first; one form found keeps it searched.
+TEST(ExactValues, AKindWithoutFormsStopsBeingSearched) {
+  FormSearches searches;
+  for (int k = 0; k < kMostMisses; ++k) {
+    EXPECT_TRUE(searches.wanted()) << k << " misses";
+    searches.found(false);
+  }
+  EXPECT_FALSE(searches.wanted());
+  FormSearches lucky;
+  lucky.found(true);
+  for (int k = 0; k < 3 * kMostMisses; ++k) lucky.found(false);
+  EXPECT_TRUE(lucky.wanted());
+}
