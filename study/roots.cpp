@@ -66,14 +66,15 @@ std::optional<double> touchingRoot(const RealFunction& g, const RealFunction* de
   try {
     double x = 0;
     if (derivative) {
-      const std::optional<double> dlo = (*derivative)(lo), dhi = (*derivative)(hi);
-      if (!dlo || !dhi || (*dlo > 0) == (*dhi > 0)) return std::nullopt;
       // Toward a touching zero |g| falls from lo and rises to hi. Where it
       // grows from lo or falls to hi, the derivative's sign change between
       // them is a maximum of |g| or a pole (of the derivative of nested
       // TAN between two samples): no zero, and no search on the derivative.
       const double sign = positive ? 1 : -1;
-      if (sign * *dlo > 0 || sign * *dhi < 0) return std::nullopt;
+      const std::optional<double> dlo = (*derivative)(lo);
+      if (!dlo || sign * *dlo > 0) return std::nullopt;
+      const std::optional<double> dhi = (*derivative)(hi);
+      if (!dhi || (*dlo > 0) == (*dhi > 0) || sign * *dhi < 0) return std::nullopt;
       const std::optional<double> r = signChangeRoot(*derivative, lo, hi, *dlo, *dhi);
       if (!r) return std::nullopt;
       x = *r;

@@ -126,7 +126,7 @@ TEST(FindZeros, TouchingZerosThroughTheDerivative) {
 // Samples 0, 1, 2 of 1 + A/(X-P)^2 + B/(X-Q)^2 with the narrow poles P in
 // (0, 1) and Q in (1, 2): |g| is smallest at 1 and its parabola dips to 0,
 // but g rises from 0 and falls to 2, so the derivative's sign change is a
-// pole. The derivative is read at the two ends and nowhere else.
+// pole. The derivative is read at the ends at most, never searched.
 TEST(FindZeros, NoDerivativeSearchWhereGMovesAwayFromZero) {
   constexpr double kP = 0.05, kQ = 1.9, kA = 1e-3, kB = 0.1;
   for (const double sign : {1.0, -1.0}) {
@@ -142,7 +142,7 @@ TEST(FindZeros, NoDerivativeSearchWhereGMovesAwayFromZero) {
     };
     const ZeroSearch search = findZeros(g, &slope, 0, 2, 2, 100);
     EXPECT_TRUE(search.zeros.empty()) << sign;
-    EXPECT_EQ(reads, 2) << sign;
+    EXPECT_LE(reads, 2) << sign;
   }
 }
 
