@@ -33,7 +33,7 @@ const char* const kHardFunctions[] = {
     "TAN(X)*COTAN(X^2)*ESP(SIN(X))/(X-1)",
     "((((((X^2+1)^2+1)^2+1)^2+1)^2+1)^2)",
     "ABS(SIN(50*X))/(X-0.5)+SQRT(X^2-4)",
-    "SIN(SIN(SIN(SIN(SIN(SIN(SIN(SIN(X)))))))",
+    "SIN(SIN(SIN(SIN(SIN(SIN(SIN(X)))))))",
     "TAN(TAN(TAN(TAN(TAN(TAN(TAN(X)))))))",
     "X^3-3*X",
 };

@@ -60,14 +60,21 @@ std::optional<double> signChangeRoot(const RealFunction& g, double lo, double hi
 }
 
 // Where |g| has a local minimum of the same sign as its neighbours inside
-// [lo, hi]: the point, if g is 0 there.
+// [lo, hi] (positive: the sign of g there): the point, if g is 0 there.
 std::optional<double> touchingRoot(const RealFunction& g, const RealFunction* derivative, double lo,
-                                   double hi) {
+                                   double hi, bool positive) {
   try {
     double x = 0;
     if (derivative) {
-      const std::optional<double> dlo = (*derivative)(lo), dhi = (*derivative)(hi);
-      if (!dlo || !dhi || (*dlo > 0) == (*dhi > 0)) return std::nullopt;
+      // Toward a touching zero |g| falls from lo and rises to hi. Where it
+      // grows from lo or falls to hi, the derivative's sign change between
+      // them is a maximum of |g| or a pole (of the derivative of nested
+      // TAN between two samples): no zero, and no search on the derivative.
+      const double sign = positive ? 1 : -1;
+      const std::optional<double> dlo = (*derivative)(lo);
+      if (!dlo || sign * *dlo > 0) return std::nullopt;
+      const std::optional<double> dhi = (*derivative)(hi);
+      if (!dhi || (*dlo > 0) == (*dhi > 0) || sign * *dhi < 0) return std::nullopt;
       const std::optional<double> r = signChangeRoot(*derivative, lo, hi, *dlo, *dhi);
       if (!r) return std::nullopt;
       x = *r;
@@ -198,7 +205,7 @@ ZeroSearch findZeros(const RealFunction& g, const RealFunction* derivative, doub
         *vs[i + 1] != 0 && (*vs[i - 1] > 0) == (*vs[i] > 0) && (*vs[i + 1] > 0) == (*vs[i] > 0) &&
         std::fabs(*vs[i]) <= std::fabs(*vs[i - 1]) && std::fabs(*vs[i]) <= std::fabs(*vs[i + 1]) &&
         mayTouchZero(std::fabs(*vs[i - 1]), std::fabs(*vs[i]), std::fabs(*vs[i + 1]))) {
-      if (const auto r = touchingRoot(g, derivative, xs[i - 1], xs[i + 1]))
+      if (const auto r = touchingRoot(g, derivative, xs[i - 1], xs[i + 1], *vs[i] > 0))
         if (!add(*r)) break;
     }
   }

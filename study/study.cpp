@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "expr/expression_tree.h"
 #include "study/exact_study.h"
@@ -214,8 +215,11 @@ std::vector<StudyInterval> domainWithin(const DomainReading& f, const NaturalDom
 void addTouchingZeros(const Reading& f, const StudyInterval& piece,
                       const std::vector<double>& special, double width,
                       std::vector<double>& zeros) {
-  for (double s : special) {
-    if (s < piece.from || s > piece.to || isIn(zeros, s, width)) continue;
+  // special is increasing: only its points within the piece.
+  const auto first = std::lower_bound(special.begin(), special.end(), piece.from);
+  const auto last = std::upper_bound(first, special.end(), piece.to);
+  for (double s : std::span(first, last)) {
+    if (isIn(zeros, s, width)) continue;
     if ((s == piece.from && !piece.closedFrom) || (s == piece.to && !piece.closedTo)) continue;
     const double simple = simplestNear(s);
     for (double x : {simple, s}) {
@@ -300,7 +304,7 @@ struct SignWalk {
 struct SignPlan {
   const RealFunction& d;
   const RealFunction* next;
-  std::vector<double> special;
+  std::vector<double> special;  // increasing
   std::size_t mostZeros;
   bool zerosShared;  // mostZeros for all the pieces together, not for each
   std::vector<StudyInterval>& positive;
@@ -323,7 +327,10 @@ SignWalk walkSigns(const Reading& f, const SignPlan& plan, const StudyInterval& 
     for (double end : {a, b})
       if (inside(piece, end, c.width) && !isIn(changes, end, c.width)) changes.push_back(end);
   }
-  for (double s : plan.special)
+  // plan.special is increasing: only its points strictly within the piece.
+  const auto first = std::upper_bound(plan.special.begin(), plan.special.end(), piece.from);
+  const auto last = std::lower_bound(first, plan.special.end(), piece.to);
+  for (double s : std::span(first, last))
     if (inside(piece, s, c.width) && f.has(s) && !d(s) && !isIn(changes, s, c.width))
       changes.push_back(s);
   std::sort(changes.begin(), changes.end());
