@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string_view>
 
 #include "platform/bounded_work.h"
@@ -19,7 +20,12 @@ using namespace GiNaC;
 // double it came from, and an exact root or limit this close to its double.
 constexpr double kNearDouble = 1e-6;
 constexpr double kSameDouble = 1e-9;
-constexpr int kNewtonSteps = 60;
+// From a double, Newton's method doubles the digits of a simple zero at each
+// step: 90 digits take 3 or 4; one that has not settled in this many steps
+// is not near a simple zero (a pole of the function, a multiple zero, which
+// is sought as a zero of the derivative), and each step of a large
+// derivative in 90 digits is dear.
+constexpr int kNewtonSteps = 12;
 // Polynomial factors of a higher degree are not handed to factor(), whose
 // time grows fast with it.
 constexpr int kLargestFactorDegree = 12;
@@ -147,10 +153,11 @@ void factorsOf(const ex& e, std::vector<ex>& out) {
   }
 }
 
-// The exact root of g near x from the CAS: g over one denominator, each
+// The exact roots of g from the CAS: g over one denominator, each
 // polynomial factor of its numerator factored, the roots of the factors of
-// degree 1 and 2 by their formulas.
-std::optional<ex> polynomialRoot(const ex& g, double x) {
+// degree 1 and 2 by their formulas, with their values.
+std::vector<std::pair<ex, double>> polynomialRoots(const ex& g) {
+  std::vector<std::pair<ex, double>> roots;
   try {
     std::vector<ex> factors;
     factorsOf(numer(normal(g)), factors);
@@ -159,15 +166,28 @@ std::optional<ex> polynomialRoot(const ex& g, double x) {
       std::vector<ex> pieces;
       factorsOf(factor(expand(candidate)), pieces);
       for (const ex& piece : pieces)
-        for (const ex& root : lowDegreeRoots(piece)) {
-          const std::optional<numeric> r = numberOf(root);
-          if (r && near(r->to_double(), x, kSameDouble)) return root;
-        }
+        for (const ex& root : lowDegreeRoots(piece))
+          if (const std::optional<numeric> r = numberOf(root))
+            roots.push_back({root, r->to_double()});
     }
   } catch (const std::exception&) {
   }
-  return std::nullopt;
+  return roots;
 }
+
+// The CAS's roots of each expression the work seeks zeros of, worked out
+// at its first zero: normal() and factor() of a large derivative are the
+// work's costliest steps, the same for every point.
+struct RootCache {
+  std::map<const ex*, std::vector<std::pair<ex, double>>> found;
+  std::optional<ex> near(const ex& g, double x) {
+    auto at = found.find(&g);
+    if (at == found.end()) at = found.emplace(&g, polynomialRoots(g)).first;
+    for (const auto& [root, value] : at->second)
+      if (::near(value, x, kSameDouble)) return root;
+    return std::nullopt;
+  }
+};
 
 // The start of Newton's method: the exact rational of the double, in the
 // working precision.
@@ -205,9 +225,10 @@ std::optional<numeric> newtonZero(const ex& g, double x) {
 // A zero of g near x: exact from the CAS, else by Newton on g, else, where
 // the zero is multiple (Newton slows down there), a zero of g' where g is
 // 0 in the working precision too.
-std::optional<Refined> zeroNear(const ex& g, double x) {
-  if (const std::optional<ex> root = polynomialRoot(g, x))
+std::optional<Refined> zeroNear(const ex& g, double x, bool refined, RootCache& cache) {
+  if (const std::optional<ex> root = cache.near(g, x))
     if (const std::optional<numeric> v = numberOf(*root)) return Refined{*v, root};
+  if (!refined) return std::nullopt;
   if (const std::optional<numeric> z = newtonZero(g, x)) return Refined{*z, std::nullopt};
   try {
     const ex slope = g.diff(symbolX());
@@ -245,9 +266,12 @@ struct Function {
   ex f, first, second;
   std::vector<ex> parts;
   Kinds kinds;
+  mutable RootCache roots;  // keyed by the addresses of the above
 };
 
-std::optional<Refined> refinePoint(const Function& fn, const ExactRequest& r) {
+// refined: whether a zero the CAS does not find is refined by Newton's
+// method, which only a search for its form needs.
+std::optional<Refined> refinePoint(const Function& fn, const ExactRequest& r, bool refined = true) {
   if (r.of == PointOf::Given) {
     const ex exact = exactNumber(r.x);
     if (const std::optional<numeric> v = numberOf(exact)) return Refined{*v, exact};
@@ -259,7 +283,7 @@ std::optional<Refined> refinePoint(const Function& fn, const ExactRequest& r) {
   if (r.of == PointOf::Second) tried.push_back(&fn.second);
   for (const ex& p : fn.parts) tried.push_back(&p);
   for (const ex* g : tried)
-    if (const std::optional<Refined> z = zeroNear(*g, r.x)) return z;
+    if (const std::optional<Refined> z = zeroNear(*g, r.x, refined, fn.roots)) return z;
   return std::nullopt;
 }
 
@@ -508,9 +532,13 @@ void exactWork(const ExpressionTree& tree, const std::vector<ExactRequest>& aske
     std::optional<ExactText> answer;
     try {
       if (r.kind == ExactKind::Point) {
-        refined[i] = refinePoint(fn, r);
+        const std::size_t of = static_cast<std::size_t>(r.of);
+        const bool search = points[of].wanted() || values[of].wanted();
+        refined[i] = refinePoint(fn, r, search);
         if (refined[i])
-          answer = pointText(fn, *refined[i], r.x, points[static_cast<std::size_t>(r.of)]);
+          answer = pointText(fn, *refined[i], r.x, points[of]);
+        else if (search)
+          points[of].found(false);  // a point that cannot be refined has no form either
       } else if (r.kind == ExactKind::Value) {
         if (r.point < i && refined[r.point])
           answer =
