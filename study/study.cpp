@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <span>
 
 #include "expr/expression_tree.h"
 #include "study/exact_study.h"
@@ -218,7 +217,8 @@ void addTouchingZeros(const Reading& f, const StudyInterval& piece,
   // special is increasing: only its points within the piece.
   const auto first = std::lower_bound(special.begin(), special.end(), piece.from);
   const auto last = std::upper_bound(first, special.end(), piece.to);
-  for (double s : std::span(first, last)) {
+  for (auto at = first; at != last; ++at) {
+    const double s = *at;
     if (isIn(zeros, s, width)) continue;
     if ((s == piece.from && !piece.closedFrom) || (s == piece.to && !piece.closedTo)) continue;
     const double simple = simplestNear(s);
@@ -330,9 +330,9 @@ SignWalk walkSigns(const Reading& f, const SignPlan& plan, const StudyInterval& 
   // plan.special is increasing: only its points strictly within the piece.
   const auto first = std::upper_bound(plan.special.begin(), plan.special.end(), piece.from);
   const auto last = std::lower_bound(first, plan.special.end(), piece.to);
-  for (double s : std::span(first, last))
-    if (inside(piece, s, c.width) && f.has(s) && !d(s) && !isIn(changes, s, c.width))
-      changes.push_back(s);
+  for (auto s = first; s != last; ++s)
+    if (inside(piece, *s, c.width) && f.has(*s) && !d(*s) && !isIn(changes, *s, c.width))
+      changes.push_back(*s);
   std::sort(changes.begin(), changes.end());
   StudyInterval covered = piece;
   if (search.stopped && !changes.empty()) covered.to = changes.back();
