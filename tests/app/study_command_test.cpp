@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/render.h"
-#include "tests/app/scenario.h"
 #include "tests/common/run_command.h"
+#include "tests/common/scenario.h"
 #include "tools/study_screen.h"
 
 namespace {
