@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "study/digits_scope.h"
 #include "study/symbolic.h"
 
 namespace {
@@ -12,15 +13,6 @@ using namespace GiNaC;
 
 // The digits in which the root of a+b*LN(X) is compared with the ends.
 constexpr long kRootDigits = 40;
-
-// GiNaC's Digits for the life of the object.
-struct DigitsScope {
-  long saved;
-  explicit DigitsScope(long digits) : saved(Digits) { Digits = digits; }
-  ~DigitsScope() { Digits = saved; }
-  DigitsScope(const DigitsScope&) = delete;
-  DigitsScope& operator=(const DigitsScope&) = delete;
-};
 
 // Whether p is a polynomial in X with rational coefficients only.
 bool isRationalPolynomial(const ex& p) {

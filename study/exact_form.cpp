@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "study/digits_scope.h"
 #include "study/pari_relations.h"
 
 namespace {
@@ -20,15 +21,6 @@ constexpr int kGuardDigits = 20;
 
 struct OutsideClass : std::runtime_error {
   OutsideClass() : std::runtime_error("not in the class of exact forms") {}
-};
-
-// GiNaC's Digits for the life of the object.
-struct DigitsScope {
-  long saved;
-  explicit DigitsScope(long digits) : saved(Digits) { Digits = digits; }
-  ~DigitsScope() { Digits = saved; }
-  DigitsScope(const DigitsScope&) = delete;
-  DigitsScope& operator=(const DigitsScope&) = delete;
 };
 
 // The two ways of writing the same form.

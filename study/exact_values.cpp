@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/bounded_work.h"
+#include "study/digits_scope.h"
 #include "study/exact_form.h"
 #include "study/symbolic.h"
 #include "study/symbolic_texts.h"
@@ -30,14 +31,6 @@ constexpr int kNewtonSteps = 12;
 // time grows fast with it.
 constexpr int kLargestFactorDegree = 12;
 constexpr int kSeriesOrder = 4;
-
-struct DigitsScope {
-  long saved = Digits;
-  explicit DigitsScope(long digits) { Digits = digits; }
-  ~DigitsScope() { Digits = saved; }
-  DigitsScope(const DigitsScope&) = delete;
-  DigitsScope& operator=(const DigitsScope&) = delete;
-};
 
 const realsymbol& X() {
   return symbolX();

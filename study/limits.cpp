@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expr/natural_domain.h"
+#include "study/digits_scope.h"
 #include "study/symbolic.h"
 
 namespace {
@@ -37,13 +38,6 @@ std::optional<numeric> exponential(const numeric& a) {
   if (GiNaC::abs(a) > kLargestExponent) return std::nullopt;
   return GiNaC::exp(a);
 }
-
-// Sets GiNaC's working precision for a scope.
-struct DigitsScope {
-  long saved = GiNaC::Digits;
-  explicit DigitsScope(long digits) { GiNaC::Digits = digits; }
-  ~DigitsScope() { GiNaC::Digits = saved; }
-};
 
 numeric toFloat(const numeric& n) {
   return GiNaC::ex_to<numeric>(n.evalf());

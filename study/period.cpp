@@ -4,20 +4,12 @@
 #include <sstream>
 #include <vector>
 
+#include "study/digits_scope.h"
 #include "study/symbolic.h"
 
 namespace {
 
 using namespace GiNaC;
-
-// GiNaC's Digits for the life of the object.
-struct DigitsScope {
-  long saved;
-  explicit DigitsScope(long digits) : saved(Digits) { Digits = digits; }
-  ~DigitsScope() { Digits = saved; }
-  DigitsScope(const DigitsScope&) = delete;
-  DigitsScope& operator=(const DigitsScope&) = delete;
-};
 
 bool isRational(const ex& e) {
   return is_a<numeric>(e) && ex_to<numeric>(e).is_rational();
