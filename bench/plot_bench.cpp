@@ -33,13 +33,7 @@ PlotState viewOf(const std::string& expr, double minX, double maxX, double preci
                  double scale) {
   PlotState state;
   state.expr = expr;
-  setPlotView({.minX = minX,
-               .maxX = maxX,
-               .precision = precision,
-               .scaleX = scale,
-               .scaleY = scale,
-               .stepX = 1,
-               .stepY = 1},
+  setPlotView(baseView({.minX = minX, .maxX = maxX, .precision = precision, .scale = scale}),
               state);
   return state;
 }

@@ -19,13 +19,7 @@ namespace {
 PlotState viewOf(double minX, double maxX, double precision, double scale) {
   PlotState state;
   state.expr = "SIN(X)*LN(X)";
-  setPlotView({.minX = minX,
-               .maxX = maxX,
-               .precision = precision,
-               .scaleX = scale,
-               .scaleY = scale,
-               .stepX = 1,
-               .stepY = 1},
+  setPlotView(baseView({.minX = minX, .maxX = maxX, .precision = precision, .scale = scale}),
               state);
   return state;
 }
