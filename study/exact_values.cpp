@@ -32,10 +32,6 @@ constexpr int kNewtonSteps = 12;
 constexpr int kLargestFactorDegree = 12;
 constexpr int kSeriesOrder = 4;
 
-const realsymbol& X() {
-  return symbolX();
-}
-
 bool near(double a, double b, double tolerance) {
   return std::fabs(a - b) <= tolerance * std::fmax(1, std::fabs(b));
 }
@@ -44,7 +40,7 @@ bool near(double a, double b, double tolerance) {
 std::optional<numeric> valueAt(const ex& g, const numeric& x) {
   try {
     const DigitsScope digits(kWorkDigits);
-    const ex v = evalf(g.subs(X() == x));
+    const ex v = evalf(g.subs(symbolX() == x));
     if (!is_a<numeric>(v) || !ex_to<numeric>(v).is_real()) return std::nullopt;
     return ex_to<numeric>(v);
   } catch (const std::exception&) {
@@ -95,7 +91,7 @@ Kinds kindsOf(const ex& f) {
 std::vector<ex> partsOf(const ex& f) {
   std::vector<ex> parts;
   auto add = [&](const ex& p) {
-    if (!p.has(X())) return;
+    if (!p.has(symbolX())) return;
     for (const ex& known : parts)
       if (known.is_equal(p)) return;
     parts.push_back(p);
@@ -125,11 +121,11 @@ struct Refined {
 // The roots of a polynomial factor of degree 1 or 2 with coefficients free
 // of X.
 std::vector<ex> lowDegreeRoots(const ex& p) {
-  const int degree = p.degree(X());
-  const ex a = p.coeff(X(), degree);
-  if (degree == 1) return {-p.coeff(X(), 0) / a};
+  const int degree = p.degree(symbolX());
+  const ex a = p.coeff(symbolX(), degree);
+  if (degree == 1) return {-p.coeff(symbolX(), 0) / a};
   if (degree != 2) return {};
-  const ex b = p.coeff(X(), 1), c = p.coeff(X(), 0);
+  const ex b = p.coeff(symbolX(), 1), c = p.coeff(symbolX(), 0);
   const ex discriminant = expand(b * b - 4 * a * c);
   const std::optional<numeric> d = numberOf(discriminant);
   if (!d || d->is_negative()) return {};
@@ -141,7 +137,7 @@ void factorsOf(const ex& e, std::vector<ex>& out) {
     for (std::size_t i = 0; i < e.nops(); ++i) factorsOf(e.op(i), out);
   } else if (is_a<power>(e) && is_a<numeric>(e.op(1)) && ex_to<numeric>(e.op(1)).is_integer()) {
     factorsOf(e.op(0), out);
-  } else if (e.has(X())) {
+  } else if (e.has(symbolX())) {
     out.push_back(e);
   }
 }
@@ -155,7 +151,8 @@ std::vector<std::pair<ex, double>> polynomialRoots(const ex& g) {
     std::vector<ex> factors;
     factorsOf(numer(normal(g)), factors);
     for (const ex& candidate : factors) {
-      if (!candidate.is_polynomial(X()) || candidate.degree(X()) > kLargestFactorDegree) continue;
+      if (!candidate.is_polynomial(symbolX()) || candidate.degree(symbolX()) > kLargestFactorDegree)
+        continue;
       std::vector<ex> pieces;
       factorsOf(factor(expand(candidate)), pieces);
       for (const ex& piece : pieces)
@@ -310,7 +307,7 @@ std::optional<ExactText> valueText(const Function& fn, const Refined& p, FormSea
   if (!v) return std::nullopt;
   if (p.exact) {
     try {
-      const ex value = fn.f.subs(X() == *p.exact);
+      const ex value = fn.f.subs(symbolX() == *p.exact);
       if (agrees(value, *v))
         if (std::optional<ExactText> t = provedText(value, v->to_double())) return t;
     } catch (const std::exception&) {
@@ -367,8 +364,9 @@ std::optional<ex> seriesLimit(const ex& g, const LimitRequest& r, const ex& poin
   try {
     const realsymbol t("t");
     const bool atPoint = r.place == LimitPlace::Point;
-    const ex h = atPoint ? g.subs(X() == point + numeric(r.side) * t)
-                         : g.subs(X() == numeric(r.place == LimitPlace::PlusInfinity ? 1 : -1) / t);
+    const ex h =
+        atPoint ? g.subs(symbolX() == point + numeric(r.side) * t)
+                : g.subs(symbolX() == numeric(r.place == LimitPlace::PlusInfinity ? 1 : -1) / t);
     ArctanAtInfinity arctan(t);
     VanishingExponential vanishing(t);
     const ex rewritten = arctan(h);
@@ -383,7 +381,7 @@ std::optional<ex> seriesLimit(const ex& g, const LimitRequest& r, const ex& poin
     for (int n = p.ldegree(t); n <= p.degree(t); ++n) {
       const ex c = p.coeff(t, n);
       if (c.is_zero()) continue;
-      if (is_order_function(c) || c.has(t) || c.has(X())) return std::nullopt;
+      if (is_order_function(c) || c.has(t) || c.has(symbolX())) return std::nullopt;
       if (n < 0) return std::nullopt;
       return n == 0 ? c : ex(0);
     }
@@ -409,11 +407,11 @@ std::optional<ExactText> limitText(const Function& fn, const ExactRequest& r) {
       return std::nullopt;
   }
   ex g = fn.f;
-  if (r.part == LimitPart::Slope) g = fn.f / X();
+  if (r.part == LimitPart::Slope) g = fn.f / symbolX();
   if (r.part == LimitPart::Intercept) {
-    const std::optional<ex> slope = seriesLimit(fn.f / X(), r.limit, point);
+    const std::optional<ex> slope = seriesLimit(fn.f / symbolX(), r.limit, point);
     if (!slope || !provedText(*slope, r.slope)) return std::nullopt;
-    g = fn.f - *slope * X();
+    g = fn.f - *slope * symbolX();
   }
   const std::optional<ex> limit = seriesLimit(g, r.limit, point);
   // A limit the study decided as 0 (its values fall at each step toward
