@@ -254,8 +254,8 @@ RelationSearch searchFor(NumberKind kind) {
 // GiNaC's parser tells its own reader functions (sqrt, pow) from the serial
 // numbers of GiNaC functions (exp, log, atan) by the lowest bit of the
 // table's pointer, which a function's index in wasm may have: there sqrt(3)
-// can come back as another function of 3. The relations' texts take square
-// roots of numbers only, so each sqrt(n) is read as (n)^(1/2).
+// can come back as another function of 3. The exact texts take square roots
+// of numbers only, so each sqrt(n) is read as (n)^(1/2).
 std::string withoutSqrt(std::string text) {
   const std::string name = "sqrt(";
   for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
@@ -265,18 +265,6 @@ std::string withoutSqrt(std::string text) {
     text.erase(at, name.size() - 1);
   }
   return text;
-}
-
-std::optional<ex> readCandidate(const std::string& text) {
-  try {
-    symtab names;
-    names["pi"] = Pi;
-    parser reader(names);
-    reader.strict = true;
-    return reader(withoutSqrt(text));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
 }
 
 // |candidate - value| within both the value's own error and kCheckedDigits,
@@ -327,7 +315,7 @@ std::optional<ExactForm> exactForm(const cln::cl_R& value, int trustedDigits, Nu
   const std::string candidateText =
       integerRelationForm(decimalText(value, trustedDigits), trustedDigits, searchFor(kind));
   if (candidateText.empty()) return std::nullopt;
-  const std::optional<ex> candidate = readCandidate(candidateText);
+  const std::optional<ex> candidate = readExactText(candidateText);
   if (!candidate || !agrees(*candidate, value, trustedDigits)) return std::nullopt;
   return formOf(*candidate);
 }
@@ -346,6 +334,19 @@ std::optional<ExactForm> exactFormOfDecimal(std::string_view decimal, int truste
 
 std::optional<ExactForm> exactFormOf(const ex& number) {
   return formOf(number);
+}
+
+std::optional<ex> readExactText(const std::string& text) {
+  try {
+    symtab names;
+    names["pi"] = Pi;
+    names["e"] = exp(ex(1));
+    parser reader(names);
+    reader.strict = true;
+    return reader(withoutSqrt(text));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 namespace {

@@ -44,6 +44,10 @@ std::optional<ExactForm> exactFormOfDecimal(std::string_view decimal, int truste
 // quadratic formula), when it is real and lies in the class above.
 std::optional<ExactForm> exactFormOf(const GiNaC::ex& number);
 
+// An exact text in the ASCII spelling above ("2-sqrt(3)", "5*pi/4",
+// "exp(3/2)") read back as a GiNaC expression; none where it cannot be read.
+std::optional<GiNaC::ex> readExactText(const std::string& text);
+
 // value written with significant digits and an exponent when needed
 // ("0.26794919...", "2.6794919...E-5"); "0" for zero.
 std::string decimalText(const cln::cl_R& value, int significantDigits);

@@ -424,19 +424,11 @@ std::optional<ExactText> limitText(const Function& fn, const ExactRequest& r) {
 // The period of the work's input, read with pi and e given their meaning.
 std::optional<ex> periodOf(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
-  try {
-    symtab names;
-    names["pi"] = Pi;
-    names["e"] = exp(ex(1));
-    parser reader(names);
-    reader.strict = true;
-    const ex period = reader(*text);
-    const std::optional<numeric> v = numberOf(period);
-    if (!v || !v->is_positive()) return std::nullopt;
-    return period;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  const std::optional<ex> period = readExactText(*text);
+  if (!period) return std::nullopt;
+  const std::optional<numeric> v = numberOf(*period);
+  if (!v || !v->is_positive()) return std::nullopt;
+  return period;
 }
 
 // The largest number of parts of the period tried as the points' own
